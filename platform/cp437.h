@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zundral {
+
+// Appends the UTF-8 of the code page 437 glyph of every byte of text:
+// 0x20-0x7E unchanged, 0x01-0x1F and 0x7F as their graphic glyphs
+// (so no byte reaches the terminal as a control character), 0x80-0xFF as
+// the code page's characters, 0x00 as a blank.
+void AppendCp437AsUtf8(std::string_view text, std::string& out);
+
+}  // namespace zundral

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_path.h"
+#include "platform/host_file_system.h"
+#include "platform/program_runner.h"
+
+namespace zundral {
+
+// The DOS services the logic calls, on top of the host: the existence test,
+// opening a file for reading, and starting a program. Every name is a DOS
+// path and goes through the one path translator.
+class DosServices {
+ public:
+  DosServices(DosPathTranslator& paths, HostFileSystem& fs, ProgramRunner& runner)
+      : paths_(paths), fs_(fs), runner_(runner) {}
+
+  // True iff a directory search finds an entry of any kind matching the last
+  // component; "*" and "?" in it match as DOS matches names.
+  bool EXIST(std::string_view name);
+
+  struct OpenResult {
+    std::unique_ptr<HostFile> file;  // nullptr on failure
+    int error = 0;                   // DOS error number
+  };
+  OpenResult OpenForReading(std::string_view name);
+
+  void SWAPVECTORS() { runner_.SwapInterruptHooks(); }
+  // Starts the program (a DOS path) with the command line as its one
+  // argument; a NUL byte, which no argument can hold, goes as a blank.
+  // A program path that cannot be translated is not started (ENOENT).
+  ExecResult EXEC(std::string_view program, std::string_view command_line);
+
+  DosPathTranslator& paths() { return paths_; }
+
+ private:
+  DosPathTranslator& paths_;
+  HostFileSystem& fs_;
+  ProgramRunner& runner_;
+};
+
+}  // namespace zundral

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/break_signal.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/output_sink.h"
+
+namespace zundral {
+
+// The process environment through getenv.
+class PosixEnvironment : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) const override;
+};
+
+// Standard output as the console's sink.
+class StdoutSink : public OutputSink {
+ public:
+  void Write(std::string_view bytes) override;
+  void Flush() override {}
+};
+
+// Ctrl-Break through SIGINT: Install sets a handler that raises the flag.
+class SigintBreak : public BreakSignal {
+ public:
+  void Install();
+  bool Pending() const override;
+  void Raise() override;
+};
+
+// Terminal mode when standard output is a terminal and TERM is not "dumb";
+// colour unless NO_COLOR is set and not empty.
+ConsoleMode DetectConsoleMode(const Environment& env);
+
+// One line on standard error.
+void WriteErrorLine(const std::string& line);
+
+}  // namespace zundral
