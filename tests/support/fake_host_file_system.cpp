@@ -1,0 +1,259 @@
+#include "tests/support/fake_host_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace zundral::fakes {
+
+namespace {
+
+// An open fake file. It shares the bytes with the file system, so a later
+// SetContents is seen by files already open, as on Linux.
+class FakeHostFile : public HostFile {
+ public:
+  FakeHostFile(std::shared_ptr<std::string> bytes, size_t good_bytes, int read_error, int close_error,
+               std::shared_ptr<int> open_files)
+      : bytes_(std::move(bytes)),
+        good_bytes_(good_bytes),
+        read_error_(read_error),
+        close_error_(close_error),
+        open_files_(std::move(open_files)) {
+    ++*open_files_;
+  }
+  ~FakeHostFile() override {
+    if (open_) --*open_files_;
+  }
+
+  int Size(int64_t& size) override {
+    if (!open_) return EBADF;
+    size = static_cast<int64_t>(bytes_->size());
+    return 0;
+  }
+
+  int ReadAt(int64_t pos, std::span<uint8_t> buffer, size_t& got) override {
+    got = 0;
+    if (!open_) return EBADF;
+    if (pos < 0) return EINVAL;
+    const size_t start = static_cast<size_t>(pos);
+    const size_t size = bytes_->size();
+    size_t end = start >= size ? start : std::min(size, start + buffer.size());
+    int error = 0;
+    if (read_error_ != 0 && end > start && end > good_bytes_) {
+      // The read reaches bytes past the good ones: it stops there and fails.
+      end = std::max(start, std::min(end, good_bytes_));
+      error = read_error_;
+    }
+    if (end > start) {
+      std::copy(bytes_->begin() + static_cast<std::ptrdiff_t>(start),
+                bytes_->begin() + static_cast<std::ptrdiff_t>(end), buffer.begin());
+      got = end - start;
+    }
+    return error;
+  }
+
+  int Close() override {
+    if (!open_) return EBADF;
+    open_ = false;
+    --*open_files_;
+    return close_error_;
+  }
+
+ private:
+  std::shared_ptr<std::string> bytes_;
+  size_t good_bytes_;
+  int read_error_;
+  int close_error_;
+  std::shared_ptr<int> open_files_;
+  bool open_ = true;
+};
+
+}  // namespace
+
+FakeHostFileSystem::FakeHostFileSystem() { entries_["/"].kind = EntryKind::kDirectory; }
+
+std::string FakeHostFileSystem::Normalize(const std::string& path) const {
+  std::string full = path.starts_with('/') ? path : current_directory_ + "/" + path;
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= full.size()) {
+    size_t slash = full.find('/', pos);
+    if (slash == std::string::npos) slash = full.size();
+    std::string part = full.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const auto& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+std::string FakeHostFileSystem::ParentOf(const std::string& normalized) {
+  size_t slash = normalized.rfind('/');
+  return slash == 0 ? "/" : normalized.substr(0, slash);
+}
+
+std::string FakeHostFileSystem::BaseName(const std::string& normalized) {
+  return normalized.substr(normalized.rfind('/') + 1);
+}
+
+FakeHostFileSystem::Entry& FakeHostFileSystem::MakeEntry(const std::string& normalized, EntryKind kind) {
+  if (normalized == "/") {
+    if (kind != EntryKind::kDirectory) throw std::logic_error("the root is a directory");
+    return entries_["/"];
+  }
+  const std::string parent = ParentOf(normalized);
+  Entry& parent_entry = MakeEntry(parent, EntryKind::kDirectory);
+  if (parent_entry.kind != EntryKind::kDirectory) throw std::logic_error("parent is not a directory: " + parent);
+  auto [it, added] = entries_.try_emplace(normalized);
+  Entry& entry = it->second;
+  if (added) {
+    parent_entry.children.push_back(BaseName(normalized));
+    entry.kind = kind;
+  } else if (entry.kind != kind) {
+    if (kind == EntryKind::kDirectory) throw std::logic_error("not a directory: " + normalized);
+    if (entry.kind == EntryKind::kDirectory) throw std::logic_error("is a directory: " + normalized);
+    entry.kind = kind;
+  }
+  return entry;
+}
+
+void FakeHostFileSystem::AddFile(const std::string& path, std::string_view bytes) {
+  Entry& entry = MakeEntry(Normalize(path), EntryKind::kFile);
+  if (entry.bytes) {
+    entry.bytes->assign(bytes);
+  } else {
+    entry.bytes = std::make_shared<std::string>(bytes);
+  }
+}
+
+void FakeHostFileSystem::AddDirectory(const std::string& path) { MakeEntry(Normalize(path), EntryKind::kDirectory); }
+
+void FakeHostFileSystem::AddOther(const std::string& path) { MakeEntry(Normalize(path), EntryKind::kOther); }
+
+void FakeHostFileSystem::Remove(const std::string& path) {
+  const std::string normalized = Normalize(path);
+  if (normalized == "/" || !entries_.contains(normalized)) return;
+  const std::string prefix = normalized + "/";
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->first == normalized || it->first.starts_with(prefix)) {
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto& siblings = entries_[ParentOf(normalized)].children;
+  std::erase(siblings, BaseName(normalized));
+}
+
+void FakeHostFileSystem::SetCurrentDirectory(const std::string& path) {
+  if (!path.starts_with('/')) throw std::logic_error("current directory must be absolute: " + path);
+  current_directory_ = Normalize(path);
+}
+
+void FakeHostFileSystem::FailOpen(const std::string& path, int error) { open_failures_[Normalize(path)] = error; }
+
+void FakeHostFileSystem::FailReadAfter(const std::string& path, size_t good_bytes, int error) {
+  read_failures_[Normalize(path)] = {good_bytes, error};
+}
+
+void FakeHostFileSystem::FailClose(const std::string& path, int error) { close_failures_[Normalize(path)] = error; }
+
+void FakeHostFileSystem::FailListing(const std::string& path, int error) {
+  listing_failures_[Normalize(path)] = error;
+}
+
+int FakeHostFileSystem::ListCalls(const std::string& path) const {
+  auto it = list_calls_.find(Normalize(path));
+  return it == list_calls_.end() ? 0 : it->second;
+}
+
+int FakeHostFileSystem::TotalListCalls() const {
+  int total = 0;
+  for (const auto& [path, calls] : list_calls_) total += calls;
+  return total;
+}
+
+int FakeHostFileSystem::OpenCalls(const std::string& path) const {
+  auto it = open_calls_.find(Normalize(path));
+  return it == open_calls_.end() ? 0 : it->second;
+}
+
+const FakeHostFileSystem::Entry* FakeHostFileSystem::Find(const std::string& normalized, int& error) const {
+  // Walk from the root so that a file on the way gives ENOTDIR.
+  std::string walked;
+  size_t pos = 1;
+  const Entry* entry = &entries_.at("/");
+  while (pos < normalized.size() + 1 && normalized != "/") {
+    if (entry->kind != EntryKind::kDirectory) {
+      error = ENOTDIR;
+      return nullptr;
+    }
+    size_t slash = normalized.find('/', pos);
+    if (slash == std::string::npos) slash = normalized.size();
+    walked += "/" + normalized.substr(pos, slash - pos);
+    pos = slash + 1;
+    auto it = entries_.find(walked);
+    if (it == entries_.end()) {
+      error = ENOENT;
+      return nullptr;
+    }
+    entry = &it->second;
+  }
+  error = 0;
+  return entry;
+}
+
+EntryKind FakeHostFileSystem::Stat(const std::string& path) {
+  int error = 0;
+  const Entry* entry = Find(Normalize(path), error);
+  return entry ? entry->kind : EntryKind::kNone;
+}
+
+int FakeHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  const std::string normalized = Normalize(path);
+  ++list_calls_[normalized];
+  if (auto it = listing_failures_.find(normalized); it != listing_failures_.end()) return it->second;
+  int error = 0;
+  const Entry* entry = Find(normalized, error);
+  if (!entry) return error;
+  if (entry->kind != EntryKind::kDirectory) return ENOTDIR;
+  names = entry->children;
+  return 0;
+}
+
+std::unique_ptr<HostFile> FakeHostFileSystem::OpenForReading(const std::string& path, int& error) {
+  const std::string normalized = Normalize(path);
+  ++open_calls_[normalized];
+  if (auto it = open_failures_.find(normalized); it != open_failures_.end()) {
+    error = it->second;
+    return nullptr;
+  }
+  const Entry* entry = Find(normalized, error);
+  if (!entry) return nullptr;
+  if (entry->kind == EntryKind::kDirectory) {
+    error = EISDIR;
+    return nullptr;
+  }
+  if (entry->kind != EntryKind::kFile) {
+    error = ENOENT;
+    return nullptr;
+  }
+  size_t good_bytes = 0;
+  int read_error = 0;
+  if (auto it = read_failures_.find(normalized); it != read_failures_.end()) {
+    good_bytes = it->second.good_bytes;
+    read_error = it->second.error;
+  }
+  int close_error = 0;
+  if (auto it = close_failures_.find(normalized); it != close_failures_.end()) close_error = it->second;
+  error = 0;
+  return std::make_unique<FakeHostFile>(entry->bytes, good_bytes, read_error, close_error, open_files_);
+}
+
+}  // namespace zundral::fakes

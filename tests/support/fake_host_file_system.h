@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host_file_system.h"
+
+namespace zundral::fakes {
+
+// An in-memory host file system with Linux rules: names are case-sensitive,
+// "/" separates components, "." and ".." are resolved by name, and a path
+// that does not start with "/" is relative to the current directory ("/"
+// unless SetCurrentDirectory says otherwise). The root directory always
+// exists. ListDirectory returns names in the order they were added, as
+// readdir gives no order either.
+//
+// Failures can be injected per path, and the calls are counted so that tests
+// can check how often a directory was listed or a file opened.
+class FakeHostFileSystem : public HostFileSystem {
+ public:
+  FakeHostFileSystem();
+
+  // Adds (or replaces) a file with these bytes; missing parent directories
+  // are created.
+  void AddFile(const std::string& path, std::string_view bytes = {});
+  // Adds a directory and any missing parents.
+  void AddDirectory(const std::string& path);
+  // Adds an entry that is neither file nor directory (as a dangling link).
+  void AddOther(const std::string& path);
+  // Replaces the bytes of an existing file, or adds it.
+  void SetContents(const std::string& path, std::string_view bytes) { AddFile(path, bytes); }
+  // Removes an entry (and everything below it).
+  void Remove(const std::string& path);
+
+  // Relative paths are taken from here; must be absolute.
+  void SetCurrentDirectory(const std::string& path);
+
+  // OpenForReading of this path fails with the errno value.
+  void FailOpen(const std::string& path, int error);
+  // Reads of this file get its bytes up to `good_bytes`; a read that reaches
+  // bytes beyond them returns those before the limit and the errno value. A
+  // read at the end of the file still returns 0 bytes and no error.
+  void FailReadAfter(const std::string& path, size_t good_bytes, int error);
+  // Close of a file opened from this path returns the errno value.
+  void FailClose(const std::string& path, int error);
+  // ListDirectory of this path fails with the errno value.
+  void FailListing(const std::string& path, int error);
+
+  // How often ListDirectory was called for this directory (any spelling of
+  // the path that resolves to it), successful or not.
+  int ListCalls(const std::string& path) const;
+  int TotalListCalls() const;
+  // How often OpenForReading was called for this path, successful or not.
+  int OpenCalls(const std::string& path) const;
+  // Files opened and not yet closed.
+  int OpenFiles() const { return *open_files_; }
+
+  // The absolute, normalised form of a path: no "." or "..", no repeated or
+  // trailing "/". Exposed so tests can state expected paths simply.
+  std::string Normalize(const std::string& path) const;
+
+  // HostFileSystem
+  EntryKind Stat(const std::string& path) override;
+  int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  std::unique_ptr<HostFile> OpenForReading(const std::string& path, int& error) override;
+
+ private:
+  struct Entry {
+    EntryKind kind = EntryKind::kNone;
+    std::shared_ptr<std::string> bytes;  // files only
+    std::vector<std::string> children;   // directories only, in order added
+  };
+  struct ReadFailure {
+    size_t good_bytes = 0;
+    int error = 0;
+  };
+
+  // Follows the path from the root; sets error to ENOENT or ENOTDIR when an
+  // entry on the way is missing or not a directory.
+  const Entry* Find(const std::string& normalized, int& error) const;
+  Entry& MakeEntry(const std::string& normalized, EntryKind kind);
+  static std::string ParentOf(const std::string& normalized);
+  static std::string BaseName(const std::string& normalized);
+
+  std::map<std::string, Entry> entries_;  // by normalised path
+  std::string current_directory_ = "/";
+  std::map<std::string, int> open_failures_;
+  std::map<std::string, ReadFailure> read_failures_;
+  std::map<std::string, int> close_failures_;
+  std::map<std::string, int> listing_failures_;
+  std::map<std::string, int> list_calls_;
+  std::map<std::string, int> open_calls_;
+  std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
+};
+
+}  // namespace zundral::fakes
