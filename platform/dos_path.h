@@ -59,8 +59,11 @@ class DosPathTranslator {
 
   // The names in a host directory, sorted in byte order, read once.
   const std::vector<std::string>* Listing(const std::string& host_dir);
-  // Forgets cached listings (after the directory was changed).
-  void ForgetListings() { listings_.clear(); }
+  // Forgets cached listings and directories (after the tree was changed).
+  void ForgetListings() {
+    listings_.clear();
+    resolved_directories_.clear();
+  }
 
  private:
   struct DirectoryIndex {
@@ -77,6 +80,7 @@ class DosPathTranslator {
   Warn warn_;
   std::set<char> warned_drives_;
   std::map<std::string, DirectoryIndex> listings_;
+  std::map<std::string, std::string> resolved_directories_;  // DOS directory -> host directory
 };
 
 }  // namespace zundral

@@ -1,0 +1,107 @@
+#include "platform/console.h"
+
+#include "platform/cp437.h"
+#include "platform/run_end.h"
+
+namespace zundral {
+namespace {
+
+constexpr int kScreenWidth = 80;
+constexpr size_t kFlushThreshold = 1 << 16;
+
+// ANSI foreground for each of the sixteen DOS text colours.
+constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+
+}  // namespace
+
+Console::Console(OutputSink& out, PendingIoError& io_error, BreakSignal& brk, ConsoleMode mode)
+    : out_(out), io_error_(io_error), break_(brk), mode_(mode) {}
+
+void Console::CLRSCR() {
+  if (mode_.terminal) Emit("\x1b[2J\x1b[H");
+  column_ = 1;
+  row_ = 1;
+}
+
+void Console::TEXTCOLOR(int colour) {
+  if (!mode_.colour) return;
+  Emit("\x1b[" + std::to_string(kAnsiForeground[colour & 15]) + "m");
+  coloured_ = true;
+}
+
+void Console::NORMVIDEO() {
+  if (!mode_.colour) return;
+  Emit("\x1b[0m");
+  coloured_ = false;
+}
+
+void Console::GOTOXY(int x, int y) {
+  if (x < 1 || x > kScreenWidth || y < 1) return;  // off the screen: ignored
+  if (mode_.terminal) {
+    if (y == row_) {
+      Emit("\x1b[" + std::to_string(x) + "G");
+    } else {
+      Emit("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H");
+      row_ = y;
+    }
+    column_ = x;
+    return;
+  }
+  // Plain text cannot move back or between rows; it pads with blanks, which
+  // are text and so are gated like any other.
+  if (x > column_ && !io_error_.pending()) {
+    Emit(std::string(static_cast<size_t>(x - column_), ' '));
+    column_ = x;
+  }
+}
+
+void Console::Write(std::string_view text) {
+  CheckBreak();
+  if (io_error_.pending()) return;
+  AppendCp437AsUtf8(text, buffer_);
+  // The cursor wraps at the right edge of the screen.
+  const int64_t cells = column_ - 1 + static_cast<int64_t>(text.size());
+  row_ += static_cast<int>(cells / kScreenWidth);
+  column_ = static_cast<int>(cells % kScreenWidth) + 1;
+  if (buffer_.size() >= kFlushThreshold) Flush();
+}
+
+void Console::Write(int64_t number) { Write(std::to_string(number)); }
+
+void Console::WriteLn(std::string_view text) {
+  Write(text);
+  CheckBreak();
+  if (io_error_.pending()) return;
+  Emit(mode_.terminal ? "\r\n" : "\n");
+  column_ = 1;
+  ++row_;
+}
+
+void Console::Flush() {
+  if (!buffer_.empty()) {
+    out_.Write(buffer_);
+    buffer_.clear();
+  }
+  out_.Flush();
+}
+
+void Console::Finish() {
+  if (coloured_) NORMVIDEO();
+  Flush();
+}
+
+void Console::WriteBreakMark() {
+  Emit(mode_.terminal ? "^C\r\n" : "^C\n");
+  column_ = 1;
+  ++row_;
+}
+
+void Console::CheckBreak() {
+  if (!break_.Pending()) return;
+  WriteBreakMark();
+  throw RunEnd{255};
+}
+
+void Console::Emit(std::string_view bytes) { buffer_.append(bytes); }
+
+}  // namespace zundral
