@@ -210,6 +210,7 @@ const FakeHostFileSystem::Entry* FakeHostFileSystem::Find(const std::string& nor
 }
 
 EntryKind FakeHostFileSystem::Stat(const std::string& path) {
+  if (path.empty()) return EntryKind::kNone;  // as stat("") on Linux
   int error = 0;
   const Entry* entry = Find(Normalize(path), error);
   return entry ? entry->kind : EntryKind::kNone;
@@ -218,6 +219,7 @@ EntryKind FakeHostFileSystem::Stat(const std::string& path) {
 int FakeHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
   const std::string normalized = Normalize(path);
   ++list_calls_[normalized];
+  if (path.empty()) return ENOENT;  // as opendir("") on Linux
   if (auto it = listing_failures_.find(normalized); it != listing_failures_.end()) return it->second;
   int error = 0;
   const Entry* entry = Find(normalized, error);
@@ -230,6 +232,10 @@ int FakeHostFileSystem::ListDirectory(const std::string& path, std::vector<std::
 std::unique_ptr<HostFile> FakeHostFileSystem::OpenForReading(const std::string& path, int& error) {
   const std::string normalized = Normalize(path);
   ++open_calls_[normalized];
+  if (path.empty()) {
+    error = ENOENT;  // as open("") on Linux
+    return nullptr;
+  }
   if (auto it = open_failures_.find(normalized); it != open_failures_.end()) {
     error = it->second;
     return nullptr;

@@ -16,8 +16,8 @@ namespace zundral::fakes {
 // "/" separates components, "." and ".." are resolved by name, and a path
 // that does not start with "/" is relative to the current directory ("/"
 // unless SetCurrentDirectory says otherwise). The root directory always
-// exists. ListDirectory returns names in the order they were added, as
-// readdir gives no order either.
+// exists; the empty path names nothing, as on Linux. ListDirectory returns
+// names in the order they were added, as readdir promises no order either.
 //
 // Failures can be injected per path, and the calls are counted so that tests
 // can check how often a directory was listed or a file opened.
