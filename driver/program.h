@@ -1,6 +1,7 @@
 #pragma once
 
 #include "driver/program_state.h"
+#include "platform/break_signal.h"
 #include "platform/console.h"
 #include "platform/dos_services.h"
 
@@ -11,6 +12,7 @@ struct Program {
   ProgramState& state;
   Console& console;
   DosServices& dos;
+  BreakSignal& ctrl_break;
 };
 
 }  // namespace zundral

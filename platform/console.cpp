@@ -90,15 +90,16 @@ void Console::Finish() {
   Flush();
 }
 
-void Console::WriteBreakMark() {
-  Emit(mode_.terminal ? "^C\r\n" : "^C\n");
+void Console::WriteUngatedLine(std::string_view text) {
+  Emit(text);
+  Emit(mode_.terminal ? "\r\n" : "\n");
   column_ = 1;
   ++row_;
 }
 
 void Console::CheckBreak() {
   if (!break_.Pending()) return;
-  WriteBreakMark();
+  WriteUngatedLine("^C");
   throw RunEnd{255};
 }
 

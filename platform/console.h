@@ -37,8 +37,9 @@ class Console {
   void Flush();
   // At the end of the run: terminal colours back to their defaults, flushed.
   void Finish();
-  // Writes the break mark "^C" and a line end, not gated.
-  void WriteBreakMark();
+  // Writes an ASCII line that no pending error holds back: the break mark,
+  // the run-time error report.
+  void WriteUngatedLine(std::string_view text);
 
   const ConsoleMode& mode() const { return mode_; }
 

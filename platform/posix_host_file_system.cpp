@@ -51,7 +51,14 @@ class PosixFile : public HostFile {
 
 }  // namespace
 
+namespace {
+// A name with a NUL byte cannot name a host file; the C calls would see
+// only the part before it.
+bool Unnameable(const std::string& path) { return path.find('\0') != std::string::npos; }
+}  // namespace
+
 EntryKind PosixHostFileSystem::Stat(const std::string& path) {
+  if (Unnameable(path)) return EntryKind::kNone;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return EntryKind::kNone;
   if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return EntryKind::kOther;  // dangling link
@@ -61,6 +68,7 @@ EntryKind PosixHostFileSystem::Stat(const std::string& path) {
 }
 
 int PosixHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+  if (Unnameable(path)) return ENOENT;
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) return errno;
   errno = 0;
@@ -73,6 +81,10 @@ int PosixHostFileSystem::ListDirectory(const std::string& path, std::vector<std:
 }
 
 std::unique_ptr<HostFile> PosixHostFileSystem::OpenForReading(const std::string& path, int& error) {
+  if (Unnameable(path)) {
+    error = ENOENT;
+    return nullptr;
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = errno;

@@ -1,0 +1,28 @@
+#include "listing/listing_entry.h"
+
+#include <algorithm>
+
+namespace zundral {
+
+namespace {
+constexpr size_t kDescriptionShown = 40;
+}
+
+std::string CleanDescription(std::string_view description) {
+  std::string DESC(description.substr(0, kDescriptionShown));
+  std::erase(DESC, '"');
+  return DESC;
+}
+
+std::string CleanFileName(std::string_view file_name) {
+  std::string name(file_name);
+  std::erase(name, ' ');
+  return name;
+}
+
+bool NamesFileInDirectory(std::string_view file_name) {
+  if (file_name.empty() || file_name == "." || file_name == "..") return false;
+  return file_name.find_first_of("\\/:*?") == std::string_view::npos;
+}
+
+}  // namespace zundral
