@@ -1,0 +1,153 @@
+#include "shell/command_tail.h"
+
+namespace zundral {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameWord(text.substr(0, prefix.size()), prefix);
+}
+
+// Reads the tail from left to right.
+class TailReader {
+ public:
+  explicit TailReader(std::string_view tail) : tail_(tail) {}
+
+  void SkipBlanks() {
+    while (pos_ < tail_.size() && IsBlank(tail_[pos_])) ++pos_;
+  }
+  bool AtEnd() const { return pos_ >= tail_.size(); }
+  char Peek() const { return tail_[pos_]; }
+  std::string_view Rest() const { return tail_.substr(pos_); }
+  void Skip(size_t count) { pos_ += count; }
+  void Back(size_t count) { pos_ -= count; }
+
+  // The characters up to the next blank.
+  std::string_view Word() {
+    size_t start = pos_;
+    while (pos_ < tail_.size() && !IsBlank(tail_[pos_])) ++pos_;
+    return tail_.substr(start, pos_ - start);
+  }
+
+  // The characters up to the next blank that is followed by a "/" (or the
+  // end), without the blanks before it.
+  std::string_view UpToNextSwitch() {
+    size_t start = pos_;
+    size_t end = pos_;
+    while (pos_ < tail_.size()) {
+      if (IsBlank(tail_[pos_])) {
+        size_t after = pos_;
+        while (after < tail_.size() && IsBlank(tail_[after])) ++after;
+        if (after >= tail_.size() || tail_[after] == '/') break;
+        pos_ = after;
+        continue;
+      }
+      end = ++pos_;
+    }
+    return tail_.substr(start, end - start);
+  }
+
+  // The characters up to `stop` (or the end); `closed` tells whether it was
+  // found. The position moves past it.
+  std::string_view UpTo(char stop, bool& closed) {
+    size_t end = tail_.find(stop, pos_);
+    closed = end != std::string_view::npos;
+    if (!closed) end = tail_.size();
+    std::string_view part = tail_.substr(pos_, end - pos_);
+    pos_ = closed ? end + 1 : end;
+    return part;
+  }
+
+ private:
+  std::string_view tail_;
+  size_t pos_ = 0;
+};
+
+CommandTailParse Failure(std::string message) {
+  CommandTailParse result;
+  result.error = std::move(message);
+  return result;
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+CommandTailParse ParseCommandTail(std::string_view tail) {
+  CommandTailParse result;
+  ShellCommand& command = result.command;
+  TailReader reader(tail);
+
+  // Switches up to /C.
+  for (;;) {
+    reader.SkipBlanks();
+    if (reader.AtEnd()) return Failure("no /C command given");
+    if (reader.Peek() != '/') return Failure("no /C command before " + std::string(reader.Word()));
+    if (StartsWithWord(reader.Rest(), "/L:")) {
+      reader.Skip(3);
+      command.shell_directory = std::string(reader.UpToNextSwitch());
+      continue;
+    }
+    std::string_view word = reader.Word();
+    if (StartsWithWord(word, "/S:")) {
+      command.swap_setting = std::string(word.substr(3));
+      continue;
+    }
+    if (SameWord(word, "/C")) break;
+    return Failure("unknown switch " + std::string(word));
+  }
+
+  reader.SkipBlanks();
+  if (reader.AtEnd()) return Failure("no command after /C");
+  std::string_view verb = reader.Word();
+  if (!SameWord(verb, "DESCRIBE")) return Failure("unknown command " + std::string(verb));
+
+  for (;;) {
+    reader.SkipBlanks();
+    if (reader.AtEnd()) break;
+    DescribeRequest request;
+    bool closed = false;
+    if (reader.Peek() == '"') {
+      reader.Skip(1);
+      request.name = std::string(reader.UpTo('"', closed));
+      if (!closed) return Failure("DESCRIBE: no closing double quote after the name \"" + request.name);
+      reader.SkipBlanks();
+    } else {
+      request.name = std::string(TrimTrailingBlanks(reader.UpTo('"', closed)));
+      if (closed) reader.Back(1);
+    }
+    if (request.name.empty()) return Failure("DESCRIBE: a description without a file name");
+    if (reader.AtEnd() || reader.Peek() != '"')
+      return Failure("DESCRIBE: no description in double quotes for " + request.name);
+    reader.Skip(1);
+    request.description = std::string(reader.UpTo('"', closed));
+    command.describes.push_back(std::move(request));
+  }
+  if (command.describes.empty()) return Failure("DESCRIBE: no file name and description given");
+  result.ok = true;
+  return result;
+}
+
+std::string JoinArguments(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+}  // namespace zundral

@@ -1,0 +1,133 @@
+#include "shell/describe_command.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/dos_wildcard.h"
+#include "shell/command_tail.h"
+#include "shell/descript_ion.h"
+
+namespace zundral {
+namespace {
+
+constexpr const char* kPrefix = "4DOS: ";
+
+// DOS text (the command tail's bytes) as the console shows it.
+std::string ShowDosText(std::string_view text) {
+  std::string shown;
+  AppendCp437AsUtf8(text, shown);
+  return shown;
+}
+
+// A host path with its control bytes shown as "?", so no byte can drive
+// the terminal.
+std::string ShowHostPath(std::string_view path) {
+  std::string shown(path);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return shown;
+}
+
+std::string DosErrorText(int dos_error, std::string_view dos_path) {
+  switch (dos_error) {
+    case dos_error::kFileNotFound: return "file not found";
+    case dos_error::kPathNotFound: return "path not found";
+    case dos_error::kInvalidDrive: {
+      const char drive = static_cast<char>(dos_path[0] & ~0x20);
+      return std::string("drive ") + drive + ": is not mapped (set ZUNDRAL_DRIVE_" + drive + ")";
+    }
+    default: return "cannot be found (DOS error " + std::to_string(dos_error) + ")";
+  }
+}
+
+// A request with its file found on disk.
+struct Target {
+  const DescribeRequest* request;
+  std::string directory;  // host directory holding the file
+  std::string name;       // the file's name as it stands on disk
+};
+
+class DescribeRun {
+ public:
+  DescribeRun(DosPathTranslator& translator, DirectoryStore& store,
+              const std::function<void(const std::string&)>& report_error)
+      : translator_(translator), store_(store), report_error_(report_error) {}
+
+  int Run(const ShellCommand& command) {
+    std::vector<Target> targets;
+    for (const DescribeRequest& request : command.describes) {
+      Target target{&request, {}, {}};
+      if (!Find(request.name, target)) return shell_exit::kBadFileName;
+      targets.push_back(std::move(target));
+    }
+    for (const Target& target : targets)
+      if (!Record(target)) return shell_exit::kStoreFailed;
+    return shell_exit::kDone;
+  }
+
+ private:
+  bool Find(const std::string& dos_name, Target& target) {
+    if (HasWildcard(dos_name)) return Fail("wildcards are not allowed", dos_name);
+    HostPath host = translator_.Translate(dos_name);
+    if (host.error != 0) return Fail(DosErrorText(host.error, dos_name), dos_name);
+    const size_t slash = host.path.rfind('/');
+    target.name = slash == std::string::npos ? host.path : host.path.substr(slash + 1);
+    target.directory = host.directory;
+    if (target.name.empty() || target.name == "." || target.name == "..") return Fail("not a file name", dos_name);
+    if (!CanWriteNameInDescriptIon(target.name))
+      return Fail("the name cannot stand in DESCRIPT.ION", dos_name);
+    return true;
+  }
+
+  bool Record(const Target& target) {
+    std::unique_ptr<LockedDirectory> locked;
+    StoreStatus status = store_.Lock(target.directory, locked);
+    if (!status.ok()) return StoreFail("cannot lock the directory", status);
+    std::string old_content;
+    bool found = false;
+    status = locked->Read(old_content, found);
+    if (!status.ok()) return StoreFail("cannot read", status);
+    std::optional<DescriptIonUpdate> update =
+        UpdateDescriptIon(old_content, target.name, target.request->description);
+    if (!update) return Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
+    if (update->delete_file) {
+      if (found) status = locked->Remove();
+      if (!status.ok()) return StoreFail("cannot delete", status);
+    } else if (!found || update->content != old_content) {
+      status = locked->Replace(update->content);
+      if (!status.ok()) return StoreFail("cannot write", status);
+    }
+    return true;
+  }
+
+  bool Fail(const std::string& problem, std::string_view dos_name) {
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + problem + ": " + ShowDosText(dos_name));
+    return false;
+  }
+
+  bool StoreFail(const std::string& action, const StoreStatus& status) {
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(status.path) + ": " +
+                  std::strerror(status.error));
+    return false;
+  }
+
+  DosPathTranslator& translator_;
+  DirectoryStore& store_;
+  const std::function<void(const std::string&)>& report_error_;
+};
+
+}  // namespace
+
+int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
+                   const std::function<void(const std::string&)>& report_error) {
+  CommandTailParse parse = ParseCommandTail(tail);
+  if (!parse.ok) {
+    report_error(std::string(kPrefix) + ShowDosText(parse.error));
+    return shell_exit::kBadCommandLine;
+  }
+  return DescribeRun(translator, store, report_error).Run(parse.command);
+}
+
+}  // namespace zundral

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/directory_store.h"
+#include "platform/dos_path.h"
+
+namespace zundral {
+
+// Exit codes of the shell.
+namespace shell_exit {
+inline constexpr int kDone = 0;
+inline constexpr int kBadCommandLine = 1;  // the command tail cannot be carried out
+inline constexpr int kBadFileName = 2;     // a named file is missing or cannot be described
+inline constexpr int kStoreFailed = 3;     // DESCRIPT.ION could not be read, written or deleted
+}  // namespace shell_exit
+
+// Carries out a command tail (see ParseCommandTail) and returns the exit
+// code. Every name is checked before any DESCRIPT.ION is touched, so a bad
+// name changes nothing. A problem is reported as one line through
+// `report_error`, naming the problem and the file.
+int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
+                   const std::function<void(const std::string&)>& report_error);
+
+}  // namespace zundral

@@ -1,0 +1,139 @@
+#include "shell/descript_ion.h"
+
+namespace zundral {
+namespace {
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// Splits one line's text (without its line end) into its fields.
+void SplitFields(std::string_view text, DescriptIonLine& line) {
+  size_t name_end = 0;  // one past the name field
+  if (!text.empty() && text[0] == '"') {
+    size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) {
+      // An unclosed quote: the line names no file and is only kept.
+      line.description = text;
+      return;
+    }
+    name_end = close + 1;
+    line.name = text.substr(1, close - 1);
+  } else {
+    while (name_end < text.size() && !IsSeparator(text[name_end]) && text[name_end] != kCtrlD) ++name_end;
+    line.name = text.substr(0, name_end);
+  }
+  line.name_field = text.substr(0, name_end);
+  size_t description_start = name_end;
+  if (description_start < text.size() && IsSeparator(text[description_start])) {
+    line.separator = text.substr(description_start, 1);
+    ++description_start;
+  }
+  size_t info_start = text.find(kCtrlD, description_start);
+  if (info_start == std::string_view::npos) info_start = text.size();
+  line.description = text.substr(description_start, info_start - description_start);
+  line.other_info = text.substr(info_start);
+}
+
+bool OnlyBlankBytes(std::string_view content) {
+  for (char c : content)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != kCtrlZ) return false;
+  return true;
+}
+
+// The name as it stands in a line: in double quotes when it holds a blank.
+std::string NameField(std::string_view name) {
+  if (name.find_first_of(" \t") == std::string_view::npos) return std::string(name);
+  return "\"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+ParsedDescriptIon ParseDescriptIon(std::string_view content) {
+  ParsedDescriptIon parsed;
+  size_t text_end = content.find(kCtrlZ);
+  if (text_end != std::string_view::npos) {
+    parsed.after_end_mark = content.substr(text_end);
+    content = content.substr(0, text_end);
+  }
+  size_t pos = 0;
+  while (pos < content.size()) {
+    size_t end = content.find_first_of("\r\n", pos);
+    size_t next = content.size();
+    DescriptIonLine line;
+    if (end == std::string_view::npos) {
+      end = content.size();
+    } else if (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') {
+      next = end + 2;
+    } else {
+      next = end + 1;
+    }
+    line.whole = content.substr(pos, next - pos);
+    line.line_end = content.substr(end, next - end);
+    SplitFields(content.substr(pos, end - pos), line);
+    parsed.lines.push_back(line);
+    pos = next;
+  }
+  return parsed;
+}
+
+bool CanWriteNameInDescriptIon(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c == '"' || c == '\r' || c == '\n' || c == '\0' || c == kCtrlD || c == kCtrlZ) return false;
+  return true;
+}
+
+bool SameDescriptIonName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+std::string CleanDescription(std::string_view description) {
+  std::string clean(description);
+  for (char& c : clean)
+    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlD || c == kCtrlZ) c = ' ';
+  return clean;
+}
+
+std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
+                                                   std::string_view description) {
+  if (!CanWriteNameInDescriptIon(name)) return std::nullopt;
+  const std::string clean = CleanDescription(description);
+  const ParsedDescriptIon parsed = ParseDescriptIon(old_content);
+
+  DescriptIonUpdate update;
+  std::string& out = update.content;
+  out.reserve(old_content.size() + name.size() + clean.size() + 8);
+  bool found = false;
+  for (const DescriptIonLine& line : parsed.lines) {
+    if (line.name.empty() || !SameDescriptIonName(line.name, name)) {
+      // A line kept after a removed one must not join a CR left before it
+      // into a CR LF: an empty CR LF line keeps the two apart.
+      if (!line.whole.empty() && line.whole[0] == '\n' && !out.empty() && out.back() == '\r') out += "\r\n";
+      out += line.whole;
+      continue;
+    }
+    found = true;
+    if (clean.empty() && line.other_info.empty()) continue;  // the line goes
+    out += line.name_field;
+    out += line.separator.empty() ? std::string_view(" ") : line.separator;
+    out += clean;
+    out += line.other_info;
+    out += line.line_end;
+  }
+  if (!found && !clean.empty()) {
+    if (!parsed.lines.empty() && parsed.lines.back().line_end.empty()) out += "\r\n";
+    out += NameField(name);
+    out += ' ';
+    out += clean;
+    out += "\r\n";
+  }
+  out += parsed.after_end_mark;
+  update.delete_file = OnlyBlankBytes(out);
+  return update;
+}
+
+}  // namespace zundral

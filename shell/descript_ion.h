@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zundral {
+
+// The DESCRIPT.ION convention: one text line per described file, the file
+// name, one blank and the description, ended by CR LF. A name holding blanks
+// stands in double quotes. After the description a Ctrl-D byte may begin
+// information that belongs to other programs.
+//
+// Reading is lenient, so that files written by other programs are understood
+// and every line they hold can be kept byte for byte:
+//  - a line ends at CR LF, at LF, or at a CR not followed by LF;
+//  - the text ends at the first Ctrl-Z (the DOS end-of-file mark); the bytes
+//    from there on are kept as they are and never parsed;
+//  - an unquoted name ends at a blank, a tab or a Ctrl-D; a quoted name ends
+//    at the next double quote (a line whose quote is never closed has no
+//    name); one blank or tab after the name is the separator.
+
+inline constexpr char kCtrlD = '\x04';
+inline constexpr char kCtrlZ = '\x1a';
+
+// One line as read, as views into the file's bytes.
+struct DescriptIonLine {
+  std::string_view whole;        // the line with its line end
+  std::string_view name_field;   // the name as written, quotes included
+  std::string_view name;         // the name without quotes; empty: no name
+  std::string_view separator;    // the blank or tab after the name, or empty
+  std::string_view description;  // up to the Ctrl-D or the line end
+  std::string_view other_info;   // from the first Ctrl-D to the line end
+  std::string_view line_end;     // "\r\n", "\n", "\r", or empty at the end
+};
+
+struct ParsedDescriptIon {
+  std::vector<DescriptIonLine> lines;
+  std::string_view after_end_mark;  // from the first Ctrl-Z on, or empty
+};
+
+ParsedDescriptIon ParseDescriptIon(std::string_view content);
+
+// True when the name can stand in a line: not empty, and free of double
+// quotes, CR, LF, NUL, Ctrl-D and Ctrl-Z.
+bool CanWriteNameInDescriptIon(std::string_view name);
+
+// ASCII letters compare without regard to case, as DOS names do.
+bool SameDescriptIonName(std::string_view a, std::string_view b);
+
+// The description as it is written: CR, LF, NUL, Ctrl-D and Ctrl-Z become
+// blanks, so the text cannot break its line; every other byte is kept.
+std::string CleanDescription(std::string_view description);
+
+struct DescriptIonUpdate {
+  std::string content;      // the file's new bytes
+  bool delete_file = false; // nothing but line ends and blanks is left
+};
+
+// Records `description` for the file `name` (its name as it stands on disk)
+// in the DESCRIPT.ION content `old_content` (empty when there is no file).
+//  - Every line of that name (in any letter case) gets the new description
+//    in place and keeps its name as written, its Ctrl-D information and its
+//    line end; with none, a line is appended, after a CR LF when the text
+//    does not end in a line end, and before a Ctrl-Z end mark.
+//  - An empty description removes the name's lines; a line that carries
+//    Ctrl-D information stays with the name and that information.
+//  - Every other byte of the file stays as it was.
+// Applying the same update twice gives the same bytes as applying it once.
+// Returns nothing when the name cannot be written (CanWriteNameInDescriptIon).
+std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
+                                                   std::string_view description);
+
+}  // namespace zundral

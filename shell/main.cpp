@@ -1,0 +1,19 @@
+// The 4DOS shell stand-in: carries out the command tail that the description
+// command hands it, recording descriptions in DESCRIPT.ION files.
+#include "platform/dos_path.h"
+#include "platform/posix_directory_store.h"
+#include "platform/posix_host_file_system.h"
+#include "platform/posix_process.h"
+#include "shell/command_tail.h"
+#include "shell/describe_command.h"
+
+int main(int argc, char** argv) {
+  zundral::PosixHostFileSystem file_system;
+  zundral::PosixEnvironment environment;
+  // An unmapped drive is named in the one error line for that name, so the
+  // translator's own warning is not written as a second line.
+  zundral::DosPathTranslator translator(file_system, environment, [](const std::string&) {});
+  zundral::PosixDirectoryStore store;
+  const std::string tail = zundral::JoinArguments(argc, argv);
+  return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine);
+}
