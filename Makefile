@@ -30,4 +30,8 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
+
+# Fuzzing and benchmarks keep their recipes beside their code.
+-include fuzz/fuzz.mk
+-include bench/bench.mk
