@@ -160,7 +160,7 @@ class TableParser {
     }
     entry.fields.filename = std::move(fields[1]);
     entry.fields.description = std::move(fields[2]);
-    if (fields.size() == 4) {
+    if (fields.size() == 4 && !fields[3].empty()) {
       entry.fields.blocks = static_cast<std::int16_t>(
           Number(fields[3], std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
     }

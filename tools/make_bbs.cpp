@@ -99,6 +99,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
   }
   if (options.synthetic) {
     if (!areas_given || !files_given) return "--synthetic needs --areas and --files";
+    if (options.sizes.files > 32767) return "--files takes at most 32767 (BLOCKS is 16-bit)";
     if (options.operands.size() != 1) return "--synthetic takes one directory";
   } else {
     if (options.operands.size() != 2) return "expected a table and a directory";

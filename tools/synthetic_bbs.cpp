@@ -43,7 +43,7 @@ BbsTree SyntheticTree(const SyntheticOptions& options, const std::filesystem::pa
       TreeEntry entry;
       entry.fields.filename = Numbered("F%07d.ZIP", file);
       entry.fields.description =
-          Numbered("File %d", file) + Numbered(" of area %d: generated listing entry", area);
+          "File " + std::to_string(file) + " of area " + std::to_string(area) + ": generated listing entry";
       entry.present = options.present;
       if (options.present && options.lower_on_disk) entry.disk_name = Lower(entry.fields.filename.value);
       listing.entries.push_back(std::move(entry));
