@@ -1,0 +1,177 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "tests/support/fake_host_file_system.h"
+
+namespace zundral {
+namespace {
+
+using fakes::FakeHostFileSystem;
+
+// Drive C: mapped to /srv/dos/c, D: not mapped; the current directory is the
+// BBS main directory /home/sysop/bbs. A file just outside drive C's root
+// catches a ".." that climbs above it.
+class DosPathTest : public ::testing::Test {
+ protected:
+  DosPathTest() {
+    env.Set("ZUNDRAL_DRIVE_C", "/srv/dos/c");
+    fs.AddFile("/srv/dos/c/BBS/STATUS.DAT", "s");
+    fs.AddFile("/srv/dos/c/4DOS.COM", "c");
+    fs.AddFile("/srv/dos/STATUS.DAT", "outside drive C");
+    fs.AddFile("/srv/dos/BBS/STATUS.DAT", "outside drive C");
+    fs.AddFile("/home/sysop/bbs/4DOS/4DOS.COM", "c");
+    fs.AddFile("/home/sysop/NOTES.TXT", "n");
+    fs.AddFile("/4DOS.COM", "c");
+    fs.SetCurrentDirectory("/home/sysop/bbs");
+  }
+
+  // The translated host path in normal form, or "error N".
+  std::string HostOf(const std::string& dos_path) {
+    HostPath result = paths.Translate(dos_path);
+    if (result.error != 0) return "error " + std::to_string(result.error);
+    return fs.Normalize(result.path);
+  }
+
+  FakeHostFileSystem fs;
+  MapEnvironment env;
+  std::vector<std::string> warnings;
+  DosPathTranslator paths{fs, env, [this](const std::string& line) { warnings.push_back(line); }};
+};
+
+TEST_F(DosPathTest, TranslatesDosPathsToHostPaths) {
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"C:/BBS/STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"c:\\bbs\\status.dat", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"C:BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},  // drive-relative: from the drive's root
+      {"C:\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      // ".." stops at the drive's root, as on DOS.
+      {"C:\\..\\STATUS.DAT", "error 2"},
+      {"C:\\..\\..\\BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"C:\\BBS\\..\\..\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      {"C:..\\BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      // Host paths: from the host root after a separator, else relative.
+      {"\\4DOS.COM", "/4DOS.COM"},
+      {"/4dos.com", "/4DOS.COM"},
+      {"\\srv\\dos\\c\\bbs\\status.dat", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"4DOS\\4DOS.COM", "/home/sysop/bbs/4DOS/4DOS.COM"},
+      {"4dos\\4dos.com", "/home/sysop/bbs/4DOS/4DOS.COM"},
+      {"..\\notes.txt", "/home/sysop/NOTES.TXT"},
+      // Missing last component: file not found; missing directory: path
+      // not found.
+      {"C:\\BBS\\UPLOADS.DAT", "error 2"},
+      {"C:\\NOBBS\\STATUS.DAT", "error 3"},
+      {"4DOS\\4DOS.EXE", "error 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostOf(c.dos), c.host) << c.dos;
+  EXPECT_TRUE(warnings.empty());
+}
+
+// As on DOS, and as ENOTDIR maps: a file on the way is a missing path.
+TEST_F(DosPathTest, AFileIsNoDirectoryOnTheWay) {
+  EXPECT_EQ(HostOf("C:\\BBS\\STATUS.DAT\\X"), "error 3");
+  EXPECT_EQ(HostOf("C:\\4DOS.COM\\STATUS.DAT"), "error 3");
+}
+
+TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
+  // Even a path whose host spelling exists fails under an unmapped drive.
+  fs.AddFile("/D/BBS/STATUS.DAT", "x");
+  fs.AddFile("/srv/dos/d/BBS/STATUS.DAT", "x");
+
+  EXPECT_EQ(paths.Translate("D:\\BBS\\STATUS.DAT").error, dos_error::kInvalidDrive);
+  EXPECT_EQ(paths.Translate("d:\\BBS").error, dos_error::kInvalidDrive);
+  EXPECT_EQ(paths.TranslateDirectory("D:\\BBS\\*.DIR").error, dos_error::kInvalidDrive);
+  EXPECT_EQ(paths.Translate("F:STATUS.DAT").error, dos_error::kInvalidDrive);
+  EXPECT_EQ(paths.Translate("D:\\").error, dos_error::kInvalidDrive);
+
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory",
+                          "zundral: drive F: is not mapped; set ZUNDRAL_DRIVE_F to its directory",
+                      }));
+}
+
+TEST_F(DosPathTest, ExactNameWinsElseFirstInByteOrder) {
+  // Added out of byte order so that listing order cannot decide.
+  fs.AddFile("/srv/dos/c/AREA/status.dat", "lower");
+  fs.AddFile("/srv/dos/c/AREA/Status.dat", "mixed");
+  fs.AddFile("/srv/dos/c/AREA/STATUS.DAT", "upper");
+  fs.AddDirectory("/srv/dos/c/files");
+  fs.AddDirectory("/srv/dos/c/Files");
+  fs.AddFile("/srv/dos/c/Files/GAME.ZIP", "g");
+
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\AREA\\STATUS.DAT", "/srv/dos/c/AREA/STATUS.DAT"},
+      {"C:\\AREA\\Status.dat", "/srv/dos/c/AREA/Status.dat"},
+      {"C:\\AREA\\status.dat", "/srv/dos/c/AREA/status.dat"},
+      {"C:\\AREA\\sTATUS.DAT", "/srv/dos/c/AREA/STATUS.DAT"},
+      {"C:\\area\\StAtUs.DaT", "/srv/dos/c/AREA/STATUS.DAT"},
+      // Directories follow the same rule: "Files" precedes "files".
+      {"C:\\FILES\\GAME.ZIP", "/srv/dos/c/Files/GAME.ZIP"},
+      {"C:\\files\\GAME.ZIP", "error 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostOf(c.dos), c.host) << c.dos;
+}
+
+TEST_F(DosPathTest, NamesLongerThan79CharactersAreNotCut) {
+  const std::string deep = "C:\\BBS\\" + std::string(40, 'A') + "\\" + std::string(40, 'B') + "\\FILE.TXT";
+  const std::string host = "/srv/dos/c/BBS/" + std::string(40, 'A') + "/" + std::string(40, 'B') + "/FILE.TXT";
+  fs.AddFile(host, "x");
+  ASSERT_GT(deep.size(), 79u);
+  EXPECT_EQ(HostOf(deep), host);
+}
+
+TEST_F(DosPathTest, TranslateDirectoryKeepsTheLastComponentAsWritten) {
+  fs.AddFile("/srv/dos/c/4DOS/4DOS.EXE", "e");
+  HostPath pattern = paths.TranslateDirectory("c:\\4dos\\4dos*.exe");
+  EXPECT_EQ(pattern.error, 0);
+  EXPECT_EQ(fs.Normalize(pattern.directory), "/srv/dos/c/4DOS");
+  EXPECT_EQ(pattern.last_component, "4dos*.exe");
+
+  HostPath fresh = paths.TranslateDirectory("C:\\BBS\\NEW.DAT");
+  EXPECT_EQ(fresh.error, 0);
+  EXPECT_EQ(fs.Normalize(fresh.directory), "/srv/dos/c/BBS");
+  EXPECT_EQ(fresh.last_component, "NEW.DAT");
+
+  EXPECT_EQ(paths.TranslateDirectory("C:\\NOBBS\\NEW.DAT").error, dos_error::kPathNotFound);
+
+  // A separator alone is the host root, the current drive's root directory.
+  HostPath root = paths.TranslateDirectory("\\");
+  EXPECT_EQ(root.error, 0);
+  EXPECT_EQ(fs.Normalize(root.directory), "/");
+}
+
+TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
+  for (int i = 0; i < 20; ++i) fs.AddFile("/srv/dos/c/FILES/FILE" + std::to_string(i) + ".ZIP", "z");
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 25; ++i) {
+      const std::string name = "file" + std::to_string(i) + ".zip";
+      HostPath found = paths.Translate("C:\\files\\" + name);
+      EXPECT_EQ(found.error, i < 20 ? 0 : dos_error::kFileNotFound) << name;
+    }
+  }
+  // Both directories had to be searched for a name in another case.
+  EXPECT_EQ(fs.ListCalls("/srv/dos/c/FILES"), 1);
+  EXPECT_EQ(fs.ListCalls("/srv/dos/c"), 1);
+}
+
+TEST(DosErrorFromErrnoTest, MapsTheCommonErrors) {
+  EXPECT_EQ(DosErrorFromErrno(ENOENT), dos_error::kFileNotFound);
+  EXPECT_EQ(DosErrorFromErrno(ENOTDIR), dos_error::kPathNotFound);
+  EXPECT_EQ(DosErrorFromErrno(EMFILE), dos_error::kTooManyOpenFiles);
+  EXPECT_EQ(DosErrorFromErrno(EACCES), dos_error::kAccessDenied);
+}
+
+}  // namespace
+}  // namespace zundral

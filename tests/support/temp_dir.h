@@ -1,0 +1,60 @@
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zundral::fakes {
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it
+// when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zundral-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The absolute path of a name inside the directory.
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  // Writes a file (parents created) with the given permission bits.
+  std::string Write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const {
+    const std::string file = *this / name;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (!out) throw std::runtime_error("cannot write " + file);
+    }
+    if (chmod(file.c_str(), mode) != 0) throw std::runtime_error("chmod failed for " + file);
+    return file;
+  }
+
+  // Creates a directory (and parents).
+  std::string MakeDirectory(std::string_view name) const {
+    const std::string dir = *this / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zundral::fakes
