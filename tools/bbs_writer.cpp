@@ -80,29 +80,29 @@ Bytes EncodeSet(const std::vector<int>& members, int low, int high) {
 
 RecordImage::RecordImage(const RecordLayout& layout) : layout_(layout), bytes_(layout.size, 0) {}
 
-const FieldSpec& RecordImage::FieldOfKind(std::string_view field, FieldKind kind) const {
-  const FieldSpec& spec = layout_.Field(field);
-  if (spec.kind != kind) {
+const FieldLayout& RecordImage::FieldOfKind(std::string_view field, FieldKind kind) const {
+  const FieldLayout& slot = layout_.Field(field);
+  if (slot.kind != kind) {
     throw std::invalid_argument(std::string(layout_.name) + "." + std::string(field) + " is not of that type");
   }
-  return spec;
+  return slot;
 }
 
 RecordImage& RecordImage::SetNumber(std::string_view field, std::int64_t value) {
-  const FieldSpec& spec = layout_.Field(field);
-  switch (spec.kind) {
+  const FieldLayout& slot = layout_.Field(field);
+  switch (slot.kind) {
     case FieldKind::kInt16:
       CheckFits(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), field);
-      PutInt16(bytes_, spec.offset, static_cast<std::int16_t>(value));
+      PutInt16(bytes_, slot.offset, static_cast<std::int16_t>(value));
       break;
     case FieldKind::kInt32:
       CheckFits(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), field);
-      PutInt32(bytes_, spec.offset, static_cast<std::int32_t>(value));
+      PutInt32(bytes_, slot.offset, static_cast<std::int32_t>(value));
       break;
     case FieldKind::kUint8:
     case FieldKind::kBool:
       CheckFits(value, 0, 255, field);
-      PutUint8(bytes_, spec.offset, static_cast<std::uint8_t>(value));
+      PutUint8(bytes_, slot.offset, static_cast<std::uint8_t>(value));
       break;
     default:
       throw std::invalid_argument(std::string(layout_.name) + "." + std::string(field) + " is not a number");
@@ -111,18 +111,18 @@ RecordImage& RecordImage::SetNumber(std::string_view field, std::int64_t value) 
 }
 
 RecordImage& RecordImage::SetString(std::string_view field, const CountedString& text) {
-  const FieldSpec& spec = FieldOfKind(field, FieldKind::kString);
-  PutCountedString(bytes_, spec.offset, spec.width - 1, text);
+  const FieldLayout& slot = FieldOfKind(field, FieldKind::kString);
+  PutCountedString(bytes_, slot.offset, slot.width - 1, text);
   return *this;
 }
 
 RecordImage& RecordImage::SetRaw(std::string_view field, const Bytes& raw) {
-  const FieldSpec& spec = layout_.Field(field);
-  if (raw.size() > spec.width) {
+  const FieldLayout& slot = layout_.Field(field);
+  if (raw.size() > slot.width) {
     throw std::length_error(std::to_string(raw.size()) + " bytes do not fit " + std::string(layout_.name) + "." +
                             std::string(field));
   }
-  std::copy(raw.begin(), raw.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(spec.offset));
+  std::copy(raw.begin(), raw.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(slot.offset));
   return *this;
 }
 

@@ -70,7 +70,7 @@ class RecordImage {
   const Bytes& bytes() const { return bytes_; }
 
  private:
-  const FieldSpec& FieldOfKind(std::string_view field, FieldKind kind) const;
+  const FieldLayout& FieldOfKind(std::string_view field, FieldKind kind) const;
 
   const RecordLayout& layout_;
   Bytes bytes_;

@@ -9,7 +9,7 @@ namespace {
 
 // SYSTATREC, the one record of STATUS.DAT. Arrays, sets and the inline
 // records (FILEARCINFOREC, SECRANGE, ZLOGREC) are raw byte ranges here.
-constexpr FieldSpec kSystatFields[] = {
+constexpr FieldLayout kSystatFields[] = {
     {"GFILEPATH", 0, 80, FieldKind::kString},
     {"AFILEPATH", 80, 80, FieldKind::kString},
     {"MENUPATH", 160, 80, FieldKind::kString},
@@ -150,7 +150,7 @@ constexpr FieldSpec kSystatFields[] = {
 };
 
 // ULREC, one file area of UPLOADS.DAT.
-constexpr FieldSpec kUlFields[] = {
+constexpr FieldLayout kUlFields[] = {
     {"NAME", 0, 41, FieldKind::kString},
     {"FILENAME", 41, 13, FieldKind::kString},
     {"DLPATH", 54, 41, FieldKind::kString},
@@ -169,7 +169,7 @@ constexpr FieldSpec kUlFields[] = {
 };
 
 // ULFREC, one record of a *.DIR listing (record 0 is the header).
-constexpr FieldSpec kUlfFields[] = {
+constexpr FieldLayout kUlfFields[] = {
     {"FILENAME", 0, 13, FieldKind::kString},
     {"DESCRIPTION", 13, 61, FieldKind::kString},
     {"FILEPOINTS", 74, 2, FieldKind::kInt16},
@@ -189,9 +189,9 @@ constexpr FieldSpec kUlfFields[] = {
 // checks that each field starts where the one before it ends, that the
 // last one ends at the record's size, and that counted strings fit.
 template <std::size_t N>
-constexpr bool Contiguous(const FieldSpec (&fields)[N], std::size_t size) {
+constexpr bool Contiguous(const FieldLayout (&fields)[N], std::size_t size) {
   std::size_t next = 0;
-  for (const FieldSpec& field : fields) {
+  for (const FieldLayout& field : fields) {
     if (field.offset != next) return false;
     if (field.kind == FieldKind::kInt16 && field.width != 2) return false;
     if (field.kind == FieldKind::kInt32 && field.width != 4) return false;
@@ -215,8 +215,8 @@ constexpr RecordLayout kUlf{"ULFREC", kUlfRecSize, kUlfFields};
 
 }  // namespace
 
-const FieldSpec& RecordLayout::Field(std::string_view field_name) const {
-  for (const FieldSpec& field : fields) {
+const FieldLayout& RecordLayout::Field(std::string_view field_name) const {
+  for (const FieldLayout& field : fields) {
     if (field.name == field_name) return field;
   }
   throw std::invalid_argument(std::string(name) + " has no field " + std::string(field_name));

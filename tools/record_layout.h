@@ -17,7 +17,7 @@ enum class FieldKind {
 };
 
 // One field of a record: its name, byte offset and width.
-struct FieldSpec {
+struct FieldLayout {
   std::string_view name;
   std::size_t offset;
   std::size_t width;
@@ -28,10 +28,10 @@ struct FieldSpec {
 struct RecordLayout {
   std::string_view name;
   std::size_t size;
-  std::span<const FieldSpec> fields;
+  std::span<const FieldLayout> fields;
 
   // The field of that name; throws std::invalid_argument when there is none.
-  const FieldSpec& Field(std::string_view field_name) const;
+  const FieldLayout& Field(std::string_view field_name) const;
 };
 
 inline constexpr std::size_t kSystatRecSize = 5666;  // STATUS.DAT
