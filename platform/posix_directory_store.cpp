@@ -100,7 +100,6 @@ class PosixLockedDirectory : public LockedDirectory {
       return Failure(error, target);
     }
     name_ = target;
-    ::fsync(fd_);  // makes the rename itself durable
     return {};
   }
 
@@ -110,7 +109,6 @@ class PosixLockedDirectory : public LockedDirectory {
     if (::unlinkat(fd_, name_.c_str(), 0) != 0 && errno != ENOENT) return Failure(errno, name_);
     name_.clear();
     searched_ = false;
-    ::fsync(fd_);
     return {};
   }
 

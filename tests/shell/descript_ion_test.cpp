@@ -1,0 +1,155 @@
+#include "shell/descript_ion.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zundral {
+namespace {
+
+using namespace std::string_literals;
+
+struct UpdateCase {
+  const char* label;
+  std::string old_content;
+  std::string name;
+  std::string description;
+  std::string expected;
+  bool delete_file = false;
+};
+
+// The file after the update; also checks that a second identical update
+// changes nothing.
+class UpdateTable : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(UpdateTable, GivesTheExpectedBytesAndIsIdempotent) {
+  const UpdateCase& c = GetParam();
+  std::optional<DescriptIonUpdate> once = UpdateDescriptIon(c.old_content, c.name, c.description);
+  ASSERT_TRUE(once.has_value());
+  EXPECT_EQ(once->content, c.expected);
+  EXPECT_EQ(once->delete_file, c.delete_file);
+  std::optional<DescriptIonUpdate> twice = UpdateDescriptIon(once->content, c.name, c.description);
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_EQ(twice->content, once->content);
+  EXPECT_EQ(twice->delete_file, once->delete_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DescriptIon, UpdateTable,
+    ::testing::Values(
+        UpdateCase{"new_file", "", "FILE.ZIP", "Some text", "FILE.ZIP Some text\r\n"},
+        UpdateCase{"append_after_other_lines", "A.ZIP one\r\nB.ZIP two\r\n", "C.ZIP", "three",
+                   "A.ZIP one\r\nB.ZIP two\r\nC.ZIP three\r\n"},
+        UpdateCase{"replace_in_place", "A.ZIP one\r\nB.ZIP two\r\nC.ZIP three\r\n", "B.ZIP", "new",
+                   "A.ZIP one\r\nB.ZIP new\r\nC.ZIP three\r\n"},
+        UpdateCase{"replace_keeps_ctrl_d_information", "A.ZIP old text\x04\x01info\x04\x02more\r\nB.ZIP two\r\n",
+                   "A.ZIP", "new", "A.ZIP new\x04\x01info\x04\x02more\r\nB.ZIP two\r\n"},
+        UpdateCase{"name_matches_in_any_case_and_keeps_its_spelling", "file.zip old\r\n", "FILE.ZIP", "new",
+                   "file.zip new\r\n"},
+        UpdateCase{"quoted_name_is_read", "\"long name.txt\" old\r\nX y\r\n", "LONG NAME.TXT", "new",
+                   "\"long name.txt\" new\r\nX y\r\n"},
+        UpdateCase{"name_with_blank_is_written_in_quotes", "", "long name.txt", "text",
+                   "\"long name.txt\" text\r\n"},
+        UpdateCase{"every_line_of_a_doubled_name_is_updated", "A.ZIP one\r\nB x\r\na.zip two\x04i\r\n", "A.ZIP", "n",
+                   "A.ZIP n\r\nB x\r\na.zip n\x04i\r\n"},
+        UpdateCase{"tab_separator_is_kept", "A.ZIP\told\r\n", "A.ZIP", "new", "A.ZIP\tnew\r\n"},
+        UpdateCase{"name_alone_gets_a_blank", "A.ZIP\r\n", "A.ZIP", "new", "A.ZIP new\r\n"},
+        UpdateCase{"other_line_ends_are_kept", "A x\nB y\rC z\r\n", "B", "new", "A x\nB new\rC z\r\n"},
+        UpdateCase{"missing_final_line_end_is_added_before_an_append", "A.ZIP one", "B.ZIP", "two",
+                   "A.ZIP one\r\nB.ZIP two\r\n"},
+        UpdateCase{"replaced_last_line_keeps_its_missing_line_end", "A.ZIP one\r\nB.ZIP two", "B.ZIP", "new",
+                   "A.ZIP one\r\nB.ZIP new"},
+        UpdateCase{"empty_lines_are_kept", "\r\nA x\r\n\r\n", "B", "y", "\r\nA x\r\n\r\nB y\r\n"},
+        UpdateCase{"forbidden_bytes_become_blanks", "", "A", "a\rb\nc\0d\x04" "e\x1a" "f"s, "A a b c d e f\r\n"},
+        UpdateCase{"code_page_bytes_are_kept", "", "A", "caf\x82 \xb0\xff", "A caf\x82 \xb0\xff\r\n"},
+        UpdateCase{"line_is_appended_before_the_end_mark", "A x\r\n\x1a", "B", "y", "A x\r\nB y\r\n\x1a"},
+        UpdateCase{"bytes_after_the_end_mark_are_never_parsed", "A x\r\n\x1a" "B old\r\n", "B", "y",
+                   "A x\r\nB y\r\n\x1a" "B old\r\n"},
+        UpdateCase{"unclosed_quote_names_no_file", "\"A x\r\n", "A", "y", "\"A x\r\nA y\r\n"},
+        UpdateCase{"empty_description_removes_the_line", "A x\r\nB y\r\nC z\r\n", "b", "", "A x\r\nC z\r\n"},
+        UpdateCase{"empty_description_keeps_ctrl_d_information", "A x\r\nB y\x04\x01info\r\n", "B", "",
+                   "A x\r\nB \x04\x01info\r\n"},
+        UpdateCase{"empty_description_of_an_undescribed_file", "A x\r\n", "B", "", "A x\r\n"},
+        UpdateCase{"last_line_removed_deletes_the_file", "A x\r\n", "A", "", "", true},
+        UpdateCase{"only_blank_lines_left_deletes_the_file", "\r\nA x\r\n\x1a", "A", "", "\r\n\x1a", true},
+        UpdateCase{"no_file_and_empty_description", "", "A", "", "", true},
+        UpdateCase{"removal_does_not_join_a_lone_cr_with_a_following_lf", "A x\rB y\r\n\nC z\r\n", "B", "",
+                   "A x\r\r\n\nC z\r\n"}),
+    [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.label); });
+
+TEST(DescriptIon, NamesThatCannotStandInALineAreRefused) {
+  for (std::string name : {""s, "a\"b"s, "a\rb"s, "a\nb"s, "a\0b"s, "a\x04" "b"s, "a\x1a" "b"s}) {
+    EXPECT_FALSE(UpdateDescriptIon("A x\r\n", name, "text").has_value()) << name;
+  }
+}
+
+TEST(DescriptIon, ParseSplitsALineIntoItsFields) {
+  ParsedDescriptIon parsed = ParseDescriptIon("\"a b\" text\x04\x01i\r\nB\x04j\nC  two\r");
+  ASSERT_EQ(parsed.lines.size(), 3u);
+  EXPECT_EQ(parsed.lines[0].name, "a b");
+  EXPECT_EQ(parsed.lines[0].name_field, "\"a b\"");
+  EXPECT_EQ(parsed.lines[0].description, "text");
+  EXPECT_EQ(parsed.lines[0].other_info, "\x04\x01i");
+  EXPECT_EQ(parsed.lines[0].line_end, "\r\n");
+  EXPECT_EQ(parsed.lines[1].name, "B");
+  EXPECT_EQ(parsed.lines[1].description, "");
+  EXPECT_EQ(parsed.lines[1].other_info, "\x04j");
+  EXPECT_EQ(parsed.lines[1].line_end, "\n");
+  EXPECT_EQ(parsed.lines[2].name, "C");
+  EXPECT_EQ(parsed.lines[2].description, " two");
+  EXPECT_EQ(parsed.lines[2].line_end, "\r");
+}
+
+// Random files built from the bytes that matter to the format, random
+// updates: an update is idempotent, and the lines of every other name keep
+// their bytes and their order.
+TEST(DescriptIon, RandomUpdatesKeepOtherLinesAndAreIdempotent) {
+  std::mt19937 random(20240611);
+  const std::string alphabet = "aAbB \t\"\r\n\x04\x1a\0x"s;
+  const std::vector<std::string> names = {"a", "A", "b", "a b", "ab"};
+  const std::vector<std::string> descriptions = {"", "x", "new text", "a\rb", " "};
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 5000; ++round) {
+    std::string old_content;
+    for (size_t length = pick(24); length > 0; --length) old_content += alphabet[pick(alphabet.size())];
+    const std::string& name = names[pick(names.size())];
+    const std::string& description = descriptions[pick(descriptions.size())];
+
+    std::optional<DescriptIonUpdate> once = UpdateDescriptIon(old_content, name, description);
+    ASSERT_TRUE(once.has_value());
+    std::optional<DescriptIonUpdate> twice = UpdateDescriptIon(once->content, name, description);
+    ASSERT_EQ(twice->content, once->content) << "old: " << ::testing::PrintToString(old_content);
+
+    // The other names' lines, without the line end of the last line, which
+    // an append may add.
+    auto other_lines = [&](std::string_view content) {
+      std::vector<std::string> lines;
+      for (const DescriptIonLine& line : ParseDescriptIon(content).lines) {
+        if (line.name.empty() || SameDescriptIonName(line.name, name)) continue;
+        lines.emplace_back(line.whole.substr(0, line.whole.size() - line.line_end.size()));
+        lines.back() += line.line_end.empty() ? "" : "|";
+      }
+      if (!lines.empty() && lines.back().ends_with("|")) lines.back().pop_back();
+      return lines;
+    };
+    ASSERT_EQ(other_lines(once->content), other_lines(old_content))
+        << "old: " << ::testing::PrintToString(old_content) << " name: " << name;
+
+    // The name's own lines carry the cleaned description.
+    const std::string clean = CleanDescription(description);
+    int own_lines = 0;
+    for (const DescriptIonLine& line : ParseDescriptIon(once->content).lines) {
+      if (line.name.empty() || !SameDescriptIonName(line.name, name)) continue;
+      ++own_lines;
+      EXPECT_EQ(line.description, clean);
+    }
+    if (!clean.empty()) {
+      EXPECT_GE(own_lines, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zundral
