@@ -124,6 +124,17 @@ TEST_F(DosPathTest, ExactNameWinsElseFirstInByteOrder) {
   for (const auto& c : cases) EXPECT_EQ(HostOf(c.dos), c.host) << c.dos;
 }
 
+// A relative path whose words are those of a drive's host directory names
+// another directory: under the current one.
+TEST_F(DosPathTest, RelativePathIsNotTakenForADrivePathThatSpellsAlike) {
+  fs.AddFile("/home/sysop/bbs/srv/dos/c/BBS/STATUS.DAT", "relative");
+  fs.AddFile("/home/sysop/bbs/srv/dos/c/BBS/ONLYHERE.DAT", "relative");
+  EXPECT_EQ(HostOf("C:\\BBS\\STATUS.DAT"), "/srv/dos/c/BBS/STATUS.DAT");
+  EXPECT_EQ(HostOf("srv\\dos\\c\\BBS\\STATUS.DAT"), "/home/sysop/bbs/srv/dos/c/BBS/STATUS.DAT");
+  EXPECT_EQ(HostOf("srv\\dos\\c\\BBS\\ONLYHERE.DAT"), "/home/sysop/bbs/srv/dos/c/BBS/ONLYHERE.DAT");
+  EXPECT_EQ(HostOf("C:\\BBS\\ONLYHERE.DAT"), "error 2");
+}
+
 TEST_F(DosPathTest, NamesLongerThan79CharactersAreNotCut) {
   const std::string deep = "C:\\BBS\\" + std::string(40, 'A') + "\\" + std::string(40, 'B') + "\\FILE.TXT";
   const std::string host = "/srv/dos/c/BBS/" + std::string(40, 'A') + "/" + std::string(40, 'B') + "/FILE.TXT";
