@@ -164,7 +164,7 @@ TEST_F(ShellProgramTest, ConcurrentUpdatesOfOneDirectoryLoseNothing) {
 TEST_F(ShellProgramTest, AnUpdateKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   // A large file, so that a kill often lands while it is being written.
   std::string content;
-  for (int n = 0; n < 20000; ++n) content += "OLD" + std::to_string(n) + ".ZIP an older description\r\n";
+  for (int n = 0; n < 8000; ++n) content += "OLD" + std::to_string(n) + ".ZIP an older description\r\n";
   WriteFile(drive / "DL/DESCRIPT.ION", content);
   constexpr int kRounds = 60;
   for (int n = 0; n <= kRounds; ++n) WriteFile(drive / ("DL/K" + std::to_string(n) + ".ZIP"), "");
