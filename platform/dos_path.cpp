@@ -104,8 +104,9 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
 
   // The directory part is resolved once per run and remembered: a listing
   // walk looks up many names in one directory.
+  // NUL cannot occur in a component, so keys of different bases never meet.
   std::string key = base;
-  for (size_t i = 0; i + 1 < components.size(); ++i) key += "/" + components[i];
+  for (size_t i = 0; i + 1 < components.size(); ++i) key += '\0' + components[i];
   std::string current;
   if (auto known = resolved_directories_.find(key); known != resolved_directories_.end()) {
     current = known->second;
@@ -113,7 +114,9 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
     current = base;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
       std::string found;
-      if (!FindComponent(current, components[i], found)) {
+      // A file on the way is a missing path, as on DOS.
+      if (!FindComponent(current, components[i], found) ||
+          fs_.Stat(Join(current, found)) != EntryKind::kDirectory) {
         result.error = dos_error::kPathNotFound;
         return result;
       }
