@@ -1,0 +1,220 @@
+// The DESCRIPT.ION update function on random old content, name and
+// description. Input: a byte with the name's length, a byte with the
+// description's length, the name, the description, then the old content
+// (the rest).
+//
+// The properties are checked against a reading of the file written here
+// from the convention, not with the parser under test:
+//  - the update is refused exactly for the names a line cannot hold;
+//  - every line of another file (and every line with no name) is kept
+//    byte for byte, in order; only a missing line end after the old last
+//    line may become CR LF, and only empty CR LF lines may come in between;
+//  - the bytes from the first Ctrl-Z on are kept;
+//  - after a non-empty description the name has exactly one line (each of
+//    its lines, when the old file already held several), holding the
+//    cleaned description; after an empty one only the lines that carry
+//    other programs' information (Ctrl-D) stay; that information is kept;
+//  - updating twice gives the same bytes as updating once;
+// and the parser gives back every byte of what it read.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "shell/descript_ion.h"
+
+namespace zundral::fuzz {
+namespace {
+
+constexpr char kCtrlDByte = '\x04';
+constexpr char kCtrlZByte = '\x1a';
+
+struct Line {
+  std::string_view text;      // without the line end
+  std::string_view line_end;  // "\r\n", "\n", "\r" or ""
+  bool has_name = false;
+  std::string_view name;
+  std::string_view description;  // after the separator, up to Ctrl-D
+  std::string_view other_info;   // from Ctrl-D on
+};
+
+struct File {
+  std::vector<Line> lines;
+  std::string_view after_end_mark;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Lines end at CR LF, LF or a lone CR; the text ends at the first Ctrl-Z.
+// A name is quoted (up to the next quote; an unclosed quote names nothing)
+// or runs to a blank, a tab or Ctrl-D; one blank or tab follows it.
+File Read(std::string_view content) {
+  File file;
+  if (size_t z = content.find(kCtrlZByte); z != std::string_view::npos) {
+    file.after_end_mark = content.substr(z);
+    content = content.substr(0, z);
+  }
+  size_t pos = 0;
+  while (pos < content.size()) {
+    Line line;
+    size_t end = pos;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
+    size_t end_length = 0;
+    if (end < content.size()) end_length = (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1;
+    line.text = content.substr(pos, end - pos);
+    line.line_end = content.substr(end, end_length);
+    pos = end + end_length;
+
+    std::string_view rest = line.text;
+    if (!rest.empty() && rest[0] == '"') {
+      const size_t close = rest.find('"', 1);
+      if (close != std::string_view::npos) {
+        line.name = rest.substr(1, close - 1);
+        rest.remove_prefix(close + 1);
+        line.has_name = !line.name.empty();
+      } else {
+        rest = {};
+      }
+    } else {
+      size_t n = 0;
+      while (n < rest.size() && !IsBlank(rest[n]) && rest[n] != kCtrlDByte) ++n;
+      line.name = rest.substr(0, n);
+      line.has_name = n > 0;
+      rest.remove_prefix(n);
+    }
+    if (line.has_name) {
+      if (!rest.empty() && IsBlank(rest[0])) rest.remove_prefix(1);
+      const size_t info = rest.find(kCtrlDByte);
+      line.description = rest.substr(0, info);
+      line.other_info = info == std::string_view::npos ? std::string_view() : rest.substr(info);
+    }
+    file.lines.push_back(line);
+  }
+  return file;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool Names(const Line& line, std::string_view name) { return line.has_name && SameName(line.name, name); }
+
+bool NameFitsLine(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c == '"' || c == '\r' || c == '\n' || c == '\0' || c == kCtrlDByte || c == kCtrlZByte) return false;
+  return true;
+}
+
+std::string Cleaned(std::string_view description) {
+  std::string out(description);
+  for (char& c : out)
+    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlDByte || c == kCtrlZByte) c = ' ';
+  return out;
+}
+
+std::string Show(std::string_view old_content, std::string_view name, std::string_view description,
+                 std::string_view result) {
+  return "name [" + std::string(name) + "] description [" + std::string(description) + "] old [" +
+         std::string(old_content) + "] new [" + std::string(result) + "]";
+}
+
+void CheckParserKeepsEveryByte(std::string_view content) {
+  const ParsedDescriptIon parsed = ParseDescriptIon(content);
+  std::string joined;
+  for (const DescriptIonLine& line : parsed.lines) joined += line.whole;
+  joined += parsed.after_end_mark;
+  FUZZ_CHECK(joined == content, std::string(content));
+}
+
+}  // namespace
+}  // namespace zundral::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zundral;
+  using namespace zundral::fuzz;
+  if (size < 2) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  size_t name_length = std::min<size_t>(static_cast<uint8_t>(bytes[0]), size - 2);
+  size_t description_length = std::min<size_t>(static_cast<uint8_t>(bytes[1]), size - 2 - name_length);
+  const std::string_view name = bytes.substr(2, name_length);
+  const std::string_view description = bytes.substr(2 + name_length, description_length);
+  const std::string_view old_content = bytes.substr(2 + name_length + description_length);
+
+  CheckParserKeepsEveryByte(old_content);
+  const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, name, description);
+  FUZZ_CHECK(update.has_value() == NameFitsLine(name), Show(old_content, name, description, ""));
+  if (!update) return 0;
+  const std::string& result = update->content;
+  const std::string why = Show(old_content, name, description, result);
+  CheckParserKeepsEveryByte(result);
+
+  const File before = Read(old_content);
+  const File after = Read(result);
+  FUZZ_CHECK(after.after_end_mark == before.after_end_mark, why);
+
+  // Other lines: the old ones, in order, with only empty CR LF lines added.
+  std::vector<const Line*> old_others, new_others;
+  for (const Line& line : before.lines)
+    if (!Names(line, name)) old_others.push_back(&line);
+  for (const Line& line : after.lines)
+    if (!Names(line, name)) new_others.push_back(&line);
+  size_t matched = 0;
+  for (const Line* line : new_others) {
+    if (matched < old_others.size()) {
+      const Line& old_line = *old_others[matched];
+      const bool was_last = &old_line == &before.lines.back();
+      const bool same_end = line->line_end == old_line.line_end ||
+                            (was_last && old_line.line_end.empty() && line->line_end == "\r\n");
+      if (line->text == old_line.text && same_end) {
+        ++matched;
+        continue;
+      }
+    }
+    FUZZ_CHECK(line->text.empty() && line->line_end == "\r\n", why);
+  }
+  FUZZ_CHECK(matched == old_others.size(), why);
+
+  // The name's lines.
+  const std::string clean = Cleaned(description);
+  size_t old_named = 0, old_with_info = 0;
+  for (const Line& line : before.lines) {
+    if (!Names(line, name)) continue;
+    ++old_named;
+    if (!line.other_info.empty()) ++old_with_info;
+  }
+  std::vector<std::string_view> old_infos, new_infos;
+  for (const Line& line : before.lines)
+    if (Names(line, name) && (!clean.empty() || !line.other_info.empty())) old_infos.push_back(line.other_info);
+  size_t new_named = 0;
+  for (const Line& line : after.lines) {
+    if (!Names(line, name)) continue;
+    ++new_named;
+    FUZZ_CHECK(line.description == clean, why);
+    new_infos.push_back(line.other_info);
+  }
+  // Other programs' information stays with the name's lines, in order; an
+  // appended line carries none.
+  if (old_named == 0 && !clean.empty()) old_infos.push_back({});
+  FUZZ_CHECK(new_infos == old_infos, why);
+  if (clean.empty()) {
+    FUZZ_CHECK(new_named == old_with_info, why);
+  } else {
+    FUZZ_CHECK(new_named == std::max<size_t>(old_named, 1), why);
+    FUZZ_CHECK(!update->delete_file, why);
+  }
+
+  const std::optional<DescriptIonUpdate> again = UpdateDescriptIon(result, name, description);
+  FUZZ_CHECK(again && again->content == result && again->delete_file == update->delete_file, why);
+  return 0;
+}
