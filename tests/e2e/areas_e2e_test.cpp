@@ -1,0 +1,251 @@
+// Whole runs over BBS trees written by the record writer: every report line
+// of the plain report and every command line the shell receives, byte for
+// byte.
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/bbs_run.h"
+#include "tests/e2e/report_text.h"
+
+namespace zundral::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using tools::CountedString;
+using tools::TreeEntry;
+using tools::TreeListing;
+
+TreeEntry Present(CountedString name, CountedString description) { return {{name, description}, true, ""}; }
+TreeEntry Absent(CountedString name, CountedString description) { return {{name, description}, false, ""}; }
+
+struct AreaCase {
+  const char* name;
+  std::function<void(BbsRun&)> build;
+  std::vector<std::string> report;    // the lines after the banner
+  std::vector<std::string> commands;  // in the order the shell ran
+  int exit_code = 0;
+  std::vector<std::string> env = {};
+};
+
+const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
+const std::string kForty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
+// 40 characters that do not end in a backslash: a real directory.
+const std::string kFortyCharPath = "C:\\FILES\\" + std::string(31, 'D');
+
+std::vector<AreaCase> Cases() {
+  return {
+      {"two areas share one listing, each tested against its own DLPATH",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"One", "SHARED", "C:\\FILES\\ONE", ""}, {"Two", "SHARED", "C:\\FILES\\TWO\\", ""}};
+         bbs.tree.listings = {{"SHARED", {Present("A.ZIP", "First"), Absent("B.ZIP", "Second")}, {}, {}}};
+         bbs.tree.extra_files = {"C:\\FILES\\TWO\\B.ZIP"};
+       },
+       Join({Processing("SHARED.DIR"),
+             {"  A.ZIP        = First", "  B.ZIP        = File Does Not Actually Exist!", ""},
+             Processing("SHARED.DIR"),
+             {"  A.ZIP        = First", "  B.ZIP        = Second", ""},
+             Summary({.dirs = 2, .good = 3, .bad = 1})}),
+       {Describe("C:\\FILES\\ONE\\A.ZIP", "First"), Describe("C:\\FILES\\TWO\\A.ZIP", "First"),
+        Describe("C:\\FILES\\TWO\\B.ZIP", "Second")}},
+
+      {"a count of 0 or below reads no entry, though entries follow",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Zero", "ZERO", "C:\\FILES", ""}, {"Negative", "NEGATIVE", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"ZERO", {Present("Z.ZIP", "Listed after a count of 0")}, 0, {}},
+                              {"NEGATIVE", {Present("N.ZIP", "Listed after a count of -32768")}, -32768, {}}};
+       },
+       Join({Processing("ZERO.DIR"), {""}, Processing("NEGATIVE.DIR"), {""}, Summary({.dirs = 2})}),
+       {}},
+
+      {"names lose their blanks; 12- and 1-character names put \" = \" at column 15",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Names", "NAMES", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"NAMES",
+                               {Present("MY FILE .ZIP", "Blanks inside"), Present("ABCDEFGH.ZIP", "Twelve"),
+                                Present("X", "One"), Absent(" Q  ", "Blanks around")},
+                               {},
+                               {}}};
+       },
+       Join({Processing("NAMES.DIR"),
+             {"  MYFILE.ZIP   = Blanks inside", "  ABCDEFGH.ZIP = Twelve", "  X            = One",
+              "  Q            = File Does Not Actually Exist!", ""},
+             Summary({.dirs = 1, .good = 3, .bad = 1})}),
+       {Describe("C:\\FILES\\MYFILE.ZIP", "Blanks inside"), Describe("C:\\FILES\\ABCDEFGH.ZIP", "Twelve"),
+        Describe("C:\\FILES\\X", "One")}},
+
+      {"descriptions are cut to 40 characters before their quotes go",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Descriptions", "DESC", "C:\\FILES\\", ""}};
+         bbs.tree.listings = {{"DESC",
+                               {Present("LONG.ZIP", kSixty),
+                                Present("QUOTES.ZIP", "A \"quoted\" word in a description that runs past forty"),
+                                Present("LATE.ZIP", std::string(40, 'x') + "\"late\""), Present("EMPTY.ZIP", "")},
+                               {},
+                               {}}};
+       },
+       Join({Processing("DESC.DIR"),
+             {"  LONG.ZIP     = " + kForty, "  QUOTES.ZIP   = A quoted word in a description that ru",
+              "  LATE.ZIP     = " + std::string(40, 'x'), "  EMPTY.ZIP    = ", ""},
+             Summary({.dirs = 1, .good = 4})}),
+       {Describe("C:\\FILES\\LONG.ZIP", kForty),
+        Describe("C:\\FILES\\QUOTES.ZIP", "A quoted word in a description that ru"),
+        Describe("C:\\FILES\\LATE.ZIP", std::string(40, 'x')), "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\EMPTY.ZIP \"\""}},
+
+      // An empty DLPATH is the root of the host. A test must not write to /,
+      // so /usr, which every Linux host has, stands in for a present file.
+      {"an empty DLPATH tests and describes names in the host's root",
+       [](BbsRun& bbs) {
+         ASSERT_TRUE(fs::is_directory("/usr"));
+         bbs.tree.areas = {{"Root", "ROOT", "", ""}};
+         bbs.tree.listings = {{"ROOT", {Absent("USR", "The host's /usr"), Absent("NOSUCH.ZQX", "Nowhere")}, {}, {}}};
+       },
+       Join({Processing("ROOT.DIR"),
+             {"  USR          = The host's /usr", "  NOSUCH.ZQX   = File Does Not Actually Exist!", ""},
+             Summary({.dirs = 1, .good = 1, .bad = 1})}),
+       {Describe("\\USR", "The host's /usr")}},
+
+      {"a trailing partial record of UPLOADS.DAT is no area",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"First", "FIRST", "C:\\FILES", ""},
+                           {"Second", "SECOND", "C:\\FILES", ""},
+                           {"Third", "THIRD", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"FIRST", {Present("1.ZIP", "One")}, {}, {}},
+                              {"SECOND", {Present("2.ZIP", "Two")}, {}, {}},
+                              {"THIRD", {Present("3.ZIP", "Three")}, {}, {}}};
+         bbs.tree.uploads_cut_to = 2 * 237 + 100;
+       },
+       Join({Processing("FIRST.DIR"), {"  1.ZIP        = One", ""}, Processing("SECOND.DIR"),
+             {"  2.ZIP        = Two", ""}, Summary({.dirs = 2, .good = 2})}),
+       {Describe("C:\\FILES\\1.ZIP", "One"), Describe("C:\\FILES\\2.ZIP", "Two")}},
+
+      {"missing, short and cut listings are reported and the walk goes on",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Missing", "MISSING", "C:\\FILES", ""},
+                           {"Short", "SHORT", "C:\\FILES", ""},
+                           {"Partial", "PARTIAL", "C:\\FILES", ""},
+                           {"Good", "GOOD", "C:\\FILES", ""}};
+         bbs.tree.listings = {
+             {"SHORT", {Present("S.ZIP", "In a listing of 100 bytes")}, {}, 100},
+             // The header and two whole entries; the third is cut in half.
+             {"PARTIAL", {Present("P1.ZIP", "Whole"), Absent("P2.ZIP", "Whole"), Present("P3.ZIP", "Cut")}, {},
+              3 * 146 + 73},
+             {"GOOD", {Present("G.ZIP", "After the failures")}, {}, {}}};
+       },
+       Join({Processing("MISSING.DIR"),
+             {"Could not read C:\\BBS\\GFILES\\MISSING.DIR", ""},
+             Processing("SHORT.DIR"),
+             {"Could not read C:\\BBS\\GFILES\\SHORT.DIR", ""},
+             Processing("PARTIAL.DIR"),
+             {"  P1.ZIP       = Whole", "  P2.ZIP       = File Does Not Actually Exist!",
+              "Could not read C:\\BBS\\GFILES\\PARTIAL.DIR", ""},
+             Processing("GOOD.DIR"),
+             {"  G.ZIP        = After the failures", ""},
+             Summary({.dirs = 1, .good = 2, .bad = 1, .unreadable = 3})}),
+       {Describe("C:\\FILES\\P1.ZIP", "Whole"), Describe("C:\\FILES\\G.ZIP", "After the failures")},
+       2},
+
+      {"length bytes above the capacity give the capacity; below it, the bytes after the length are ignored",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Damaged", CountedString::Raw(13, "DAMAGEDLIST1"), CountedString::Raw(41, kFortyCharPath),
+                            ""}};
+         bbs.tree.listings = {{"DAMAGEDLIST1",
+                               {Present(CountedString::Raw(200, "LONGNAME.ZIP"), CountedString::Raw(61, kSixty)),
+                                Absent(CountedString::Raw(5, "AB.ZIP"), "Length 5")},
+                               {},
+                               {}}};
+         bbs.tree.extra_files = {kFortyCharPath + "\\AB.ZI"};
+       },
+       Join({Processing("DAMAGEDLIST1.DIR"),
+             {"  LONGNAME.ZIP = " + kForty, "  AB.ZI        = Length 5", ""},
+             Summary({.dirs = 1, .good = 2})}),
+       {Describe(kFortyCharPath + "\\LONGNAME.ZIP", kForty), Describe(kFortyCharPath + "\\AB.ZI", "Length 5")}},
+
+      // Each of these names, tested as written, finds something on disk.
+      {"names that cannot name a file of the area are missing and never described",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Unsafe", "UNSAFE", "C:\\FILES\\AREA", ""}};
+         bbs.tree.listings = {{"UNSAFE",
+                               {Absent("..", "Parent"), Absent(".", "Itself"), Absent("*.*", "Every file"),
+                                Absent("?.ZIP", "A pattern"), Absent("..\\SECRET", "Outside"),
+                                Absent("SUB\\INNER", "Below"), Absent("SUB/INNER", "Below"),
+                                Absent("C:\\SECRET", "A drive"), Absent("", "Empty"), Absent("   ", "Blanks"),
+                                Present("A.ZIP", "Safe")},
+                               {},
+                               {}}};
+         bbs.tree.extra_files = {"C:\\FILES\\SECRET", "C:\\SECRET", "C:\\FILES\\AREA\\SUB\\INNER"};
+       },
+       Join({Processing("UNSAFE.DIR"),
+             {"  ..           = File Does Not Actually Exist!", "  .            = File Does Not Actually Exist!",
+              "  *.*          = File Does Not Actually Exist!", "  ?.ZIP        = File Does Not Actually Exist!",
+              "  ..\\SECRET    = File Does Not Actually Exist!", "  SUB\\INNER    = File Does Not Actually Exist!",
+              "  SUB/INNER    = File Does Not Actually Exist!", "  C:\\SECRET    = File Does Not Actually Exist!",
+              "               = File Does Not Actually Exist!", "               = File Does Not Actually Exist!",
+              "  A.ZIP        = Safe", ""},
+             Summary({.dirs = 1, .good = 1, .bad = 10})}),
+       {Describe("C:\\FILES\\AREA\\A.ZIP", "Safe")}},
+
+      {"a shell that fails is reported after the report line and the file stays counted",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {
+             {"AREA", {Present("ONE.ZIP", "One"), Absent("TWO.ZIP", "Two"), Present("THREE.ZIP", "Three")}, {}, {}}};
+       },
+       Join({Processing("AREA.DIR"),
+             {"  ONE.ZIP      = One", "  Description not recorded: shell ended with exit code 3",
+              "  TWO.ZIP      = File Does Not Actually Exist!", "  THREE.ZIP    = Three",
+              "  Description not recorded: shell ended with exit code 3", ""},
+             Summary({.dirs = 1, .good = 2, .bad = 1, .not_recorded = 2})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One"), Describe("C:\\FILES\\THREE.ZIP", "Three")},
+       2,
+       {"ZUNDRAL_SHELL_EXIT=3"}},
+
+      // A BBS tree copied to Linux often has every name in lower case, while
+      // the records name them in upper case.
+      {"names on disk in lower case are found; the shell gets the listing's names",
+       [](BbsRun& bbs) {
+         fs::create_directories(bbs.drive_c() / "files" / "upper");
+         bbs.tree.data_dir = "C:\\BBS\\gfiles";
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES\\UPPER", ""}};
+         bbs.tree.listings = {{"AREA",
+                               {{{"README.TXT", "Read me"}, true, "readme.txt"},
+                                {{"GAME.ZIP", "A game"}, true, "Game.Zip"},
+                                Absent("GONE.ZIP", "Not there")},
+                               {},
+                               {}}};
+         const tools::TreeLocations& where = bbs.LayOut();
+         ASSERT_EQ(where.data_dir.filename(), "gfiles");
+         fs::rename(where.data_dir / "UPLOADS.DAT", where.data_dir / "uploads.dat");
+         fs::rename(where.data_dir / "AREA.DIR", where.data_dir / "area.dir");
+       },
+       Join({Processing("AREA.DIR"),
+             {"  README.TXT   = Read me", "  GAME.ZIP     = A game", "  GONE.ZIP     = File Does Not Actually Exist!", ""},
+             Summary({.dirs = 1, .good = 2, .bad = 1})}),
+       {Describe("C:\\FILES\\UPPER\\README.TXT", "Read me"), Describe("C:\\FILES\\UPPER\\GAME.ZIP", "A game")}},
+  };
+}
+
+TEST(AreasE2e, EveryReportLineAndCommandLineIsExact) {
+  for (const AreaCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    c.build(bbs);
+    RunSettings settings;
+    settings.env = c.env;
+    const ChildResult run = bbs.Run(settings);
+
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    const std::vector<std::string> lines = PlainLines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
+    EXPECT_EQ(AfterBanner(lines), c.report);
+    EXPECT_EQ(bbs.Log(), LogOf(c.commands));
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace zundral::e2e

@@ -1,0 +1,82 @@
+#include "tests/e2e/bbs_run.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace zundral::e2e {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "zundral-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+BbsRun::BbsRun() {
+  tree.drives = {{'C', drive_c()}};
+  tree.main_dir = "C:\\BBS";
+  tree.gfilepath = "C:\\BBS\\GFILES";
+  tree.shell = tools::ShellFiles{kShellDir, fs::path(ZUNDRAL_RECORDING_SHELL)};
+}
+
+const tools::TreeLocations& BbsRun::LayOut() {
+  if (!where_) where_ = tools::LayOutTree(tree);
+  return *where_;
+}
+
+ChildResult BbsRun::Run(const RunSettings& settings) {
+  const tools::TreeLocations& where = LayOut();
+  std::error_code ignored;
+  fs::remove(log_path(), ignored);
+
+  ChildOptions options;
+  options.program = ZUNDRAL_PROGRAM;
+  options.args = settings.args;
+  options.cwd = where.main_dir;
+  options.env = BaseEnvironment();
+  // A terminal type that would give colours, so that plain mode must come
+  // from standard output not being a terminal.
+  options.env.push_back("TERM=xterm");
+  options.env.push_back("ZUNDRAL_DRIVE_C=" + drive_c().string());
+  options.env.push_back("ZUNDRAL_SHELL_LOG=" + log_path().string());
+  options.env.insert(options.env.end(), settings.env.begin(), settings.env.end());
+  options.stdout_is_terminal = settings.stdout_is_terminal;
+  options.while_running = settings.while_running;
+  return RunChild(options);
+}
+
+std::string BbsRun::Log() const {
+  std::ifstream in(log_path(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Describe(const std::string& dos_file, const std::string& description) {
+  return std::string("/L:") + kShellDir + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
+}
+
+std::string LogOf(const std::vector<std::string>& commands) {
+  std::string log;
+  for (const std::string& command : commands) log += command + "\n";
+  return log;
+}
+
+fs::path WriteScript(const fs::path& dir, const std::string& name, const std::string& body) {
+  const fs::path path = dir / name;
+  std::ofstream(path, std::ios::binary) << body;
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
+}  // namespace zundral::e2e

@@ -1,0 +1,76 @@
+#pragma once
+
+// A BBS tree on a temporary drive C: and a run of build/zundral on it, from
+// the main directory C:\BBS, with the recording shell installed in C:\4DOS.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/child_process.h"
+#include "tools/bbs_tree.h"
+
+namespace zundral::e2e {
+
+inline constexpr const char* kShellDir = "C:\\4DOS";
+inline constexpr const char* kDataDir = "C:\\BBS\\GFILES\\";
+
+// A directory of its own under the system's temporary directory, removed
+// with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunSettings {
+  std::vector<std::string> args = {kShellDir};
+  std::vector<std::string> env;  // NAME=VALUE beside the drive mapping and the log
+  bool stdout_is_terminal = false;
+  std::function<void(pid_t)> while_running;
+};
+
+class BbsRun {
+ public:
+  BbsRun();
+
+  // Preset: drive C: mapped, STATUS.DAT in C:\BBS naming C:\BBS\GFILES,
+  // an empty UPLOADS.DAT, the recording shell as C:\4DOS\4DOS.COM.
+  tools::BbsTree tree;
+
+  // A scratch directory beside the drive, for scripts and such.
+  const std::filesystem::path& scratch() const { return temp_.path(); }
+  std::filesystem::path drive_c() const { return temp_.path() / "c"; }
+  std::filesystem::path log_path() const { return temp_.path() / "shell.log"; }
+  // Writes the tree (once; Run does it when it has not been done).
+  const tools::TreeLocations& LayOut();
+  // Runs build/zundral; the shell log starts empty.
+  ChildResult Run(const RunSettings& settings = {});
+  // Everything the shell appended: one command line and "\n" per start.
+  std::string Log() const;
+
+ private:
+  TempDir temp_;
+  std::optional<tools::TreeLocations> where_;
+};
+
+// The command line the shell gets for one present file.
+std::string Describe(const std::string& dos_file, const std::string& description);
+// The log the recording shell writes for these command lines.
+std::string LogOf(const std::vector<std::string>& commands);
+
+// A shell script that stands in for the shell: written into `dir`, made
+// executable, its path returned.
+std::filesystem::path WriteScript(const std::filesystem::path& dir, const std::string& name, const std::string& body);
+
+}  // namespace zundral::e2e

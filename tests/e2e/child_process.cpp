@@ -1,0 +1,122 @@
+#include "tests/e2e/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace zundral::e2e {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// A pseudo-terminal whose slave side passes bytes unchanged (no CR added).
+void OpenTerminal(int& master, int& slave) {
+  master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) Fail("pseudo-terminal");
+  const char* name = ::ptsname(master);
+  if (name == nullptr) Fail("ptsname");
+  slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) Fail("open terminal");
+  termios mode{};
+  if (::tcgetattr(slave, &mode) != 0) Fail("tcgetattr");
+  ::cfmakeraw(&mode);
+  if (::tcsetattr(slave, TCSANOW, &mode) != 0) Fail("tcsetattr");
+}
+
+}  // namespace
+
+std::vector<std::string> BaseEnvironment() {
+  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  return env;
+}
+
+ChildResult RunChild(const ChildOptions& options) {
+  std::vector<std::string> argv_strings = {options.program};
+  argv_strings.insert(argv_strings.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> env_strings = options.env;
+  std::vector<char*> argv = CStrings(argv_strings);
+  std::vector<char*> envp = CStrings(env_strings);
+  const std::string cwd = options.cwd.string();
+
+  int out_read = -1, out_write = -1;
+  if (options.stdout_is_terminal) {
+    OpenTerminal(out_read, out_write);
+  } else {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) Fail("pipe");
+    out_read = fds[0];
+    out_write = fds[1];
+  }
+  int err_fds[2];
+  if (::pipe2(err_fds, O_CLOEXEC) != 0) Fail("pipe");
+  const int null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_in < 0) Fail("/dev/null");
+
+  const pid_t pid = ::fork();
+  if (pid < 0) Fail("fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    ::setpgid(0, 0);
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    ::dup2(null_in, STDIN_FILENO);
+    ::dup2(out_write, STDOUT_FILENO);
+    ::dup2(err_fds[1], STDERR_FILENO);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);  // also here, so that the group exists before any signal
+  ::close(out_write);
+  ::close(err_fds[1]);
+  ::close(null_in);
+
+  ChildResult result;
+  pollfd fds[2] = {{out_read, POLLIN, 0}, {err_fds[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  const auto give_up = std::chrono::steady_clock::now() + options.deadline;
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    ::poll(fds, 2, 20);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {  // EIO: the terminal's last writer is gone
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+      }
+    }
+    if (options.while_running) options.while_running(pid);
+    if (!result.timed_out && std::chrono::steady_clock::now() > give_up) {
+      result.timed_out = true;
+      ::kill(-pid, SIGKILL);
+    }
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) Fail("waitpid");
+  }
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+}  // namespace zundral::e2e

@@ -1,0 +1,46 @@
+#pragma once
+
+// Runs a program as a child process in its own process group, with its
+// standard output on a pipe (or a pseudo-terminal) and its standard error
+// on a pipe, and collects both until it ends.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zundral::e2e {
+
+struct ChildOptions {
+  std::string program;
+  std::vector<std::string> args;  // after argv[0]
+  std::filesystem::path cwd;
+  std::vector<std::string> env;  // NAME=VALUE: the child's whole environment
+  // Standard output on a pseudo-terminal in raw mode (bytes unchanged)
+  // instead of a pipe.
+  bool stdout_is_terminal = false;
+  // Called every few milliseconds while the child runs, with its process
+  // group id (the child's pid).
+  std::function<void(pid_t)> while_running;
+  // A child still running then is killed with its whole group: a hang fails
+  // the test instead of stalling the suite.
+  std::chrono::seconds deadline{20};
+};
+
+struct ChildResult {
+  int exit_code = -1;  // -1 when ended by a signal
+  int signal = 0;      // the signal that ended it, or 0
+  bool timed_out = false;
+  std::string out;
+  std::string err;
+};
+
+ChildResult RunChild(const ChildOptions& options);
+
+// PATH for the shell scripts, plus any sanitizer settings of the test run.
+std::vector<std::string> BaseEnvironment();
+
+}  // namespace zundral::e2e

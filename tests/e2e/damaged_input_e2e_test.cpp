@@ -1,0 +1,241 @@
+// Damaged BBS trees run through the program: the exit code the decisions
+// give, a readable report, no control byte from the data on the screen, and
+// no command for a record that was not read.
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/bbs_run.h"
+#include "tests/e2e/report_text.h"
+
+namespace zundral::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using tools::CountedString;
+using tools::TreeEntry;
+
+TreeEntry Present(CountedString name, CountedString description) { return {{name, description}, true, ""}; }
+TreeEntry Absent(CountedString name, CountedString description) { return {{name, description}, false, ""}; }
+
+const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
+const std::string kForty = kSixty.substr(0, 40);
+const std::string kUnmappedQ = "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory\n";
+
+struct DamagedCase {
+  const char* name;
+  std::function<void(BbsRun&)> build;
+  int exit_code;
+  std::vector<std::string> report;  // the lines after the banner
+  std::vector<std::string> commands;
+  std::string err = "";
+};
+
+std::vector<DamagedCase> Cases() {
+  return {
+      // Padding after the value makes the 79 and 40 characters of the
+      // capacity real directories, so that the run goes on.
+      {"every length byte at 255",
+       [](BbsRun& bbs) {
+         bbs.tree.gfilepath = CountedString::Raw(255, "C:\\BBS\\GFILES", std::string(66, '\\'));
+         bbs.tree.areas = {{CountedString::Raw(255, "Area"), CountedString::Raw(255, "DAMAGEDAREA1"),
+                            CountedString::Raw(255, "C:\\FILES", std::string(32, '\\')), CountedString::Raw(255, "")}};
+         bbs.tree.listings = {
+             {"DAMAGEDAREA1",
+              {Present(CountedString::Raw(255, "LONGNAME.ZIP"), CountedString::Raw(255, kSixty)),
+               // Zero bytes fill the rest of these fields.
+               Absent(CountedString::Raw(255, "SECOND.ZIP"), CountedString::Raw(255, "Second"))},
+              {},
+              {}}};
+       },
+       0,
+       Join({Processing("DAMAGEDAREA1.DIR"),
+             {ReportLine("LONGNAME.ZIP", kForty), Missing("SECOND.ZIP  "), ""},
+             Summary({.dirs = 1, .good = 1, .bad = 1})}),
+       {Describe("C:\\FILES" + std::string(32, '\\') + "LONGNAME.ZIP", kForty)}},
+
+      {"a count of 32767 in a listing of 3 records",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Big", "BIG", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"BIG", {Present("A.ZIP", "One"), Present("B.ZIP", "Two")}, 32767, {}}};
+       },
+       2,
+       Join({Processing("BIG.DIR"),
+             {ReportLine("A.ZIP", "One"), ReportLine("B.ZIP", "Two"), CouldNotRead(std::string(kDataDir) + "BIG.DIR"),
+              ""},
+             Summary({.good = 2, .unreadable = 1})}),
+       {Describe("C:\\FILES\\A.ZIP", "One"), Describe("C:\\FILES\\B.ZIP", "Two")}},
+
+      {"a listing of 0 bytes",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Empty", "EMPTY", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"EMPTY", {Present("A.ZIP", "Cut away")}, {}, 0}};
+       },
+       2,
+       Join({Processing("EMPTY.DIR"), {CouldNotRead(std::string(kDataDir) + "EMPTY.DIR"), ""},
+             Summary({.unreadable = 1})}),
+       {}},
+
+      {"UPLOADS.DAT of 1 byte",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("A.ZIP", "Never reached")}, {}, {}}};
+         bbs.tree.uploads_cut_to = 1;
+       },
+       0,
+       Summary({}),
+       {}},
+
+      {"STATUS.DAT of 5665 bytes",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("A.ZIP", "Never reached")}, {}, {}}};
+         bbs.tree.status_cut_to = 5665;
+       },
+       1,
+       {"Could Not Read STATUS.DAT File...", ""},
+       {}},
+
+      {"DLPATHs on an unmapped drive, in either letter case",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Upper", "UPPER", "Q:\\FILES", ""}, {"Lower", "LOWER", "q:\\OTHER\\", ""}};
+         bbs.tree.listings = {{"UPPER", {Absent("A.ZIP", "One"), Absent("B.ZIP", "Two")}, {}, {}},
+                              {"LOWER", {Absent("C.ZIP", "Three")}, {}, {}}};
+       },
+       0,
+       Join({Processing("UPPER.DIR"), {Missing("A.ZIP"), Missing("B.ZIP"), ""}, Processing("LOWER.DIR"),
+             {Missing("C.ZIP"), ""}, Summary({.dirs = 2, .bad = 3})}),
+       {},
+       kUnmappedQ},
+
+      {"the data-files directory, so UPLOADS.DAT and the listings, on an unmapped drive",
+       [](BbsRun& bbs) {
+         bbs.tree.gfilepath = "Q:\\GFILES";
+         bbs.tree.data_dir = "C:\\BBS\\GFILES";
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("A.ZIP", "Never reached")}, {}, {}}};
+       },
+       1,
+       {"Could not access Q:\\GFILES\\UPLOADS.DAT", ""},
+       {},
+       kUnmappedQ},
+  };
+}
+
+void ExpectReadablePlainReport(const std::string& out) {
+  EXPECT_TRUE(IsValidUtf8(out));
+  EXPECT_FALSE(HasControlBytes(out, "\n"));
+}
+
+TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
+  for (const DamagedCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    c.build(bbs);
+    const ChildResult run = bbs.Run();
+
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    const std::vector<std::string> lines = PlainLines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
+    EXPECT_EQ(AfterBanner(lines), c.report);
+    ExpectReadablePlainReport(run.out);
+    EXPECT_EQ(bbs.Log(), LogOf(c.commands));
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// Names and descriptions made of every byte value 0 to 255.
+class EveryByteValue : public ::testing::Test {
+ protected:
+  static constexpr int kEntries = 22;  // 22 names of 12 bytes cover 0-255
+
+  static std::string Bytes(int first, int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((first + i) % 256));
+    return bytes;
+  }
+  static std::string Cleaned(std::string name) {
+    std::erase(name, ' ');
+    return name;
+  }
+  // A name that can be a file of the download directory. A double quote is
+  // left out as well: whether it may reach the shell inside a name is not
+  // this test's question.
+  static bool CanBeOnDisk(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("\\/:*?\"\0", 7)) == std::string::npos;
+  }
+
+  void SetUp() override {
+    std::vector<TreeEntry> entries;
+    for (int k = 0; k < kEntries; ++k) {
+      const std::string name = Bytes(12 * k, k == kEntries - 1 ? 4 : 12);
+      const std::string description = Bytes(40 * k, 60);
+      const std::string on_disk = Cleaned(name);
+      const bool present = CanBeOnDisk(on_disk);
+      entries.push_back({{name, description}, present, on_disk});
+      if (!present) continue;
+      ++present_;
+      std::string desc = description.substr(0, 40);
+      std::erase(desc, '"');
+      std::string command = Describe("C:\\FILES\\" + on_disk, desc);
+      std::replace(command.begin(), command.end(), '\0', ' ');  // no argument can hold a NUL
+      commands_.push_back(command);
+    }
+    // Terminal control sequences in a description.
+    entries.push_back({{"ESC.TXT", "\x1b[31mRED\x1b[0m\x1b]0;title\x07"}, true, ""});
+    ++present_;
+    commands_.push_back(Describe("C:\\FILES\\ESC.TXT", "\x1b[31mRED\x1b[0m\x1b]0;title\x07"));
+
+    bbs_.tree.areas = {{"Bytes", "BYTES", "C:\\FILES", ""}};
+    bbs_.tree.listings = {{"BYTES", entries, {}, {}}};
+  }
+
+  BbsRun bbs_;
+  int present_ = 0;
+  std::vector<std::string> commands_;
+};
+
+TEST_F(EveryByteValue, PlainReportIsReadableAndEveryCommandExact) {
+  const ChildResult run = bbs_.Run();
+
+  EXPECT_EQ(run.exit_code, 0);
+  ExpectReadablePlainReport(run.out);
+  const std::vector<std::string> lines = PlainLines(run.out);
+  // No byte of the data breaks a line: one line per entry.
+  const std::vector<std::string> summary = Summary({.dirs = 1, .good = present_, .bad = kEntries + 1 - present_});
+  ASSERT_EQ(lines.size(), 2 + 2 + (kEntries + 1) + 1 + summary.size()) << run.out;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(summary.size()), lines.end()), summary);
+  // ESC shows as the CP437 arrow, BEL as the bullet.
+  EXPECT_EQ(lines[2 + 2 + kEntries], ReportLine("ESC.TXT", "\u2190[31mRED\u2190[0m\u2190]0;title\u2022"));
+  EXPECT_EQ(bbs_.Log(), LogOf(commands_));
+  EXPECT_EQ(run.err, "");
+}
+
+// On a terminal the only escape sequences are the console's own colour,
+// clear-screen and column moves; the data's bytes show as glyphs.
+TEST_F(EveryByteValue, TerminalGetsNoControlByteFromTheData) {
+  RunSettings settings;
+  settings.stdout_is_terminal = true;
+  const ChildResult run = bbs_.Run(settings);
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(IsValidUtf8(run.out));
+  const std::regex own_sequence("\x1b\\[(0|3[17]|9[2347])m|\x1b\\[2J|\x1b\\[H|\x1b\\[15G");
+  const std::string text = std::regex_replace(run.out, own_sequence, "");
+  EXPECT_FALSE(HasControlBytes(text, "\r\n")) << "a control byte other than the console's own";
+  const std::vector<std::string> lines = SplitKeepingLast(text, "\r\n");
+  // Every line ends in CR LF, and no byte of the data starts a new one.
+  const std::vector<std::string> summary = Summary({.dirs = 1, .good = present_, .bad = kEntries + 1 - present_});
+  ASSERT_EQ(lines.size(), 2 + 2 + (kEntries + 1) + 1 + summary.size() + 1) << text;
+  EXPECT_EQ(lines.back(), "");
+  EXPECT_EQ(lines[2 + 2 + kEntries], "  ESC.TXT = \u2190[31mRED\u2190[0m\u2190]0;title\u2022");
+  EXPECT_EQ(bbs_.Log(), LogOf(commands_));
+}
+
+}  // namespace
+}  // namespace zundral::e2e

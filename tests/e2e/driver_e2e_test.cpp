@@ -1,0 +1,164 @@
+// The run as a whole: command line, planned stops, the summary of an empty
+// BBS, the options, and Ctrl-C while a shell runs.
+
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/bbs_run.h"
+#include "tests/e2e/report_text.h"
+
+namespace zundral::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kUsage = {
+    "USAGE:   ZUNDRAL [Path to 4DOS files]",
+    "",
+    "EXAMPLE: ZUNDRAL C:\\4DOS",
+    "",
+};
+
+void ExpectPlainAndReadable(const ChildResult& run) {
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "escape byte in plain output";
+  EXPECT_TRUE(IsValidUtf8(run.out));
+  EXPECT_FALSE(HasControlBytes(run.out, "\n"));
+}
+
+TEST(DriverE2e, ABbsWithNoAreasEndsWithTheZeroSummary) {
+  BbsRun bbs;
+  const ChildResult run = bbs.Run();
+
+  EXPECT_EQ(run.exit_code, 0);
+  const std::vector<std::string> lines = PlainLines(run.out);
+  ASSERT_GE(lines.size(), 2u) << run.out;
+  EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(AfterBanner(lines), Summary({}));
+  EXPECT_TRUE(run.out.ends_with("\n"));
+  ExpectPlainAndReadable(run);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(bbs.Log(), "");
+}
+
+struct StopCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::function<void(const tools::TreeLocations&)> damage;  // after the tree is laid out
+  std::vector<std::string> lines;                           // after the banner
+};
+
+// Every planned stop: its lines after the banner, no summary, no shell,
+// exit code 1.
+TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
+  const std::vector<StopCase> cases = {
+      {"no argument", {}, nullptr, kUsage},
+      {"only blanks and a tab", {" \t "}, nullptr, kUsage},
+      {"shell directory without 4DOS*.EXE",
+       {kShellDir},
+       [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.EXE"); },
+       {"4DOS not present in path: C:\\4DOS", ""}},
+      {"shell directory without 4DOS.COM, argument with a trailing backslash",
+       {"C:\\4DOS\\"},
+       [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.COM"); },
+       {"4DOS not present in path: C:\\4DOS", ""}},
+      {"no STATUS.DAT in the current directory",
+       {kShellDir},
+       [](const tools::TreeLocations& where) { fs::remove(where.main_dir / "STATUS.DAT"); },
+       {"Could Not Find STATUS.DAT File...", "", "You must run ZUNDRAL from your main BBS directory", ""}},
+      {"no UPLOADS.DAT in the data-files directory",
+       {kShellDir},
+       [](const tools::TreeLocations& where) { fs::remove(where.data_dir / "UPLOADS.DAT"); },
+       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""}},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    // An area with a present file: a run that went on would start the shell.
+    bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"AREA", {{{"THERE.ZIP", "Present"}, true, ""}}, {}, {}}};
+    const tools::TreeLocations& where = bbs.LayOut();
+    if (c.damage) c.damage(where);
+
+    RunSettings settings;
+    settings.args = c.args;
+    const ChildResult run = bbs.Run(settings);
+
+    EXPECT_EQ(run.exit_code, 1);
+    const std::vector<std::string> lines = PlainLines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
+    EXPECT_EQ(AfterBanner(lines), c.lines);
+    ExpectPlainAndReadable(run);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
+  }
+}
+
+TEST(DriverE2e, HelpAndVersionAnswerWithoutBannerOrBbs) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"--help", kUsage},
+      {"-h", kUsage},
+      {"--version", {"ZUNDRAL 0.50"}},
+  };
+  for (const auto& [option, lines] : cases) {
+    SCOPED_TRACE(option);
+    BbsRun bbs;
+    const tools::TreeLocations& where = bbs.LayOut();
+    fs::remove(where.main_dir / "STATUS.DAT");  // no BBS is needed
+    RunSettings settings;
+    settings.args = {option};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(PlainLines(run.out), lines);
+    ExpectPlainAndReadable(run);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// Ctrl-C on a terminal reaches the whole foreground process group: here
+// SIGINT goes to the group of zundral and the shell it waits for. The shell
+// dies of it, and the run ends at its next console write with the break
+// mark and exit code 255: the next file is not described.
+TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
+  BbsRun bbs;
+  const fs::path slow_shell = WriteScript(bbs.scratch(), "slow_shell.sh",
+                                          "#!/bin/sh\n"
+                                          "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                          "sleep 30\n"
+                                          "printf 'shell finished\\n' >> \"$ZUNDRAL_SHELL_LOG\"\n");
+  bbs.tree.shell->program = slow_shell;
+  bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"SLOW",
+                        {{{"FIRST.ZIP", "First file"}, true, ""}, {{"SECOND.ZIP", "Second file"}, true, ""}},
+                        {},
+                        {}}};
+
+  bool sent = false;
+  RunSettings settings;
+  settings.while_running = [&](pid_t group) {
+    // The shell has started once it has written its command line.
+    if (!sent && !bbs.Log().empty()) {
+      ::kill(-group, SIGINT);
+      sent = true;
+    }
+  };
+  const ChildResult run = bbs.Run(settings);
+
+  ASSERT_TRUE(sent) << "the shell never started";
+  EXPECT_FALSE(run.timed_out) << "the shell was not interrupted";
+  EXPECT_EQ(run.signal, 0) << "zundral must end by itself, not die of the signal";
+  EXPECT_EQ(run.exit_code, 255);
+  const std::vector<std::string> lines = PlainLines(run.out);
+  ASSERT_GE(lines.size(), 2u) << run.out;
+  EXPECT_EQ(AfterBanner(lines), Join({Processing("SLOW.DIR"), {ReportLine("FIRST.ZIP", "First file"), "^C"}}));
+  EXPECT_TRUE(run.out.ends_with("^C\n"));
+  EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
+}
+
+}  // namespace
+}  // namespace zundral::e2e
