@@ -30,10 +30,11 @@ inline std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std:
 }
 
 // Starts a program with these arguments (args[0] is the program) and
-// environment, its standard output and standard error going to files.
-// Returns the process id, or -1.
+// environment, its standard output and standard error going to files, in
+// `directory` when one is given. Returns the process id, or -1.
 inline pid_t StartProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                          const std::string& output_file, const std::string& error_file) {
+                          const std::string& output_file, const std::string& error_file,
+                          const std::string& directory = "") {
   std::vector<char*> argv, envp;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -43,6 +44,7 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const std::vecto
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
