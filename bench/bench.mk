@@ -1,0 +1,12 @@
+# make bench: builds the program, the stand-in and the benchmark helpers in
+# $(BUILD) and prints the table of the four figures with their goals.
+# BENCH_RUNS (pairs of timed runs, default 5) and BENCH_DIR (work directory)
+# pass through to bench/run_bench.sh.
+BENCH_TARGETS = zundral zundral_shell make_bbs bench_floor bench_timer bench_noop_shell bench_record_shell
+
+.PHONY: bench
+
+bench:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
+	@bash bench/run_bench.sh $(BUILD)

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# Benchmarks of zundral and the 4DOS stand-in: each figure is a ratio of two
+# runs taken side by side (alternating, ABBA) in one session, so that a
+# machine shared with other work shifts both sides alike.
+#
+# usage: bench/run_bench.sh BUILD_DIR
+#   BENCH_RUNS   pairs of timed runs per figure (default 5; medians are kept)
+#   BENCH_DIR    work directory for the BBS trees (default BUILD_DIR/bench-data)
+#   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
+#
+# Needs the targets zundral, zundral_shell, make_bbs, bench_floor,
+# bench_noop_shell and bench_record_shell built in BUILD_DIR.
+set -euo pipefail
+export LC_ALL=C
+
+build=${1:?usage: run_bench.sh BUILD_DIR}
+build=$(cd "$build" && pwd)
+runs=${BENCH_RUNS:-5}
+work_root=${BENCH_DIR:-$build/bench-data}
+out=${BENCH_OUT:-$build/bench/results.md}
+
+zundral=$build/zundral
+stand_in=$build/4dos/4DOS.COM
+make_bbs=$build/make_bbs
+floor=$build/bench/bench_floor
+noop=$build/bench/bench_noop_shell
+recorder=$build/bench/bench_record_shell
+timer=$build/bench/bench_timer
+for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$recorder" "$timer"; do
+  [ -x "$program" ] || { echo "run_bench: $program is missing; build it first" >&2; exit 2; }
+done
+
+rm -rf "$work_root"
+mkdir -p "$work_root" "$(dirname "$out")"
+work=$work_root/work   # every timed run uses a fresh copy of a template here
+
+say() { printf '%s\n' "$*" >&2; }
+
+# Median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# "lowest-highest" of the numbers on standard input.
+range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+seconds() { awk -v v="$1" 'BEGIN { printf "%.2f", v / 1e6 }'; }
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "MISSED") }'; }
+
+# A synthetic tree with the stand-in as its shell, as a template.
+# make_template NAME make_bbs-options...
+make_template() {
+  local name=$1; shift
+  "$make_bbs" --synthetic "$@" --shell-program "$stand_in" "$work_root/$name" >/dev/null
+}
+
+# Lays out a fresh copy of template NAME at $work, with SHELL as 4DOS.COM.
+fresh_copy() {
+  local name=$1 shell=$2
+  rm -rf "$work"
+  cp -a "$work_root/$name" "$work"
+  cp "$shell" "$work/c/4DOS/4DOS.COM"
+}
+
+# The runs below all start in the BBS main directory with drive C mapped to
+# the work copy, the way a sysop runs zundral.
+export ZUNDRAL_DRIVE_C=$work/c
+bbs_main=$work/c/BBS
+
+run_zundral() { (cd "$bbs_main" && exec "$@" "$zundral" 'C:\4DOS' >/dev/null); }
+run_floor() { local commands=$1; shift; (cd "$bbs_main" && exec "$@" "$floor" "$commands" >/dev/null); }
+
+# Runs zundral once with the recording shell: the command file holds the
+# exact program path and command line of each start, for the floor to replay.
+record_commands() {
+  local name=$1 commands=$2
+  fresh_copy "$name" "$recorder"
+  rm -f "$commands"
+  ZUNDRAL_BENCH_RECORD=$commands run_zundral
+  tr -cd '\0' <"$commands" | wc -c | awk '{ print $1 / 2 }'
+}
+
+# Checksum of every DESCRIPT.ION in the work copy.
+descriptions_sum() { (cd "$work" && find . -iname descript.ion -print0 | sort -z | xargs -0 -r cat | md5sum); }
+
+# Times zundral against the floor on template NAME with SHELL, in pairs of
+# runs taken one after the other (the order swapped from pair to pair).
+# Prints "zundral_wall floor_wall wall_ratio wall_ratio_range zundral_cpu
+# floor_cpu cpu_ratio": medians over the pairs, times in microseconds; the
+# ratios are medians of the per-pair ratios, which cancel slow drifts in the
+# machine's load.
+compare_job() {
+  local name=$1 shell=$2 commands=$3 pairs=$4 i side
+  local times=$work_root/times
+  rm -f "$times.zundral" "$times.floor"
+  for ((i = 0; i < pairs; ++i)); do
+    local order=(zundral floor)
+    ((i % 2)) && order=(floor zundral)
+    for side in "${order[@]}"; do
+      fresh_copy "$name" "$shell"
+      sync
+      if [ "$side" = zundral ]; then
+        run_zundral "$timer" "$times.zundral"
+      else
+        run_floor "$commands" "$timer" "$times.floor"
+      fi
+    done
+  done
+  say "    zundral wall/cpu us: $(tr '\n' ',' <"$times.zundral")"
+  say "    floor   wall/cpu us: $(tr '\n' ',' <"$times.floor")"
+  paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
+  printf '%s %s %s %s %s %s %s\n' \
+    "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
+    "$(cut -d' ' -f1 "$times.ratios" | median)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
+    "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
+    "$(cut -d' ' -f2 "$times.ratios" | median)"
+}
+
+rows=()
+row() {
+  local line="|" field
+  for field in "$@"; do line+=" $field |"; done
+  rows+=("$line")
+}
+
+machine="$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+say "machine: $machine; load average $load_before; $runs pairs per figure"
+
+# --- 1 and 2: the whole job and the program's own cost ----------------------
+areas=20
+files=250
+say "building the trees ($areas areas x $files present files)"
+make_template same-case --areas $areas --files $files --present
+make_template lower-case --areas $areas --files $files --present --lower-on-disk
+
+for case_name in same-case lower-case; do
+  commands=$work_root/$case_name.commands
+  count=$(record_commands "$case_name" "$commands")
+  [ "$count" = $((areas * files)) ] || { say "run_bench: recorded $count starts, expected $((areas * files))"; exit 1; }
+
+  # The floor must leave the same DESCRIPT.ION files as zundral.
+  fresh_copy "$case_name" "$stand_in"; run_zundral; zundral_sum=$(descriptions_sum)
+  fresh_copy "$case_name" "$stand_in"; run_floor "$commands"; floor_sum=$(descriptions_sum)
+  [ "$zundral_sum" = "$floor_sum" ] || { say "run_bench: floor and zundral wrote different DESCRIPT.ION files ($case_name)"; exit 1; }
+
+  label="names on disk in the listing's case"
+  [ "$case_name" = lower-case ] && label="names on disk in lower case"
+  say "1. whole job, $label"
+  read -r zw fw rw range zc fc rc < <(compare_job "$case_name" "$stand_in" "$commands" "$runs")
+  row "1. whole job, stand-in, $label" \
+    "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
+    "**$rw** ($range); CPU $rc" "<= 1.10" "$(verdict "$rw" 1.10)"
+  say "2. own cost, no-op shell, $label"
+  read -r zw fw rw range zc fc rc < <(compare_job "$case_name" "$noop" "$commands" $((2 * runs)))
+  row "2. own cost, no-op shell, $label" \
+    "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
+    "**$rw** ($range); CPU $rc" "-" "-"
+done
+
+# --- 3: peak resident size against the number of listing entries ------------
+peak_rss_kb() {
+  local name=$1 samples=() i
+  for ((i = 0; i < 3; ++i)); do
+    samples+=("$(cd "$work_root/$name/c/BBS" && ZUNDRAL_DRIVE_C=$work_root/$name/c \
+      /usr/bin/time -v "$zundral" 'C:\4DOS' 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }')")
+  done
+  printf '%s\n' "${samples[@]}" | median
+}
+say "3. peak resident size"
+"$make_bbs" --synthetic --areas 10 --files 100 --missing --shell "$work_root/rss-1000" >/dev/null
+"$make_bbs" --synthetic --areas 10 --files 10000 --missing --shell "$work_root/rss-100000" >/dev/null
+rss_small=$(peak_rss_kb rss-1000)
+rss_large=$(peak_rss_kb rss-100000)
+r=$(ratio "$rss_large" "$rss_small")
+row "3. peak RSS, 100,000 against 1,000 entries (10 areas, missing files)" "${rss_large} KiB / ${rss_small} KiB" "**$r**" "<= 1.10" "$(verdict "$r" 1.10)"
+
+# --- 4: the stand-in's time per DESCRIBE against the size of DESCRIPT.ION ---
+# One directory whose DESCRIPT.ION has N lines; the described file's line
+# stands in the middle and gets a new description of the same length each
+# time, so the file keeps its size over the repeats.
+describes=${BENCH_DESCRIBES:-200}
+say "4. stand-in per DESCRIBE ($describes per timed run)"
+"$make_bbs" --synthetic --areas 1 --files 1 --present --shell-program "$stand_in" "$work_root/describe" >/dev/null
+describe_dir() { echo "$work_root/describe-$1"; }
+for lines in 10 1000 10000; do
+  tree=$(describe_dir "$lines")
+  cp -a "$work_root/describe" "$tree"
+  awk -v n="$lines" 'BEGIN {
+    for (i = 1; i <= n; ++i) {
+      name = (i == int(n / 2) + 1) ? "F0000001.ZIP" : sprintf("X%07d.ZIP", i)
+      printf "%s Old description of a file in this area, %05d\r\n", name, i
+    }
+  }' >"$tree/c/FILES/A00001/DESCRIPT.ION"
+  for ((i = 0; i < describes; ++i)); do
+    printf '%s\0/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\A00001\\F0000001.ZIP "Replacement description, round %05d"\0' \
+      "$tree/c/4DOS/4DOS.COM" "$i"
+  done >"$tree/commands"
+done
+for ((i = 0; i < runs; ++i)); do
+  for lines in 10 1000 10000; do
+    tree=$(describe_dir "$lines")
+    before=$(wc -l <"$tree/c/FILES/A00001/DESCRIPT.ION")
+    (cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c exec "$timer" "$tree/times" "$floor" "$tree/commands")
+    after=$(wc -l <"$tree/c/FILES/A00001/DESCRIPT.ION")
+    [ "$before" = "$after" ] || { say "run_bench: DESCRIPT.ION of $lines lines changed its size"; exit 1; }
+  done
+done
+declare -A wall_per_describe cpu_per_describe
+for lines in 10 1000 10000; do
+  tree=$(describe_dir "$lines")
+  wall_per_describe[$lines]=$(awk -v n="$describes" '{ printf "%.0f\n", $1 / n }' "$tree/times" | median)
+  cpu_per_describe[$lines]=$(awk -v n="$describes" '{ printf "%.0f\n", $2 / n }' "$tree/times" | median)
+  say "    $lines lines, wall/cpu us per run of $describes: $(tr '\n' ',' <"$tree/times")"
+done
+
+# Instructions per DESCRIBE (callgrind; deterministic, free of the noise of a
+# shared machine) show how the work grows with the file.
+declare -A instructions
+if command -v valgrind >/dev/null; then
+  for lines in 10 1000 10000; do
+    tree=$(describe_dir "$lines")
+    instructions[$lines]=$(cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c valgrind --tool=callgrind \
+      --callgrind-out-file=/dev/null "$tree/c/4DOS/4DOS.COM" \
+      '/L:C:\4DOS /S:N /C DESCRIBE C:\FILES\A00001\F0000001.ZIP "Replacement description, callgrind"' \
+      2>&1 | awk '/Collected :/ { print $NF }')
+  done
+fi
+
+w10=${wall_per_describe[10]} w1000=${wall_per_describe[1000]} w10000=${wall_per_describe[10000]}
+c10=${cpu_per_describe[10]} c1000=${cpu_per_describe[1000]} c10000=${cpu_per_describe[10000]}
+r=$(ratio "$w1000" "$w10")
+row "4. stand-in per DESCRIBE, DESCRIPT.ION of 10 / 1,000 / 10,000 lines" \
+  "wall $w10 / $w1000 / $w10000 us; CPU $c10 / $c1000 / $c10000 us" \
+  "1,000 against 10: **$r**; CPU $(ratio "$c1000" "$c10")" "<= 1.50" "$(verdict "$r" 1.50)"
+# Linear growth: the extra work per extra line is no larger from 1,000 to
+# 10,000 lines than from 10 to 1,000 (quadratic work would make it 10 times
+# larger). Time differences at 1,000 lines are within the noise, so the
+# instruction counts decide when valgrind is at hand.
+if [ -n "${instructions[10]:-}" ]; then
+  a=${instructions[10]} b=${instructions[1000]} c=${instructions[10000]} unit=instructions
+else
+  a=$c10 b=$c1000 c=$c10000 unit="us of CPU"
+fi
+per_line_low=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4g", (b - a) / 990 }')
+per_line_high=$(awk -v b="$b" -v c="$c" 'BEGIN { printf "%.4g", (c - b) / 9000 }')
+r=$(ratio "$per_line_high" "$per_line_low")
+row "4. growth with the file: $unit per DESCRIBE $a / $b / $c" \
+  "per extra line: $per_line_high (1,000 to 10,000) / $per_line_low (10 to 1,000)" \
+  "**$r**" "<= 1.10 (linear)" "$(verdict "$r" 1.10)"
+
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+{
+  echo "Machine: $machine. Date: $started. Load average before: $load_before, after: $load_after."
+  echo "Figures 1-2: zundral / floor, medians of $runs pairs (figure 2: $((2 * runs))) of runs one after the other;"
+  echo "the ratio is the median of the per-pair ratios, their range in brackets. CPU: user + system time of the"
+  echo "whole process tree. Figure 4: medians of $runs runs of $describes DESCRIBEs each."
+  echo
+  echo "| Figure | Measured | Ratio | Goal | |"
+  echo "|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+} | tee "$out"
