@@ -1,5 +1,7 @@
 #include "shell/command_tail.h"
 
+#include <algorithm>
+
 namespace zundral {
 namespace {
 
@@ -30,7 +32,6 @@ class TailReader {
   char Peek() const { return tail_[pos_]; }
   std::string_view Rest() const { return tail_.substr(pos_); }
   void Skip(size_t count) { pos_ += count; }
-  void Back(size_t count) { pos_ -= count; }
 
   // The characters up to the next blank.
   std::string_view Word() {
@@ -55,6 +56,14 @@ class TailReader {
       end = ++pos_;
     }
     return tail_.substr(start, end - start);
+  }
+
+  // The characters up to `stop` (or the end); the position stays on it.
+  std::string_view Before(char stop) {
+    size_t end = std::min(tail_.find(stop, pos_), tail_.size());
+    std::string_view part = tail_.substr(pos_, end - pos_);
+    pos_ = end;
+    return part;
   }
 
   // The characters up to `stop` (or the end); `closed` tells whether it was
@@ -126,8 +135,7 @@ CommandTailParse ParseCommandTail(std::string_view tail) {
       if (!closed) return Failure("DESCRIBE: no closing double quote after the name \"" + request.name);
       reader.SkipBlanks();
     } else {
-      request.name = std::string(TrimTrailingBlanks(reader.UpTo('"', closed)));
-      if (closed) reader.Back(1);
+      request.name = std::string(TrimTrailingBlanks(reader.Before('"')));
     }
     if (request.name.empty()) return Failure("DESCRIBE: a description without a file name");
     if (reader.AtEnd() || reader.Peek() != '"')

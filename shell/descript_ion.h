@@ -55,7 +55,7 @@ std::string CleanDescription(std::string_view description);
 
 struct DescriptIonUpdate {
   std::string content;      // the file's new bytes
-  bool delete_file = false; // nothing but line ends and blanks is left
+  bool delete_file = false;  // nothing but line ends, blanks, tabs and Ctrl-Z is left
 };
 
 // Records `description` for the file `name` (its name as it stands on disk)
