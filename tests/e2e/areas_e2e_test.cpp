@@ -34,6 +34,8 @@ const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop
 const std::string kForty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
 // 40 characters that do not end in a backslash: a real directory.
 const std::string kFortyCharPath = "C:\\FILES\\" + std::string(31, 'D');
+// 79 characters that do not end in a backslash.
+const std::string kSeventyNineCharPath = "C:\\BBS\\" + std::string(72, 'G');
 
 std::vector<AreaCase> Cases() {
   return {
@@ -202,6 +204,77 @@ std::vector<AreaCase> Cases() {
        2,
        {"ZUNDRAL_SHELL_EXIT=3"}},
 
+      {"a shell that cannot be started is reported and the file stays counted",
+       [](BbsRun& bbs) {
+         bbs.tree.shell->program.reset();  // 4DOS.COM is an empty file that may not be executed
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One")}, {}, {}}};
+       },
+       Join({Processing("AREA.DIR"),
+             {"  ONE.ZIP      = One", "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (Permission denied)",
+              ""},
+             Summary({.dirs = 1, .good = 1, .not_recorded = 1})}),
+       {},
+       2},
+
+      {"a shell ended by a signal other than SIGINT is reported and the walk goes on",
+       [](BbsRun& bbs) {
+         bbs.tree.shell->program = WriteScript(bbs.scratch(), "terminated.sh",
+                                               "#!/bin/sh\n"
+                                               "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                               "kill -TERM $$\n");
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One"), Present("TWO.ZIP", "Two")}, {}, {}}};
+       },
+       Join({Processing("AREA.DIR"),
+             {"  ONE.ZIP      = One", "  Description not recorded: shell ended by signal 15 (Terminated)",
+              "  TWO.ZIP      = Two", "  Description not recorded: shell ended by signal 15 (Terminated)", ""},
+             Summary({.dirs = 1, .good = 2, .not_recorded = 2})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One"), Describe("C:\\FILES\\TWO.ZIP", "Two")},
+       2},
+
+      // The report line is flushed before the shell starts, and the failure
+      // line follows what the shell printed.
+      {"what the shell prints stands between the report line and the failure line",
+       [](BbsRun& bbs) {
+         bbs.tree.shell->program = WriteScript(bbs.scratch(), "chatty.sh",
+                                               "#!/bin/sh\n"
+                                               "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                               "echo 'shell: no DESCRIPT.ION today'\n"
+                                               "exit 4\n");
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One"), Absent("TWO.ZIP", "Two")}, {}, {}}};
+       },
+       Join({Processing("AREA.DIR"),
+             {"  ONE.ZIP      = One", "shell: no DESCRIPT.ION today",
+              "  Description not recorded: shell ended with exit code 4",
+              "  TWO.ZIP      = File Does Not Actually Exist!", ""},
+             Summary({.dirs = 1, .good = 1, .bad = 1, .not_recorded = 1})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One")},
+       2},
+
+      {"a directory where a listing should be cannot be read",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Folder", "FOLDER", "C:\\FILES", ""}, {"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One")}, {}, {}}};
+         fs::create_directories(bbs.LayOut().data_dir / "FOLDER.DIR");
+       },
+       Join({Processing("FOLDER.DIR"), {"Could not read C:\\BBS\\GFILES\\FOLDER.DIR", ""}, Processing("AREA.DIR"),
+             {"  ONE.ZIP      = One", ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One")},
+       2},
+
+      // Cut to 79 characters, as the record holds it, the backslash would be
+      // lost and UPLOADS.DAT looked for under a wrong name.
+      {"a GFILEPATH of 79 characters still gets its backslash",
+       [](BbsRun& bbs) {
+         bbs.tree.gfilepath = kSeventyNineCharPath;
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One")}, {}, {}}};
+       },
+       Join({Processing("AREA.DIR"), {"  ONE.ZIP      = One", ""}, Summary({.dirs = 1, .good = 1})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One")}},
+
       // A BBS tree copied to Linux often has every name in lower case, while
       // the records name them in upper case.
       {"names on disk in lower case are found; the shell gets the listing's names",
@@ -243,6 +316,47 @@ TEST(AreasE2e, EveryReportLineAndCommandLineIsExact) {
     EXPECT_EQ(AfterBanner(lines), c.report);
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+struct ShellDirCase {
+  const char* name;
+  std::string shell_dir;                                // where the shell is installed
+  std::function<std::string(const BbsRun&)> argument;  // the program's argument
+  std::function<std::string(const BbsRun&)> dospath;   // DOSPATH as the command line shows it
+};
+
+// The shell directory in the forms a sysop types; the command line carries
+// it as given, less one trailing backslash, and is never cut (the one here
+// is longer than DOS's 126 characters whenever DOSPATH has more than 10).
+TEST(AreasE2e, TheShellDirectoryReachesTheCommandLineAsGiven) {
+  const std::vector<ShellDirCase> cases = {
+      {"a drive path with a blank and a trailing backslash", "C:\\MY 4DOS",
+       [](const BbsRun&) { return std::string("C:\\MY 4DOS\\"); },
+       [](const BbsRun&) { return std::string("C:\\MY 4DOS"); }},
+      {"a host path", "C:\\4DOS", [](const BbsRun& bbs) { return (bbs.drive_c() / "4DOS").string(); },
+       [](const BbsRun& bbs) { return (bbs.drive_c() / "4DOS").string(); }},
+      {"a path relative to the main directory", "C:\\BBS\\4DOS", [](const BbsRun&) { return std::string("4DOS"); },
+       [](const BbsRun&) { return std::string("4DOS"); }},
+      {"a long drive path", "C:\\SHELLS\\4DOS-INSTALLED-FOR-THE-BBS",
+       [](const BbsRun&) { return std::string("C:\\SHELLS\\4DOS-INSTALLED-FOR-THE-BBS"); },
+       [](const BbsRun&) { return std::string("C:\\SHELLS\\4DOS-INSTALLED-FOR-THE-BBS"); }},
+  };
+  for (const ShellDirCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    bbs.tree.shell->dos_dir = c.shell_dir;
+    bbs.tree.areas = {{"Area", "AREA", kFortyCharPath, ""}};
+    bbs.tree.listings = {{"AREA", {Present("LONGNAME.ZIP", kSixty)}, {}, {}}};
+    RunSettings settings;
+    settings.args = {c.argument(bbs)};
+    const ChildResult run = bbs.Run(settings);
+
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(AfterBanner(PlainLines(run.out)),
+              Join({Processing("AREA.DIR"), {"  LONGNAME.ZIP = " + kForty, ""}, Summary({.dirs = 1, .good = 1})}));
+    EXPECT_EQ(bbs.Log(), LogOf({Describe(kFortyCharPath + "\\LONGNAME.ZIP", kForty, c.dospath(bbs))}));
     EXPECT_EQ(run.err, "");
   }
 }

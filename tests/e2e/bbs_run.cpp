@@ -49,7 +49,12 @@ ChildResult BbsRun::Run(const RunSettings& settings) {
   options.env.push_back("TERM=xterm");
   options.env.push_back("ZUNDRAL_DRIVE_C=" + drive_c().string());
   options.env.push_back("ZUNDRAL_SHELL_LOG=" + log_path().string());
-  options.env.insert(options.env.end(), settings.env.begin(), settings.env.end());
+  // A setting of the case replaces the preset of the same name.
+  for (const std::string& setting : settings.env) {
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(options.env, [&](const std::string& preset) { return preset.starts_with(name); });
+    options.env.push_back(setting);
+  }
   options.stdout_is_terminal = settings.stdout_is_terminal;
   options.while_running = settings.while_running;
   return RunChild(options);
@@ -62,8 +67,8 @@ std::string BbsRun::Log() const {
   return text.str();
 }
 
-std::string Describe(const std::string& dos_file, const std::string& description) {
-  return std::string("/L:") + kShellDir + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
+std::string Describe(const std::string& dos_file, const std::string& description, const std::string& dospath) {
+  return "/L:" + dospath + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
 }
 
 std::string LogOf(const std::vector<std::string>& commands) {

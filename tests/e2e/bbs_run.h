@@ -35,7 +35,7 @@ class TempDir {
 
 struct RunSettings {
   std::vector<std::string> args = {kShellDir};
-  std::vector<std::string> env;  // NAME=VALUE beside the drive mapping and the log
+  std::vector<std::string> env;  // NAME=VALUE, replacing a preset of that name
   bool stdout_is_terminal = false;
   std::function<void(pid_t)> while_running;
 };
@@ -64,8 +64,9 @@ class BbsRun {
   std::optional<tools::TreeLocations> where_;
 };
 
-// The command line the shell gets for one present file.
-std::string Describe(const std::string& dos_file, const std::string& description);
+// The command line the shell in `dospath` gets for one present file.
+std::string Describe(const std::string& dos_file, const std::string& description,
+                     const std::string& dospath = kShellDir);
 // The log the recording shell writes for these command lines.
 std::string LogOf(const std::vector<std::string>& commands);
 

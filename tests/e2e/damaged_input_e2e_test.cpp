@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +56,21 @@ std::vector<DamagedCase> Cases() {
              {ReportLine("LONGNAME.ZIP", kForty), Missing("SECOND.ZIP  "), ""},
              Summary({.dirs = 1, .good = 1, .bad = 1})}),
        {Describe("C:\\FILES" + std::string(32, '\\') + "LONGNAME.ZIP", kForty)}},
+
+      {"control bytes in GFILEPATH and in the listing names show as glyphs",
+       [](BbsRun& bbs) {
+         bbs.tree.gfilepath = "C:\\BBS\\G\x1b\x07";
+         bbs.tree.areas = {{"Controls", "\x1b[2J\r\n\xff\x7f\x01", "C:\\FILES", ""},
+                           {"Gone", "GONE\x1b", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"\x1b[2J\r\n\xff\x7f\x01", {Present("A.ZIP", "One")}, {}, {}}};
+       },
+       2,
+       Join({Processing("\u2190[2J\u266a\u25d9\u00a0\u2302\u263a.DIR"),
+             {ReportLine("A.ZIP", "One"), ""},
+             Processing("GONE\u2190.DIR"),
+             {CouldNotRead("C:\\BBS\\G\u2190\u2022\\GONE\u2190.DIR"), ""},
+             Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       {Describe("C:\\FILES\\A.ZIP", "One")}},
 
       {"a count of 32767 in a listing of 3 records",
        [](BbsRun& bbs) {
@@ -225,8 +239,7 @@ TEST_F(EveryByteValue, TerminalGetsNoControlByteFromTheData) {
 
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(IsValidUtf8(run.out));
-  const std::regex own_sequence("\x1b\\[(0|3[17]|9[2347])m|\x1b\\[2J|\x1b\\[H|\x1b\\[15G");
-  const std::string text = std::regex_replace(run.out, own_sequence, "");
+  const std::string text = StripConsoleSequences(run.out);
   EXPECT_FALSE(HasControlBytes(text, "\r\n")) << "a control byte other than the console's own";
   const std::vector<std::string> lines = SplitKeepingLast(text, "\r\n");
   // Every line ends in CR LF, and no byte of the data starts a new one.

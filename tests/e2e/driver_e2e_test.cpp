@@ -70,6 +70,20 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.main_dir / "STATUS.DAT"); },
        {"Could Not Find STATUS.DAT File...", "", "You must run ZUNDRAL from your main BBS directory", ""}},
+      {"a directory named STATUS.DAT",
+       {kShellDir},
+       [](const tools::TreeLocations& where) {
+         fs::remove(where.main_dir / "STATUS.DAT");
+         fs::create_directory(where.main_dir / "STATUS.DAT");
+       },
+       {"Could Not Read STATUS.DAT File...", ""}},
+      {"a directory named UPLOADS.DAT",
+       {kShellDir},
+       [](const tools::TreeLocations& where) {
+         fs::remove(where.data_dir / "UPLOADS.DAT");
+         fs::create_directory(where.data_dir / "UPLOADS.DAT");
+       },
+       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""}},
       {"no UPLOADS.DAT in the data-files directory",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.data_dir / "UPLOADS.DAT"); },
@@ -123,41 +137,53 @@ TEST(DriverE2e, HelpAndVersionAnswerWithoutBannerOrBbs) {
 // Ctrl-C on a terminal reaches the whole foreground process group: here
 // SIGINT goes to the group of zundral and the shell it waits for. The shell
 // dies of it, and the run ends at its next console write with the break
-// mark and exit code 255: the next file is not described.
+// mark and exit code 255: the next file is not described. On a terminal the
+// colours are reset after the mark.
 TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
-  BbsRun bbs;
-  const fs::path slow_shell = WriteScript(bbs.scratch(), "slow_shell.sh",
+  for (const bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "on a terminal" : "into a pipe");
+    BbsRun bbs;
+    bbs.tree.shell->program = WriteScript(bbs.scratch(), "slow_shell.sh",
                                           "#!/bin/sh\n"
                                           "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
                                           "sleep 30\n"
                                           "printf 'shell finished\\n' >> \"$ZUNDRAL_SHELL_LOG\"\n");
-  bbs.tree.shell->program = slow_shell;
-  bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
-  bbs.tree.listings = {{"SLOW",
-                        {{{"FIRST.ZIP", "First file"}, true, ""}, {{"SECOND.ZIP", "Second file"}, true, ""}},
-                        {},
-                        {}}};
+    bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"SLOW",
+                          {{{"FIRST.ZIP", "First file"}, true, ""}, {{"SECOND.ZIP", "Second file"}, true, ""}},
+                          {},
+                          {}}};
 
-  bool sent = false;
-  RunSettings settings;
-  settings.while_running = [&](pid_t group) {
-    // The shell has started once it has written its command line.
-    if (!sent && !bbs.Log().empty()) {
-      ::kill(-group, SIGINT);
-      sent = true;
+    bool sent = false;
+    RunSettings settings;
+    settings.stdout_is_terminal = terminal;
+    settings.while_running = [&](pid_t group) {
+      // The shell has started once it has written its command line.
+      if (!sent && !bbs.Log().empty()) {
+        ::kill(-group, SIGINT);
+        sent = true;
+      }
+    };
+    const ChildResult run = bbs.Run(settings);
+
+    ASSERT_TRUE(sent) << "the shell never started";
+    EXPECT_FALSE(run.timed_out) << "the shell was not interrupted";
+    EXPECT_EQ(run.signal, 0) << "zundral must end by itself, not die of the signal";
+    EXPECT_EQ(run.exit_code, 255);
+    const std::vector<std::string> lines =
+        terminal ? SplitKeepingLast(StripConsoleSequences(run.out), "\r\n") : PlainLines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    std::vector<std::string> expected =
+        Join({Processing("SLOW.DIR"), {ReportLine("FIRST.ZIP", "First file"), "^C"}});
+    if (terminal) {
+      // No blanks up to column 15 on a terminal, and a last empty piece.
+      expected[2] = "  FIRST.ZIP = First file";
+      expected.push_back("");
     }
-  };
-  const ChildResult run = bbs.Run(settings);
-
-  ASSERT_TRUE(sent) << "the shell never started";
-  EXPECT_FALSE(run.timed_out) << "the shell was not interrupted";
-  EXPECT_EQ(run.signal, 0) << "zundral must end by itself, not die of the signal";
-  EXPECT_EQ(run.exit_code, 255);
-  const std::vector<std::string> lines = PlainLines(run.out);
-  ASSERT_GE(lines.size(), 2u) << run.out;
-  EXPECT_EQ(AfterBanner(lines), Join({Processing("SLOW.DIR"), {ReportLine("FIRST.ZIP", "First file"), "^C"}}));
-  EXPECT_TRUE(run.out.ends_with("^C\n"));
-  EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
+    EXPECT_EQ(AfterBanner(lines), expected);
+    EXPECT_TRUE(run.out.ends_with(terminal ? "^C\r\n\x1b[0m" : "^C\n")) << run.out;
+    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/e2e/report_text.h"
 
+#include <regex>
+
 namespace zundral::e2e {
 
 std::vector<std::string> SplitKeepingLast(std::string_view text, std::string_view separator) {
@@ -64,6 +66,11 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> gr
   std::vector<std::string> all;
   for (const std::vector<std::string>& group : groups) all.insert(all.end(), group.begin(), group.end());
   return all;
+}
+
+std::string StripConsoleSequences(const std::string& out) {
+  static const std::regex kOwnSequence("\x1b\\[(0|3[17]|9[2347])m|\x1b\\[2J|\x1b\\[H|\x1b\\[15G");
+  return std::regex_replace(out, kOwnSequence, "");
 }
 
 bool IsValidUtf8(std::string_view text) {

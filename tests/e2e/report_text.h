@@ -48,6 +48,10 @@ std::vector<std::string> Summary(const Counts& counts);
 // Concatenates groups of lines.
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> groups);
 
+// Terminal output less the console's own sequences: the colours it uses,
+// the reset, clearing the screen, the cursor home and the move to column 15.
+std::string StripConsoleSequences(const std::string& out);
+
 bool IsValidUtf8(std::string_view text);
 // Bytes that would drive a terminal: any below 0x20 other than the allowed
 // line-end bytes, and DEL.

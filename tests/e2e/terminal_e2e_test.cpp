@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -103,24 +104,20 @@ class Tmux {
   fs::path socket_;
 };
 
-TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
-  const std::optional<std::string> tmux_program = FindTmux();
-  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
-
-  BbsRun bbs;
-  bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
-  bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}, {{"GONE.ZIP", "Gone"}, false, ""}}, {}, {}}};
+// Runs the program in a tmux pane of the given size and returns the
+// captured screen once the pane's shell has printed the exit code.
+std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int columns) {
   const tools::TreeLocations& where = bbs.LayOut();
-
   // After the program, the pane's shell prints its exit code in whatever
   // colour the program left, then waits to be captured.
   const std::string command = "cd " + Quoted(where.main_dir.string()) + " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" +
                               Quoted(bbs.drive_c().string()) + " ZUNDRAL_SHELL_LOG=" +
                               Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) +
                               " 'C:\\4DOS'; printf 'EXIT=%d' $?; sleep 60";
-  Tmux tmux(*tmux_program, bbs.scratch() / "tmux.sock");
-  const ChildResult started = tmux.Call({"new-session", "-d", "-x", "100", "-y", "40", command});
-  ASSERT_EQ(started.exit_code, 0) << started.err;
+  Tmux tmux(tmux_program, bbs.scratch() / "tmux.sock");
+  const ChildResult started =
+      tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
+  EXPECT_EQ(started.exit_code, 0) << started.err;
 
   std::string capture;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -128,8 +125,20 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     capture = tmux.Call({"capture-pane", "-p", "-e"}).out;
   }
-  ASSERT_NE(capture.find("EXIT="), std::string::npos) << "the program did not end:\n" << capture;
-  const std::vector<Row> screen = ParseScreen(capture);
+  EXPECT_NE(capture.find("EXIT="), std::string::npos) << "the program did not end:\n" << capture;
+  return ParseScreen(capture);
+}
+
+TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
+  const std::optional<std::string> tmux_program = FindTmux();
+  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+
+  BbsRun bbs;
+  bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}, {{"GONE.ZIP", "Gone"}, false, ""}}, {}, {}}};
+  // Wide enough for the whole title on one row.
+  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 100);
+  ASSERT_GE(screen.size(), 14u);
 
   // Row 1: the title; the credit text between the description and the
   // version is the program's own, in yellow.
@@ -169,6 +178,65 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   ExpectCells(screen, 13, 0, "EXIT=0", kDefault);
 
   EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\X", "Described")}));
+}
+
+// SUSPECTED FAULT, disabled until decided: on the 80-column screen that
+// the program sets up, the title must stay on row 1 with row 2 empty
+// (title 57 characters plus the credit text, at most 79 in all). The credit
+// text " from the ZUNDRAL workshop " makes the title 84 characters, so it
+// wraps: "0.50" lands on row 2 and the banner's empty line on row 3.
+TEST(TerminalE2e, DISABLED_TheTitleFitsRow1OfAn80ColumnScreen) {
+  const std::optional<std::string> tmux_program = FindTmux();
+  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+
+  BbsRun bbs;
+  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 80);
+  ASSERT_GE(screen.size(), 3u);
+  EXPECT_TRUE(IsBannerLine(screen[0].text)) << screen[0].text;
+  EXPECT_LE(screen[0].text.size(), 79u);
+  EXPECT_EQ(screen[1].text, "");
+  ExpectCells(screen, 2, 0, "ZUNDRAL Finished!", 92);
+}
+
+struct ModeCase {
+  const char* name;
+  std::vector<std::string> env;
+  bool colour;    // colour sequences
+  bool terminal;  // clear screen, column moves and CR LF
+};
+
+// Terminal mode comes from standard output being a terminal, TERM and
+// NO_COLOR, as the program finds them in a real process.
+TEST(TerminalE2e, ConsoleModeFollowsTheTerminalTermAndNoColor) {
+  const std::vector<ModeCase> cases = {
+      {"TERM=xterm", {"TERM=xterm"}, true, true},
+      {"TERM=dumb", {"TERM=dumb"}, false, false},
+      {"NO_COLOR=1", {"NO_COLOR=1"}, false, true},
+      {"NO_COLOR empty", {"NO_COLOR="}, true, true},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}}, {}, {}}};
+    RunSettings settings;
+    settings.stdout_is_terminal = true;
+    settings.env = c.env;
+    const ChildResult run = bbs.Run(settings);
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("\x1b[94mZUNDRAL ") != std::string::npos, c.colour);
+    EXPECT_EQ(std::regex_search(run.out, std::regex("\x1b\\[[0-9;]*m")), c.colour);
+    EXPECT_EQ(run.out.starts_with("\x1b[2J\x1b[H"), c.terminal);
+    const std::string line_end = c.terminal ? "\r\n" : "\n";
+    const std::string report_line = c.terminal ? "  X = Described" : "  X            = Described";
+    std::vector<std::string> lines = SplitKeepingLast(StripConsoleSequences(run.out), line_end);
+    ASSERT_GE(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[4], report_line);
+    if (!c.terminal) {
+      EXPECT_EQ(run.out.find_first_of("\x1b\r"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
