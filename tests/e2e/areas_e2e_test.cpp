@@ -253,6 +253,24 @@ std::vector<AreaCase> Cases() {
        {Describe("C:\\FILES\\ONE.ZIP", "One")},
        2},
 
+      // The shell empties UPLOADS.DAT while the first area is walked: the
+      // list's second record can no longer be read whole.
+      {"an area list that shrinks during the walk ends the walk with a message",
+       [](BbsRun& bbs) {
+         bbs.tree.shell->program = WriteScript(bbs.scratch(), "shrinking.sh",
+                                               "#!/bin/sh\n"
+                                               "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                               ": > GFILES/UPLOADS.DAT\n");
+         bbs.tree.areas = {{"First", "FIRST", "C:\\FILES", ""}, {"Second", "SECOND", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"FIRST", {Present("ONE.ZIP", "One")}, {}, {}},
+                              {"SECOND", {Present("TWO.ZIP", "Two")}, {}, {}}};
+       },
+       Join({Processing("FIRST.DIR"),
+             {"  ONE.ZIP      = One", "", "Could not read C:\\BBS\\GFILES\\UPLOADS.DAT"},
+             Summary({.dirs = 1, .good = 1})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One")},
+       2},
+
       {"a directory where a listing should be cannot be read",
        [](BbsRun& bbs) {
          bbs.tree.areas = {{"Folder", "FOLDER", "C:\\FILES", ""}, {"Area", "AREA", "C:\\FILES", ""}};

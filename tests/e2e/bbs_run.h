@@ -37,7 +37,7 @@ struct RunSettings {
   std::vector<std::string> args = {kShellDir};
   std::vector<std::string> env;  // NAME=VALUE, replacing a preset of that name
   bool stdout_is_terminal = false;
-  std::function<void(pid_t)> while_running;
+  std::function<void(pid_t, const std::string&)> while_running;
 };
 
 class BbsRun {

@@ -104,7 +104,7 @@ ChildResult RunChild(const ChildOptions& options) {
         fds[i].fd = -1;
       }
     }
-    if (options.while_running) options.while_running(pid);
+    if (options.while_running) options.while_running(pid, result.out);
     if (!result.timed_out && std::chrono::steady_clock::now() > give_up) {
       result.timed_out = true;
       ::kill(-pid, SIGKILL);

@@ -23,8 +23,8 @@ struct ChildOptions {
   // instead of a pipe.
   bool stdout_is_terminal = false;
   // Called every few milliseconds while the child runs, with its process
-  // group id (the child's pid).
-  std::function<void(pid_t)> while_running;
+  // group id (the child's pid) and its standard output so far.
+  std::function<void(pid_t, const std::string&)> while_running;
   // A child still running then is killed with its whole group: a hang fails
   // the test instead of stalling the suite.
   std::chrono::seconds deadline{20};

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -157,7 +158,7 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
     bool sent = false;
     RunSettings settings;
     settings.stdout_is_terminal = terminal;
-    settings.while_running = [&](pid_t group) {
+    settings.while_running = [&](pid_t group, const std::string&) {
       // The shell has started once it has written its command line.
       if (!sent && !bbs.Log().empty()) {
         ::kill(-group, SIGINT);
@@ -184,6 +185,40 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
     EXPECT_TRUE(run.out.ends_with(terminal ? "^C\r\n\x1b[0m" : "^C\n")) << run.out;
     EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
   }
+}
+
+// SIGINT to zundral alone while it writes a long report (no shell runs):
+// its own handler turns it into the break mark at the next console write.
+TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
+  // About 460 KB of report; at most some 130 KB of it can be in the
+  // program's buffer and the pipe when the signal is sent at 100 KB read.
+  constexpr int kEntries = 10000;
+  BbsRun bbs;
+  std::vector<tools::TreeEntry> missing;
+  for (int i = 0; i < kEntries; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%05d.ZIP", i);
+    missing.push_back({{name, "Not on disk"}, false, ""});
+  }
+  bbs.tree.areas = {{"Area", "BIG", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"BIG", missing, {}, {}}};
+
+  bool sent = false;
+  RunSettings settings;
+  settings.while_running = [&](pid_t pid, const std::string& out) {
+    if (!sent && out.size() > 100000) {
+      ::kill(pid, SIGINT);
+      sent = true;
+    }
+  };
+  const ChildResult run = bbs.Run(settings);
+
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(run.signal, 0) << "zundral died of the signal instead of handling it";
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_TRUE(run.out.ends_with("^C\n")) << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+  EXPECT_EQ(run.out.find("ZUNDRAL Finished!"), std::string::npos);
+  EXPECT_LT(run.out.size(), kEntries * 46u) << "the walk went on";
 }
 
 }  // namespace
