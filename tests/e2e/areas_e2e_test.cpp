@@ -357,6 +357,8 @@ TEST(AreasE2e, TheShellDirectoryReachesTheCommandLineAsGiven) {
        [](const BbsRun& bbs) { return (bbs.drive_c() / "4DOS").string(); }},
       {"a path relative to the main directory", "C:\\BBS\\4DOS", [](const BbsRun&) { return std::string("4DOS"); },
        [](const BbsRun&) { return std::string("4DOS"); }},
+      {"a drive's root", "C:\\", [](const BbsRun&) { return std::string("C:\\"); },
+       [](const BbsRun&) { return std::string("C:"); }},
       {"a long drive path", "C:\\SHELLS\\4DOS-INSTALLED-FOR-THE-BBS",
        [](const BbsRun&) { return std::string("C:\\SHELLS\\4DOS-INSTALLED-FOR-THE-BBS"); },
        [](const BbsRun&) { return std::string("C:\\SHELLS\\4DOS-INSTALLED-FOR-THE-BBS"); }},

@@ -51,6 +51,7 @@ struct StopCase {
   std::vector<std::string> args;
   std::function<void(const tools::TreeLocations&)> damage;  // after the tree is laid out
   std::vector<std::string> lines;                           // after the banner
+  std::string err = "";
 };
 
 // Every planned stop: its lines after the banner, no summary, no shell,
@@ -67,6 +68,15 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
        {"C:\\4DOS\\"},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.COM"); },
        {"4DOS not present in path: C:\\4DOS", ""}},
+      {"a single backslash: the shell is looked for in the host's root",
+       {"\\"},
+       nullptr,
+       {"4DOS not present in path: ", ""}},
+      {"a shell directory on an unmapped drive",
+       {"Q:\\4DOS"},
+       nullptr,
+       {"4DOS not present in path: Q:\\4DOS", ""},
+       "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory\n"},
       {"no STATUS.DAT in the current directory",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.main_dir / "STATUS.DAT"); },
@@ -85,6 +95,13 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
          fs::create_directory(where.data_dir / "UPLOADS.DAT");
        },
        {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""}},
+      // An empty GFILEPATH is the root of the host, which holds no UPLOADS.DAT.
+      {"an empty GFILEPATH",
+       {kShellDir},
+       [](const tools::TreeLocations& where) {
+         tools::WriteBytes(where.main_dir / "STATUS.DAT", tools::EncodeStatus(""));
+       },
+       {"Could not access \\UPLOADS.DAT", ""}},
       {"no UPLOADS.DAT in the data-files directory",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.data_dir / "UPLOADS.DAT"); },
@@ -109,7 +126,7 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
     EXPECT_EQ(AfterBanner(lines), c.lines);
     ExpectPlainAndReadable(run);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
   }
 }
