@@ -178,8 +178,8 @@ class EveryByteValue : public ::testing::Test {
     return name;
   }
   // A name that can be a file of the download directory. A double quote is
-  // left out as well: whether it may reach the shell inside a name is not
-  // this test's question.
+  // left out as well: whether it may reach the shell inside a name is the
+  // question of DISABLED_AQuoteInANameNeverReachesTheShell.
   static bool CanBeOnDisk(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("\\/:*?\"\0", 7)) == std::string::npos;
   }
@@ -248,6 +248,30 @@ TEST_F(EveryByteValue, TerminalGetsNoControlByteFromTheData) {
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[2 + 2 + kEntries], "  ESC.TXT = \u2190[31mRED\u2190[0m\u2190]0;title\u2022");
   EXPECT_EQ(bbs_.Log(), LogOf(commands_));
+}
+
+// SUSPECTED FAULT, disabled until decided: a double quote in a listed name
+// reaches the shell inside the name, so the command line holds three
+// quotes and the shell cannot tell where the description begins. Every
+// command line should hold exactly one pair of double quotes, around the
+// description at its end. No DOS file can have a quote in its name, like
+// the names the program already refuses to test or describe.
+TEST(DamagedInputE2e, DISABLED_AQuoteInANameNeverReachesTheShell) {
+  BbsRun bbs;
+  bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"AREA", {Present("A\"B.ZIP", "Quote in the name"), Present("C.ZIP", "Plain")}, {}, {}}};
+  const ChildResult run = bbs.Run();
+
+  EXPECT_EQ(run.exit_code, 0);
+  const std::vector<std::string> commands = SplitKeepingLast(bbs.Log(), "\n");
+  ASSERT_FALSE(commands.empty());
+  for (size_t i = 0; i + 1 < commands.size(); ++i) {
+    const std::string& command = commands[i];
+    SCOPED_TRACE(command);
+    EXPECT_EQ(std::count(command.begin(), command.end(), '"'), 2);
+    EXPECT_TRUE(command.ends_with("\""));
+  }
+  EXPECT_EQ(bbs.Log().find("A\"B.ZIP"), std::string::npos);
 }
 
 }  // namespace
