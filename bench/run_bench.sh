@@ -154,6 +154,16 @@ for case_name in same-case lower-case; do
   row "2. own cost, no-op shell, $label" \
     "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
     "**$rw** ($range); CPU $rc" "-" "-"
+  # The user-space instructions of zundral and of the floor themselves
+  # (callgrind does not follow the shells): deterministic, unlike the times.
+  if command -v valgrind >/dev/null; then
+    fresh_copy "$case_name" "$noop"
+    zi=$(run_zundral valgrind --tool=callgrind --callgrind-out-file=/dev/null 2>&1 | awk '/Collected :/ { print $NF }')
+    fi=$(run_floor "$commands" valgrind --tool=callgrind --callgrind-out-file=/dev/null 2>&1 | awk '/Collected :/ { print $NF }')
+    row "2. own instructions per file, $label" \
+      "zundral $((zi / count)) / floor $((fi / count)) instructions" \
+      "$(ratio "$zi" "$fi")" "-" "-"
+  fi
 done
 
 # --- 3: peak resident size against the number of listing entries ------------
