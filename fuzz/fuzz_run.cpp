@@ -176,6 +176,25 @@ ExecResult ShellRunResult(ShellResult result) {
   return fakes::FakeProgramRunner::Exited(0);
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A path that the stand-in's parser gives back as it is: no double quote,
+// no blank or tab at either end.
+bool ShellCanReadPath(std::string_view path) {
+  return path.find('"') == std::string_view::npos && !path.empty() && !IsBlank(path.front()) &&
+         !IsBlank(path.back());
+}
+
+// ZUNDRAL_FUZZ_MASK=unreadable-path lets command lines with such a path
+// through (a known, reported fault), so that a run can look for others.
+bool MaskUnreadablePath() {
+  static const bool masked = [] {
+    const char* mask = std::getenv("ZUNDRAL_FUZZ_MASK");
+    return mask && std::string_view(mask).find("unreadable-path") != std::string_view::npos;
+  }();
+  return masked;
+}
+
 void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::string& DOSPATH,
                       const std::string& shell_program) {
   const std::string& line = call.argument;
@@ -183,10 +202,10 @@ void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::str
   FUZZ_CHECK(call.hooks_swapped, line);
   const std::string head = "/L:" + DOSPATH + " /S:N /C DESCRIBE ";
   FUZZ_CHECK(line.starts_with(head), line);
-  FUZZ_CHECK(std::count(line.begin(), line.end(), '"') == 2, line);
   FUZZ_CHECK(line.size() >= head.size() + 3 && line.back() == '"', line);
-  const size_t open = line.find('"');
-  FUZZ_CHECK(open > head.size() && line[open - 1] == ' ', line);
+  // The description holds no quote: its opening quote is the last but one.
+  const size_t open = line.rfind('"', line.size() - 2);
+  FUZZ_CHECK(open != std::string::npos && open > head.size() && line[open - 1] == ' ', line);
 
   const std::string path = line.substr(head.size(), open - 1 - head.size());
   const std::string description = line.substr(open + 1, line.size() - open - 2);
@@ -197,6 +216,9 @@ void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::str
   FUZZ_CHECK(name.find(' ') == std::string::npos, line);
   FUZZ_CHECK(last_backslash + 1 <= kMaxDirectoryInCommand, line);
   FUZZ_CHECK(description.size() <= kMaxDescriptionInCommand, line);
+
+  if (MaskUnreadablePath() && !ShellCanReadPath(path)) return;
+  FUZZ_CHECK(std::count(line.begin(), line.end(), '"') == 2, line);
 
   // The stand-in reads the same request back (it gets NUL bytes as blanks).
   const CommandTailParse parse = ParseCommandTail(line);

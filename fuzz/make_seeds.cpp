@@ -90,6 +90,26 @@ void RunSeeds(const fs::path& dir) {
   WriteSeed(dir, "no_shell", AsText(EncodeRunInput(no_shell)));
 }
 
+// Inputs that found faults, kept as regression cases: a path that the
+// shell cannot read back from the command line.
+void RunRegressionSeeds(const fs::path& dir) {
+  using namespace entry_flag;
+  // A file name with a double quote: the command line gets four quotes.
+  RunInput quote;
+  quote.areas.push_back(Area(0, "AREA", 0, {Entry(kPresent, "A\"B.ZIP", "quote in the name")}));
+  WriteSeed(dir, "regression_quote_in_file_name", AsText(EncodeRunInput(quote)));
+  // A file name ending in a tab: the shell takes the name without it.
+  RunInput tab;
+  tab.areas.push_back(Area(0, "AREA", 0, {Entry(kPresent, "D.ZIP\t", "tab after the name")}));
+  WriteSeed(dir, "regression_tab_after_file_name", AsText(EncodeRunInput(tab)));
+  // A DLPATH beginning with a blank: the shell takes the path without it.
+  RunInput blank;
+  RunArea area = Area(area_flag::kRawDlpath, "AREA", 0, {Entry(kPresent, "X.ZIP", "blank before the path")});
+  area.dlpath = Field(" FILES");
+  blank.areas.push_back(area);
+  WriteSeed(dir, "regression_blank_before_download_path", AsText(EncodeRunInput(blank)));
+}
+
 void DescriptIonSeed(const fs::path& dir, const std::string& seed, const std::string& name,
                      const std::string& description, const std::string& old_content) {
   std::string bytes;
@@ -134,6 +154,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   zundral::fuzz::RunSeeds(root / "fuzz_run");
+  zundral::fuzz::RunRegressionSeeds(root / "fuzz_run");
   zundral::fuzz::DescriptIonSeeds(root / "fuzz_descript_ion");
   zundral::fuzz::CommandTailSeeds(root / "fuzz_command_tail");
   return 0;
