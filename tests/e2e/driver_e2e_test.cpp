@@ -161,11 +161,7 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
   for (const bool terminal : {false, true}) {
     SCOPED_TRACE(terminal ? "on a terminal" : "into a pipe");
     BbsRun bbs;
-    bbs.tree.shell->program = WriteScript(bbs.scratch(), "slow_shell.sh",
-                                          "#!/bin/sh\n"
-                                          "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
-                                          "sleep 30\n"
-                                          "printf 'shell finished\\n' >> \"$ZUNDRAL_SHELL_LOG\"\n");
+    bbs.tree.shell->program = fs::path(ZUNDRAL_SLOW_SHELL);
     bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
     bbs.tree.listings = {{"SLOW",
                           {{{"FIRST.ZIP", "First file"}, true, ""}, {{"SECOND.ZIP", "Second file"}, true, ""}},
