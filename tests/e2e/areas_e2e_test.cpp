@@ -333,7 +333,7 @@ TEST(AreasE2e, EveryReportLineAndCommandLineIsExact) {
     EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
     EXPECT_EQ(AfterBanner(lines), c.report);
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
-    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     EXPECT_EQ(run.err, "");
   }
 }

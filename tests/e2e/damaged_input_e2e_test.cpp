@@ -140,11 +140,6 @@ std::vector<DamagedCase> Cases() {
   };
 }
 
-void ExpectReadablePlainReport(const std::string& out) {
-  EXPECT_TRUE(IsValidUtf8(out));
-  EXPECT_FALSE(HasControlBytes(out, "\n"));
-}
-
 TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
   for (const DamagedCase& c : Cases()) {
     SCOPED_TRACE(c.name);
@@ -157,7 +152,7 @@ TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
     ASSERT_GE(lines.size(), 2u) << run.out;
     EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
     EXPECT_EQ(AfterBanner(lines), c.report);
-    ExpectReadablePlainReport(run.out);
+    EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
     EXPECT_EQ(run.err, c.err);
   }
@@ -218,7 +213,7 @@ TEST_F(EveryByteValue, PlainReportIsReadableAndEveryCommandExact) {
   const ChildResult run = bbs_.Run();
 
   EXPECT_EQ(run.exit_code, 0);
-  ExpectReadablePlainReport(run.out);
+  EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
   const std::vector<std::string> lines = PlainLines(run.out);
   // No byte of the data breaks a line: one line per entry.
   const std::vector<std::string> summary = Summary({.dirs = 1, .good = present_, .bad = kEntries + 1 - present_});

@@ -1,5 +1,5 @@
 // The run as a whole: command line, planned stops, the summary of an empty
-// BBS, the options, and Ctrl-C while a shell runs.
+// BBS, the options, and Ctrl-C.
 
 #include <signal.h>
 
@@ -24,12 +24,6 @@ const std::vector<std::string> kUsage = {
     "",
 };
 
-void ExpectPlainAndReadable(const ChildResult& run) {
-  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "escape byte in plain output";
-  EXPECT_TRUE(IsValidUtf8(run.out));
-  EXPECT_FALSE(HasControlBytes(run.out, "\n"));
-}
-
 TEST(DriverE2e, ABbsWithNoAreasEndsWithTheZeroSummary) {
   BbsRun bbs;
   const ChildResult run = bbs.Run();
@@ -41,7 +35,7 @@ TEST(DriverE2e, ABbsWithNoAreasEndsWithTheZeroSummary) {
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(AfterBanner(lines), Summary({}));
   EXPECT_TRUE(run.out.ends_with("\n"));
-  ExpectPlainAndReadable(run);
+  EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(bbs.Log(), "");
 }
@@ -125,7 +119,7 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     ASSERT_GE(lines.size(), 2u) << run.out;
     EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
     EXPECT_EQ(AfterBanner(lines), c.lines);
-    ExpectPlainAndReadable(run);
+    EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
   }
@@ -147,7 +141,7 @@ TEST(DriverE2e, HelpAndVersionAnswerWithoutBannerOrBbs) {
     const ChildResult run = bbs.Run(settings);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(PlainLines(run.out), lines);
-    ExpectPlainAndReadable(run);
+    EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     EXPECT_EQ(run.err, "");
   }
 }

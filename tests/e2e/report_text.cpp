@@ -116,4 +116,6 @@ bool HasControlBytes(std::string_view text, std::string_view allowed) {
   return false;
 }
 
+bool IsReadablePlainReport(std::string_view out) { return IsValidUtf8(out) && !HasControlBytes(out, "\n"); }
+
 }  // namespace zundral::e2e

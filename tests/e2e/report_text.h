@@ -53,6 +53,9 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> gr
 std::string StripConsoleSequences(const std::string& out);
 
 bool IsValidUtf8(std::string_view text);
+// Valid UTF-8 with no control byte but "\n": no escape byte, nothing that
+// would drive a terminal.
+bool IsReadablePlainReport(std::string_view out);
 // Bytes that would drive a terminal: any below 0x20 other than the allowed
 // line-end bytes, and DEL.
 bool HasControlBytes(std::string_view text, std::string_view allowed);
