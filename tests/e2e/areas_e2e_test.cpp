@@ -16,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using tools::CountedString;
 using tools::TreeEntry;
-using tools::TreeListing;
 
 TreeEntry Present(CountedString name, CountedString description) { return {{name, description}, true, ""}; }
 TreeEntry Absent(CountedString name, CountedString description) { return {{name, description}, false, ""}; }
