@@ -4,7 +4,7 @@
 
 namespace zundral {
 namespace {
-constexpr const char* kCreditText = " from the ZUNDRAL workshop ";
+constexpr const char* kCreditText = " by the Zundral crew ";
 }
 
 void ORVASTITLE(Program& program, std::string NAME, std::string DESCRIPTION, std::string VERSION) {

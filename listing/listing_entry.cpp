@@ -22,7 +22,7 @@ std::string CleanFileName(std::string_view file_name) {
 
 bool NamesFileInDirectory(std::string_view file_name) {
   if (file_name.empty() || file_name == "." || file_name == "..") return false;
-  return file_name.find_first_of("\\/:*?") == std::string_view::npos;
+  return file_name.find_first_of("\\/:*?\"") == std::string_view::npos;
 }
 
 }  // namespace zundral

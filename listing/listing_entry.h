@@ -14,8 +14,9 @@ std::string CleanDescription(std::string_view description);
 std::string CleanFileName(std::string_view file_name);
 
 // True when a cleaned name can name a file of the area's directory: not
-// empty, "." or "..", and holding none of \ / : * ?. Any other name would be
-// tested and described outside the area, or as a pattern.
+// empty, "." or "..", and holding none of \ / : * ? ". Any other name would
+// be tested and described outside the area, or as a pattern, or would put a
+// second pair of quotes into the shell's command line.
 bool NamesFileInDirectory(std::string_view file_name);
 
 }  // namespace zundral

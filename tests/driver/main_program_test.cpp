@@ -13,7 +13,7 @@ using tools::EntryFields;
 
 std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard from the ZUNDRAL workshop v0.50\n\n";
+constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v0.50\n\n";
 
 class MainProgramTest : public ::testing::Test {
  protected:
@@ -103,7 +103,7 @@ TEST_F(TerminalMainProgramTest, BannerAndSummaryAreColouredAndTheColoursReset) {
   EXPECT_EQ(f.Output(),
             "\x1b[2J\x1b[H"
             "\x1b[94mZUNDRAL \x1b[97m4DOS File Description Generator For Telegard"
-            "\x1b[93m from the ZUNDRAL workshop \x1b[97mv0.50\r\n\r\n\x1b[0m"
+            "\x1b[93m by the Zundral crew \x1b[97mv0.50\r\n\r\n\x1b[0m"
             "\x1b[92mZUNDRAL Finished!\r\n\r\n"
             "\x1b[97mTotal *.DIR Files Processed: 0\r\n"
             "       Total Good Filenames: 0\r\n"

@@ -172,9 +172,8 @@ class EveryByteValue : public ::testing::Test {
     std::erase(name, ' ');
     return name;
   }
-  // A name that can be a file of the download directory. A double quote is
-  // left out as well: whether it may reach the shell inside a name is the
-  // question of DISABLED_AQuoteInANameNeverReachesTheShell.
+  // A name that can be a file of the download directory and reach the
+  // shell: no DOS name holds a double quote.
   static bool CanBeOnDisk(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("\\/:*?\"\0", 7)) == std::string::npos;
   }
@@ -245,13 +244,10 @@ TEST_F(EveryByteValue, TerminalGetsNoControlByteFromTheData) {
   EXPECT_EQ(bbs_.Log(), LogOf(commands_));
 }
 
-// SUSPECTED FAULT, disabled until decided: a double quote in a listed name
-// reaches the shell inside the name, so the command line holds three
-// quotes and the shell cannot tell where the description begins. Every
-// command line should hold exactly one pair of double quotes, around the
-// description at its end. No DOS file can have a quote in its name, like
-// the names the program already refuses to test or describe.
-TEST(DamagedInputE2e, DISABLED_AQuoteInANameNeverReachesTheShell) {
+// A double quote in a listed name would put a second pair of quotes into
+// the command line, so that the shell could not tell where the description
+// begins. No DOS file has a quote in its name: it is reported missing.
+TEST(DamagedInputE2e, AQuoteInANameNeverReachesTheShell) {
   BbsRun bbs;
   bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
   bbs.tree.listings = {{"AREA", {Present("A\"B.ZIP", "Quote in the name"), Present("C.ZIP", "Plain")}, {}, {}}};

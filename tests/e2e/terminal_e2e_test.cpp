@@ -180,12 +180,9 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\X", "Described")}));
 }
 
-// SUSPECTED FAULT, disabled until decided: on the 80-column screen that
-// the program sets up, the title must stay on row 1 with row 2 empty
-// (title 57 characters plus the credit text, at most 79 in all). The credit
-// text " from the ZUNDRAL workshop " makes the title 84 characters, so it
-// wraps: "0.50" lands on row 2 and the banner's empty line on row 3.
-TEST(TerminalE2e, DISABLED_TheTitleFitsRow1OfAn80ColumnScreen) {
+// On an 80-column screen the title stays on row 1 with row 2 empty (57
+// characters plus the credit text, at most 79 in all).
+TEST(TerminalE2e, TheTitleFitsRow1OfAn80ColumnScreen) {
   const std::optional<std::string> tmux_program = FindTmux();
   if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
 

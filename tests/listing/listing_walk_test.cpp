@@ -145,7 +145,9 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   f.fs.AddFile("/c/X");
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   f.fs.AddFile("/c/FILES/SUB/F");
-  const std::vector<std::string> names = {"..\\..\\X", "*.*", "FILE.?IP", "", ".", "..", "SUB\\F", "SUB/F", "C:\\X"};
+  f.fs.AddFile("/c/FILES/Q\"UOTE");
+  const std::vector<std::string> names = {"..\\..\\X", "*.*", "FILE.?IP", "", ".", "..", "SUB\\F", "SUB/F", "C:\\X",
+                                          "Q\"UOTE"};
   std::vector<EntryFields> entries;
   for (const std::string& name : names) entries.push_back(Entry(name));
   WriteListing(entries);
