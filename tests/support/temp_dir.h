@@ -29,9 +29,9 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
   // The absolute path of a name inside the directory.
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
 
   // Writes a file (parents created) with the given permission bits.
   std::string Write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const {
@@ -54,7 +54,7 @@ class TempDir {
   }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 }  // namespace zundral::fakes
