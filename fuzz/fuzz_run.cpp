@@ -2,6 +2,8 @@
 // (see run_input.h), on the in-memory platform fakes with a recording
 // program runner. Beyond what the sanitizers catch, every run must:
 //  - end with exit code 0, 1 or 2;
+//  - report no more entries than the listings' whole records hold (no
+//    line, count or shell run from a record that was not read);
 //  - start the shell once per file counted as present, with the hooks
 //    handed over, and have them back at the end;
 //  - hand the shell "/L:" DOSPATH " /S:N /C DESCRIBE " path name ' "' DESC
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -40,6 +43,8 @@ namespace {
 constexpr size_t kMaxNameInCommand = 12;
 constexpr size_t kMaxDirectoryInCommand = 41;
 constexpr size_t kMaxDescriptionInCommand = 40;
+constexpr size_t kRecordSize = 146;   // one listing record
+constexpr size_t kBlocksOffset = 79;  // the header's entry count
 
 std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -164,6 +169,23 @@ void LayOutTree(const RunInput& input, fakes::FakeHostFileSystem& fs) {
   }
   uploads.resize(uploads.size() + input.uploads_tail, 'U');
   Place(fs, GFILESPATH + "UPLOADS.DAT", AsText(uploads));
+}
+
+// How many entries the listing that the program finds under this name
+// lets it read: the header's count, at most the whole entry records there.
+int64_t ReadableEntries(fakes::ProgramFixture& f, const std::string& dos_name) {
+  const HostPath host = f.paths.Translate(dos_name);
+  if (host.error != 0) return 0;
+  int error = 0;
+  std::unique_ptr<HostFile> file = f.fs.OpenForReading(host.path, error);
+  int64_t size = 0;
+  if (!file || file->Size(size) != 0 || size < static_cast<int64_t>(kRecordSize)) return 0;
+  uint8_t header[kRecordSize];
+  size_t got = 0;
+  if (file->ReadAt(0, header, got) != 0 || got != kRecordSize) return 0;
+  const int16_t blocks = static_cast<int16_t>(header[kBlocksOffset] | (header[kBlocksOffset + 1] << 8));
+  file->Close();
+  return std::min<int64_t>(std::max<int16_t>(blocks, 0), size / static_cast<int64_t>(kRecordSize) - 1);
 }
 
 ExecResult ShellRunResult(ShellResult result) {
@@ -297,6 +319,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              std::to_string(calls.size()) + " shell runs, " + std::to_string(f.state.TOTALGOOD) + " present");
   FUZZ_CHECK(!f.runner.hooks_swapped(), "hooks not taken back");
   FUZZ_CHECK(f.fs.OpenFiles() == 0, std::to_string(f.fs.OpenFiles()) + " files left open");
+  // No report line or count comes from a record that was not read.
+  if (exit_code != 1) {
+    const std::string GFILESPATH =
+        WithBackslash(input.raw_gfilepath() ? input.gfilepath.chars : kDataDirectories[input.data_directory_index]);
+    int64_t readable = 0;
+    for (const RunArea& area : input.areas) readable += ReadableEntries(f, GFILESPATH + area.filename.chars + ".DIR");
+    FUZZ_CHECK(f.state.TOTALGOOD + f.state.TOTALBAD <= readable,
+               std::to_string(f.state.TOTALGOOD + f.state.TOTALBAD) + " entries reported, " +
+                   std::to_string(readable) + " readable");
+  }
   if (!calls.empty()) {
     std::string DOSPATH = shell.dos;
     if (!DOSPATH.empty() && DOSPATH.back() == '\\') DOSPATH.pop_back();
