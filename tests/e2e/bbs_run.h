@@ -13,25 +13,14 @@
 
 #include "tests/e2e/child_process.h"
 #include "tools/bbs_tree.h"
+#include "tests/support/temp_dir.h"
 
 namespace zundral::e2e {
 
 inline constexpr const char* kShellDir = "C:\\4DOS";
 inline constexpr const char* kDataDir = "C:\\BBS\\GFILES\\";
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = fakes::TempDir;
 
 struct RunSettings {
   std::vector<std::string> args = {kShellDir};

@@ -5,21 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "tests/support/temp_dir.h"
 
 namespace zundral::tools::testing {
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = fakes::TempDir;
 
 // The whole content of a host file ("" when it cannot be read).
 std::string ReadHostFile(const std::filesystem::path& path);
