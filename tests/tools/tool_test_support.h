@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
 #include "tests/support/temp_dir.h"
 
 namespace zundral::tools::testing {
