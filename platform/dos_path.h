@@ -59,11 +59,6 @@ class DosPathTranslator {
 
   // The names in a host directory, sorted in byte order, read once.
   const std::vector<std::string>* Listing(const std::string& host_dir);
-  // Forgets cached listings and directories (after the tree was changed).
-  void ForgetListings() {
-    listings_.clear();
-    resolved_directories_.clear();
-  }
 
  private:
   struct DirectoryIndex {

@@ -34,8 +34,6 @@ class DosServices {
   // A program path that cannot be translated is not started (ENOENT).
   ExecResult EXEC(std::string_view program, std::string_view command_line);
 
-  DosPathTranslator& paths() { return paths_; }
-
  private:
   DosPathTranslator& paths_;
   HostFileSystem& fs_;
