@@ -39,7 +39,8 @@ say() { printf '%s\n' "$*" >&2; }
 # Median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # "lowest-highest" of the numbers on standard input.
-range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.3f-%.3f", lo, hi }'; }
+three() { awk '{ printf "%.3f", $1 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 seconds() { awk -v v="$1" 'BEGIN { printf "%.2f", v / 1e6 }'; }
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "MISSED") }'; }
@@ -108,9 +109,9 @@ compare_job() {
   paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
   printf '%s %s %s %s %s %s %s\n' \
     "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
-    "$(cut -d' ' -f1 "$times.ratios" | median)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
+    "$(cut -d' ' -f1 "$times.ratios" | median | three)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
     "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
-    "$(cut -d' ' -f2 "$times.ratios" | median)"
+    "$(cut -d' ' -f2 "$times.ratios" | median | three)"
 }
 
 rows=()
