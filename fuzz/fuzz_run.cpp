@@ -207,16 +207,6 @@ bool ShellCanReadPath(std::string_view path) {
          !IsBlank(path.back());
 }
 
-// ZUNDRAL_FUZZ_MASK=unreadable-path lets command lines with such a path
-// through (a known, reported fault), so that a run can look for others.
-bool MaskUnreadablePath() {
-  static const bool masked = [] {
-    const char* mask = std::getenv("ZUNDRAL_FUZZ_MASK");
-    return mask && std::string_view(mask).find("unreadable-path") != std::string_view::npos;
-  }();
-  return masked;
-}
-
 void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::string& DOSPATH,
                       const std::string& shell_program) {
   const std::string& line = call.argument;
@@ -239,7 +229,7 @@ void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::str
   FUZZ_CHECK(last_backslash + 1 <= kMaxDirectoryInCommand, line);
   FUZZ_CHECK(description.size() <= kMaxDescriptionInCommand, line);
 
-  if (MaskUnreadablePath() && !ShellCanReadPath(path)) return;
+  FUZZ_CHECK(ShellCanReadPath(path), line);
   FUZZ_CHECK(std::count(line.begin(), line.end(), '"') == 2, line);
 
   // The stand-in reads the same request back (it gets NUL bytes as blanks).

@@ -20,9 +20,17 @@ std::string CleanFileName(std::string_view file_name) {
   return name;
 }
 
-bool NamesFileInDirectory(std::string_view file_name) {
+namespace {
+bool HoldsQuoteOrControlByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '"' || static_cast<unsigned char>(c) < ' '; });
+}
+}  // namespace
+
+bool NamesDescribableFile(std::string_view file_path, std::string_view file_name) {
   if (file_name.empty() || file_name == "." || file_name == "..") return false;
-  return file_name.find_first_of("\\/:*?\"") == std::string_view::npos;
+  if (file_name.find_first_of("\\/:*?") != std::string_view::npos) return false;
+  if (!file_path.empty() && file_path.front() == ' ') return false;
+  return !HoldsQuoteOrControlByte(file_path) && !HoldsQuoteOrControlByte(file_name);
 }
 
 }  // namespace zundral

@@ -50,7 +50,7 @@ void PROCDIRFILE(Program& program, std::string DIRFILENAME, std::string FILEPATH
 
       // A name that cannot name a file of this directory is never looked
       // for nor described: it is reported missing.
-      if (NamesFileInDirectory(FILENAME) && program.dos.EXIST(FILEPATH + FILENAME)) {
+      if (NamesDescribableFile(FILEPATH, FILENAME) && program.dos.EXIST(FILEPATH + FILENAME)) {
         ++state.TOTALGOOD;
         WriteReportStart(console, FILENAME);
         console.TEXTCOLOR(9);

@@ -91,7 +91,7 @@ bool SameDescriptIonName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string CleanDescription(std::string_view description) {
+std::string DescriptionForDescriptIon(std::string_view description) {
   std::string clean(description);
   for (char& c : clean)
     if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlD || c == kCtrlZ) c = ' ';
@@ -101,7 +101,7 @@ std::string CleanDescription(std::string_view description) {
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
                                                    std::string_view description) {
   if (!CanWriteNameInDescriptIon(name)) return std::nullopt;
-  const std::string clean = CleanDescription(description);
+  const std::string clean = DescriptionForDescriptIon(description);
   const ParsedDescriptIon parsed = ParseDescriptIon(old_content);
 
   DescriptIonUpdate update;

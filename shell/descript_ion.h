@@ -51,7 +51,7 @@ bool SameDescriptIonName(std::string_view a, std::string_view b);
 
 // The description as it is written: CR, LF, NUL, Ctrl-D and Ctrl-Z become
 // blanks, so the text cannot break its line; every other byte is kept.
-std::string CleanDescription(std::string_view description);
+std::string DescriptionForDescriptIon(std::string_view description);
 
 struct DescriptIonUpdate {
   std::string content;      // the file's new bytes

@@ -146,8 +146,9 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   f.fs.AddFile("/c/FILES/SUB/F");
   f.fs.AddFile("/c/FILES/Q\"UOTE");
+  f.fs.AddFile("/c/FILES/D.ZIP\t");
   const std::vector<std::string> names = {"..\\..\\X", "*.*", "FILE.?IP", "", ".", "..", "SUB\\F", "SUB/F", "C:\\X",
-                                          "Q\"UOTE"};
+                                          "Q\"UOTE", "D.ZIP\t"};
   std::vector<EntryFields> entries;
   for (const std::string& name : names) entries.push_back(Entry(name));
   WriteListing(entries);
@@ -156,6 +157,22 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   EXPECT_EQ(f.state.TOTALBAD, static_cast<int64_t>(names.size()));
   EXPECT_EQ(f.state.TOTALGOOD, 0);
   EXPECT_NE(f.Output().find("  ..\\..\\X      = File Does Not Actually Exist!\n"), std::string::npos);
+}
+
+// The shell must read back the very path that was tested: a download path
+// with a quote or a control byte, or one beginning with a blank, is none it
+// can carry.
+TEST_F(ListingWalkTest, DownloadPathsTheCommandLineCannotCarryAreNotDescribed) {
+  f.fs.AddFile("/c/BBS/ FILES/X.ZIP");
+  f.fs.AddFile("/c/FI\"LES/X.ZIP");
+  f.fs.AddFile("/c/FI\tLES/X.ZIP");
+  f.fs.AddFile("/c/MY FILES/X.ZIP");
+  WriteListing({Entry("X.ZIP")});
+  for (const char* dlpath : {" FILES", "C:\\FI\"LES", "C:\\FI\tLES"}) PROCDIRFILE(f.program, "AREA", dlpath);
+  EXPECT_TRUE(f.runner.calls().empty());
+  EXPECT_EQ(f.state.TOTALBAD, 3);
+  PROCDIRFILE(f.program, "AREA", "C:\\MY FILES");  // a blank inside is carried
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE C:\\MY FILES\\X.ZIP \"desc\""}));
 }
 
 TEST_F(ListingWalkTest, AListingThatCannotBeReadWholeIsReportedAndNotCounted) {

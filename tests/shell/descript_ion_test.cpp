@@ -138,7 +138,7 @@ TEST(DescriptIon, RandomUpdatesKeepOtherLinesAndAreIdempotent) {
         << "old: " << ::testing::PrintToString(old_content) << " name: " << name;
 
     // The name's own lines carry the cleaned description.
-    const std::string clean = CleanDescription(description);
+    const std::string clean = DescriptionForDescriptIon(description);
     int own_lines = 0;
     for (const DescriptIonLine& line : ParseDescriptIon(once->content).lines) {
       if (line.name.empty() || !SameDescriptIonName(line.name, name)) continue;
