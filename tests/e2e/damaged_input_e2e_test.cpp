@@ -173,9 +173,12 @@ class EveryByteValue : public ::testing::Test {
     return name;
   }
   // A name that can be a file of the download directory and reach the
-  // shell: no DOS name holds a double quote.
+  // shell whole: no DOS name holds a double quote or a control byte.
   static bool CanBeOnDisk(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("\\/:*?\"\0", 7)) == std::string::npos;
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+      return static_cast<unsigned char>(c) < ' ' || std::string_view("\\/:*?\"").find(c) != std::string_view::npos;
+    });
   }
 
   void SetUp() override {
