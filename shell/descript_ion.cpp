@@ -58,16 +58,15 @@ ParsedDescriptIon ParseDescriptIon(std::string_view content) {
   }
   size_t pos = 0;
   while (pos < content.size()) {
-    size_t end = content.find_first_of("\r\n", pos);
-    size_t next = content.size();
-    DescriptIonLine line;
-    if (end == std::string_view::npos) {
-      end = content.size();
-    } else if (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') {
-      next = end + 2;
-    } else {
-      next = end + 1;
+    // A plain scan: find_first_of with a set runs a memchr per byte.
+    size_t end = pos;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
+    size_t next = end;  // the last line may have no line end
+    if (end < content.size()) {
+      const bool crlf = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
+      next = end + (crlf ? 2 : 1);
     }
+    DescriptIonLine line;
     line.whole = content.substr(pos, next - pos);
     line.line_end = content.substr(end, next - end);
     SplitFields(content.substr(pos, end - pos), line);
