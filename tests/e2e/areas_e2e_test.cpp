@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 using tools::CountedString;
 using tools::TreeEntry;
 
-TreeEntry Present(CountedString name, CountedString description) { return {{name, description}, true, ""}; }
-TreeEntry Absent(CountedString name, CountedString description) { return {{name, description}, false, ""}; }
 
 struct AreaCase {
   const char* name;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/child_process.h"
@@ -21,6 +22,14 @@ inline constexpr const char* kShellDir = "C:\\4DOS";
 inline constexpr const char* kDataDir = "C:\\BBS\\GFILES\\";
 
 using TempDir = fakes::TempDir;
+
+// Listing entries whose file is on disk, or not.
+inline tools::TreeEntry Present(tools::CountedString name, tools::CountedString description) {
+  return {{std::move(name), std::move(description)}, true, ""};
+}
+inline tools::TreeEntry Absent(tools::CountedString name, tools::CountedString description) {
+  return {{std::move(name), std::move(description)}, false, ""};
+}
 
 struct RunSettings {
   std::vector<std::string> args = {kShellDir};

@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 using tools::CountedString;
 using tools::TreeEntry;
 
-TreeEntry Present(CountedString name, CountedString description) { return {{name, description}, true, ""}; }
-TreeEntry Absent(CountedString name, CountedString description) { return {{name, description}, false, ""}; }
 
 const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
 const std::string kForty = kSixty.substr(0, 40);
