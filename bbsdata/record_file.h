@@ -38,7 +38,6 @@ class RecordFile {
   bool Close();
 
   bool is_open() const { return file_ != nullptr; }
-  const std::string& name() const { return name_; }
 
  private:
   bool Fail(int16_t code);

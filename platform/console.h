@@ -41,8 +41,6 @@ class Console {
   // the run-time error report.
   void WriteUngatedLine(std::string_view text);
 
-  const ConsoleMode& mode() const { return mode_; }
-
  private:
   // Ends the run with 255 after the break mark when Ctrl-Break is pending.
   void CheckBreak();
