@@ -1,12 +1,36 @@
 #pragma once
 
-#include "driver/program.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bbsdata/record_file.h"
+#include "platform/dos_services.h"
+#include "platform/error_codes.h"
+#include "platform/result.h"
 
 namespace zundral {
 
-// Walks UPLOADS.DAT in GFILESPATH and hands every area, in record order,
-// to the listing walk. Stops the run (exit code 1) when the list cannot be
-// opened; a record that cannot be read whole ends the walk with a message.
-void FINDDIRFILE(Program& program);
+// One file area as the walk needs it.
+struct FileArea {
+  std::string listing_name;   // the listing's name without ".DIR"
+  std::string download_path;  // the directory of the area's files, as stored
+  bool listing_in_download_directory = false;
+};
+
+// The file-area list UPLOADS.DAT: one record per area, in record order.
+class AreaList {
+ public:
+  static Result<AreaList, DosError> Open(DosServices& dos, std::string_view name);
+
+  // The number of whole area records.
+  Result<int64_t, DosError> Size() { return file_.SizeInRecords(); }
+  // Area n (from 0); fails when its record cannot be read whole.
+  Result<FileArea, DosError> Read(int64_t n);
+
+ private:
+  explicit AreaList(RecordFile file) : file_(std::move(file)) {}
+  RecordFile file_;
+};
 
 }  // namespace zundral

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bbsdata/tgrec.h"
+#include "bbsdata/record_layouts.h"
 
 namespace zundral {
 

@@ -4,46 +4,21 @@
 
 #include "bbsdata/record_decoding.h"
 #include "bbsdata/record_file.h"
-#include "bbsdata/tgrec.h"
-#include "platform/run_end.h"
+#include "bbsdata/record_layouts.h"
 
 namespace zundral {
-namespace {
 
-[[noreturn]] void Stop(Program& program) {
-  program.console.NORMVIDEO();
-  throw RunEnd{1};
-}
-
-}  // namespace
-
-void GETSTATUSDAT(Program& program) {
-  Console& console = program.console;
-  if (!program.dos.EXIST("STATUS.DAT")) {
-    console.WriteLn("Could Not Find STATUS.DAT File...");
-    console.WriteLn();
-    console.WriteLn("You must run ZUNDRAL from your main BBS directory");
-    console.WriteLn();
-    Stop(program);
-  }
-
-  RecordFile STATFILE(program.dos, program.state.INOUTRES);
-  std::array<uint8_t, SYSTATREC::kSize> STATREC{};
-  STATFILE.Bind("STATUS.DAT");
-  const bool read = STATFILE.OpenForReading(SYSTATREC::kSize) && STATFILE.Read(STATREC);
-  if (STATFILE.is_open()) STATFILE.Close();
-  if (!read) {
-    // No value of a record that was not read whole is used.
-    program.state.INOUTRES.Take();
-    console.WriteLn("Could Not Read STATUS.DAT File...");
-    console.WriteLn();
-    Stop(program);
-  }
+Result<std::string, StatusFileError> ReadDataFilesDirectory(DosServices& dos) {
+  if (!dos.FileExists("STATUS.DAT")) return Fail(StatusFileError::kMissing);
+  Result<RecordFile, DosError> file = RecordFile::Open(dos, "STATUS.DAT", SYSTATREC::kSize);
+  if (!file.ok()) return Fail(StatusFileError::kUnreadable);
+  std::array<uint8_t, SYSTATREC::kSize> record{};
+  if (!file->Read(0, record).ok()) return Fail(StatusFileError::kUnreadable);
 
   // Always ends in a backslash, even after 79 characters.
-  std::string& GFILESPATH = program.state.GFILESPATH;
-  GFILESPATH = ReadString(STATREC, SYSTATREC::GFILEPATH);
-  if (GFILESPATH.empty() || GFILESPATH.back() != '\\') GFILESPATH += '\\';
+  std::string directory = ReadString(record, SYSTATREC::GFILEPATH);
+  if (directory.empty() || directory.back() != '\\') directory += '\\';
+  return directory;
 }
 
 }  // namespace zundral

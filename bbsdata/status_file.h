@@ -1,12 +1,19 @@
 #pragma once
 
-#include "driver/program.h"
+#include <string>
+
+#include "platform/dos_services.h"
+#include "platform/result.h"
 
 namespace zundral {
 
-// Reads STATUS.DAT in the current directory and sets GFILESPATH, ending in
-// a backslash. Stops the run (exit code 1) when the file is missing or
-// cannot be read as one whole record.
-void GETSTATUSDAT(Program& program);
+enum class StatusFileError {
+  kMissing,     // no STATUS.DAT in the current directory
+  kUnreadable,  // it cannot be opened or read as one whole record
+};
+
+// Reads STATUS.DAT in the current directory and returns the BBS data-files
+// directory it names, ending in a backslash.
+Result<std::string, StatusFileError> ReadDataFilesDirectory(DosServices& dos);
 
 }  // namespace zundral

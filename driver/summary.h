@@ -1,11 +1,12 @@
 #pragma once
 
-#include "driver/program.h"
+#include "platform/console.h"
+#include "walk/run_context.h"
 
 namespace zundral {
 
 // The run summary: the counts of listings processed, present and missing
 // files, and of failures when there were any.
-void DONE(Program& program);
+void WriteRunSummary(Console& console, const RunCounts& counts);
 
 }  // namespace zundral

@@ -1,7 +1,6 @@
 #include "platform/console.h"
 
 #include "platform/cp437.h"
-#include "platform/run_end.h"
 
 namespace zundral {
 namespace {
@@ -14,28 +13,27 @@ constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92,
 
 }  // namespace
 
-Console::Console(OutputSink& out, PendingIoError& io_error, BreakSignal& brk, ConsoleMode mode)
-    : out_(out), io_error_(io_error), break_(brk), mode_(mode) {}
+Console::Console(OutputSink& out, ConsoleMode mode) : out_(out), mode_(mode) {}
 
-void Console::CLRSCR() {
+void Console::ClearScreen() {
   if (mode_.terminal) Emit("\x1b[2J\x1b[H");
   column_ = 1;
   row_ = 1;
 }
 
-void Console::TEXTCOLOR(int colour) {
+void Console::SetColour(Colour colour) {
   if (!mode_.colour) return;
-  Emit("\x1b[" + std::to_string(kAnsiForeground[colour & 15]) + "m");
+  Emit("\x1b[" + std::to_string(kAnsiForeground[static_cast<int>(colour) & 15]) + "m");
   coloured_ = true;
 }
 
-void Console::NORMVIDEO() {
+void Console::RestoreNormalColour() {
   if (!mode_.colour) return;
   Emit("\x1b[0m");
   coloured_ = false;
 }
 
-void Console::GOTOXY(int x, int y) {
+void Console::MoveCursor(int x, int y) {
   if (x < 1 || x > kScreenWidth || y < 1) return;  // off the screen: ignored
   if (mode_.terminal) {
     if (y == row_) {
@@ -47,17 +45,14 @@ void Console::GOTOXY(int x, int y) {
     column_ = x;
     return;
   }
-  // Plain text cannot move back or between rows; it pads with blanks, which
-  // are text and so are gated like any other.
-  if (x > column_ && !io_error_.pending()) {
+  // Plain text cannot move back or between rows; it pads with blanks.
+  if (x > column_) {
     Emit(std::string(static_cast<size_t>(x - column_), ' '));
     column_ = x;
   }
 }
 
 void Console::Write(std::string_view text) {
-  CheckBreak();
-  if (io_error_.pending()) return;
   AppendCp437AsUtf8(text, buffer_);
   // The cursor wraps at the right edge of the screen.
   const int64_t cells = column_ - 1 + static_cast<int64_t>(text.size());
@@ -66,41 +61,26 @@ void Console::Write(std::string_view text) {
   if (buffer_.size() >= kFlushThreshold) Flush();
 }
 
-void Console::Write(int64_t number) { Write(std::to_string(number)); }
-
-void Console::WriteLn(std::string_view text) {
+void Console::WriteLine(std::string_view text) {
   Write(text);
-  CheckBreak();
-  if (io_error_.pending()) return;
   Emit(mode_.terminal ? "\r\n" : "\n");
   column_ = 1;
   ++row_;
 }
 
 void Console::Flush() {
-  if (!buffer_.empty()) {
-    out_.Write(buffer_);
-    buffer_.clear();
+  if (buffer_.empty()) return;
+  // After a failed write the rest of the report has nowhere to go.
+  if (!output_failure_) {
+    Status<Errno> written = out_.Write(buffer_);
+    if (!written.ok()) output_failure_ = written.error();
   }
-  out_.Flush();
+  buffer_.clear();
 }
 
 void Console::Finish() {
-  if (coloured_) NORMVIDEO();
+  if (coloured_) RestoreNormalColour();
   Flush();
-}
-
-void Console::WriteUngatedLine(std::string_view text) {
-  Emit(text);
-  Emit(mode_.terminal ? "\r\n" : "\n");
-  column_ = 1;
-  ++row_;
-}
-
-void Console::CheckBreak() {
-  if (!break_.Pending()) return;
-  WriteUngatedLine("^C");
-  throw RunEnd{255};
 }
 
 void Console::Emit(std::string_view bytes) { buffer_.append(bytes); }

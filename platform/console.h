@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/break_signal.h"
+#include "platform/error_codes.h"
 #include "platform/output_sink.h"
-#include "platform/pending_io_error.h"
 
 namespace zundral {
 
@@ -17,43 +17,52 @@ struct ConsoleMode {
   bool colour = false;    // colour sequences (terminal mode without NO_COLOR)
 };
 
-// The text console. Text is code page 437 and goes out as UTF-8. Every text
-// write and line end is skipped while an I/O error is pending; colour,
-// cursor and clear-screen act regardless. Output is buffered until Flush.
+// The text colours of the report, numbered as the sixteen DOS text colours.
+enum class Colour {
+  kRed = 4,
+  kLightGray = 7,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+// The text console. Text is code page 437 and goes out as UTF-8. Output is
+// buffered until Flush (or until the buffer is large).
 class Console {
  public:
-  Console(OutputSink& out, PendingIoError& io_error, BreakSignal& brk, ConsoleMode mode);
+  Console(OutputSink& out, ConsoleMode mode);
 
-  void CLRSCR();
-  void TEXTCOLOR(int colour);
-  void NORMVIDEO();
-  void GOTOXY(int x, int y);
-  int WHEREY() const { return row_; }
+  void ClearScreen();
+  // Changes the foreground colour of the text that follows.
+  void SetColour(Colour colour);
+  // Back to the terminal's own colours.
+  void RestoreNormalColour();
+  // Moves the cursor to a column (1-80) and row; a plain report pads with
+  // blanks instead and cannot move back or between rows.
+  void MoveCursor(int column, int row);
+  int CursorRow() const { return row_; }
 
   void Write(std::string_view text);
-  void Write(int64_t number);
-  void WriteLn(std::string_view text = {});
+  void WriteLine(std::string_view text = {});
 
   void Flush();
   // At the end of the run: terminal colours back to their defaults, flushed.
   void Finish();
-  // Writes an ASCII line that no pending error holds back: the break mark,
-  // the run-time error report.
-  void WriteUngatedLine(std::string_view text);
+  // The first failure of a write to the sink, if any: the report is
+  // incomplete from there on.
+  std::optional<Errno> OutputFailure() const { return output_failure_; }
 
  private:
-  // Ends the run with 255 after the break mark when Ctrl-Break is pending.
-  void CheckBreak();
   void Emit(std::string_view bytes);
 
   OutputSink& out_;
-  PendingIoError& io_error_;
-  BreakSignal& break_;
   ConsoleMode mode_;
   std::string buffer_;
   int column_ = 1;
   int row_ = 1;
   bool coloured_ = false;  // a colour sequence has been written since the last reset
+  std::optional<Errno> output_failure_;
 };
 
 }  // namespace zundral

@@ -38,32 +38,41 @@ std::string ListablePath(const std::string& dir) { return dir.empty() ? "." : di
 
 }  // namespace
 
-int DosErrorFromErrno(int error) {
-  switch (error) {
-    case 0: return 0;
-    case ENOENT: return dos_error::kFileNotFound;
-    case ENOTDIR: return dos_error::kPathNotFound;
+DosError DosErrorFromErrno(Errno error) {
+  switch (error.value) {
+    case 0: return DosError::kNone;
+    case ENOENT: return DosError::kFileNotFound;
+    case ENOTDIR: return DosError::kPathNotFound;
     case EMFILE:
-    case ENFILE: return dos_error::kTooManyOpenFiles;
+    case ENFILE: return DosError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return dos_error::kAccessDenied;
+    case EISDIR: return DosError::kAccessDenied;
     case ENODEV:
-    case ENXIO: return dos_error::kInvalidDrive;
-    default: return dos_error::kGeneralFailure;
+    case ENXIO: return DosError::kInvalidDrive;
+    default: return DosError::kGeneralFailure;
   }
 }
 
 DosPathTranslator::DosPathTranslator(HostFileSystem& fs, const Environment& env, Warn warn)
     : fs_(fs), env_(env), warn_(std::move(warn)) {}
 
-HostPath DosPathTranslator::Translate(std::string_view dos_path) { return Resolve(dos_path, true); }
+Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_path) {
+  Result<HostDirectoryPath, DosError> split = ResolveDirectory(dos_path);
+  if (!split.ok()) return Fail(split.error());
+  // No name at all: the directory is known, but a search finds nothing.
+  if (split->last_component.empty()) return Fail(DosError::kFileNotFound);
+  std::optional<std::string> found = FindComponent(split->directory, split->last_component);
+  if (!found) return Fail(DosError::kFileNotFound);
+  return Join(split->directory, *found);
+}
 
-HostPath DosPathTranslator::TranslateDirectory(std::string_view dos_path) { return Resolve(dos_path, false); }
+Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::string_view dos_path) {
+  return ResolveDirectory(dos_path);
+}
 
-HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_exist) {
-  HostPath result;
+Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::string_view dos_path) {
   std::string base;
   std::vector<std::string> components;
   const bool has_drive = dos_path.size() >= 2 && dos_path[1] == ':' &&
@@ -75,8 +84,7 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
     if (!root || root->empty()) {
       if (warned_drives_.insert(drive).second && warn_)
         warn_(std::string("zundral: drive ") + drive + ": is not mapped; set " + variable + " to its directory");
-      result.error = dos_error::kInvalidDrive;
-      return result;
+      return Fail(DosError::kInvalidDrive);
     }
     base = *root;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -94,13 +102,7 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
     components = SplitComponents(dos_path);
   }
 
-  if (components.empty()) {
-    // No name at all: a search finds nothing, but the directory is known.
-    result.directory = base;
-    result.path = base;
-    if (last_must_exist) result.error = dos_error::kFileNotFound;
-    return result;
-  }
+  if (components.empty()) return HostDirectoryPath{base, "", base};
 
   // The directory part is resolved once per run and remembered: a listing
   // walk looks up many names in one directory.
@@ -113,49 +115,31 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
   } else {
     current = base;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
-      std::string found;
+      std::optional<std::string> found = FindComponent(current, components[i]);
       // A file on the way is a missing path, as on DOS.
-      if (!FindComponent(current, components[i], found) ||
-          fs_.Stat(Join(current, found)) != EntryKind::kDirectory) {
-        result.error = dos_error::kPathNotFound;
-        return result;
-      }
-      current = Join(current, found);
+      if (!found || fs_.Stat(Join(current, *found)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
+      current = Join(current, *found);
     }
     resolved_directories_.emplace(std::move(key), current);
   }
-  result.directory = current;
-  result.last_component = components.back();
-  if (!last_must_exist) {
-    result.path = Join(current, components.back());
-    return result;
-  }
-  std::string found;
-  if (!FindComponent(current, components.back(), found)) {
-    result.error = dos_error::kFileNotFound;
-    return result;
-  }
-  result.path = Join(current, found);
-  return result;
+  std::string path = Join(current, components.back());
+  return HostDirectoryPath{std::move(current), components.back(), std::move(path)};
 }
 
-bool DosPathTranslator::FindComponent(const std::string& host_dir, const std::string& name, std::string& found) {
-  if (name == "." || name == ".." || fs_.Stat(Join(host_dir, name)) != EntryKind::kNone) {
-    found = name;
-    return true;
-  }
+std::optional<std::string> DosPathTranslator::FindComponent(const std::string& host_dir, const std::string& name) {
+  if (name == "." || name == ".." || fs_.Stat(Join(host_dir, name)) != EntryKind::kNone) return name;
   const DirectoryIndex* index = Index(host_dir);
   auto it = index->by_folded_name.find(FoldCase(name));
-  if (it == index->by_folded_name.end()) return false;
-  found = it->second;
-  return true;
+  if (it == index->by_folded_name.end()) return std::nullopt;
+  return it->second;
 }
 
 const DosPathTranslator::DirectoryIndex* DosPathTranslator::Index(const std::string& host_dir) {
   auto it = listings_.find(host_dir);
   if (it != listings_.end()) return &it->second;
   DirectoryIndex index;
-  if (fs_.ListDirectory(ListablePath(host_dir), index.names) != 0) index.names.clear();
+  // An unreadable directory has no names to find.
+  if (auto names = fs_.ListDirectory(ListablePath(host_dir)); names.ok()) index.names = std::move(names).value();
   std::sort(index.names.begin(), index.names.end());
   // Names are sorted, so the first of several case variants is kept.
   for (const std::string& name : index.names) index.by_folded_name.emplace(FoldCase(name), name);

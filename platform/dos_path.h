@@ -2,37 +2,24 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/error_codes.h"
 #include "platform/host_file_system.h"
+#include "platform/result.h"
 
 namespace zundral {
 
-// DOS error numbers that path translation and the file services return.
-namespace dos_error {
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kInvalidDrive = 15;
-inline constexpr int kGeneralFailure = 162;  // device error 150 + 12
-}  // namespace dos_error
-
-// Maps an errno value to the DOS error number reported for it.
-int DosErrorFromErrno(int error);
-
-// The outcome of translating a DOS path.
-struct HostPath {
-  std::string path;   // the host path; valid when error is 0
-  int error = 0;      // 0, or a DOS error number (2, 3, 15)
-  // The directory part (host) and the last component as written, set even
-  // when the last component was not found; used for wildcard searches.
-  std::string directory;
-  std::string last_component;
+// A DOS path translated up to its last component.
+struct HostDirectoryPath {
+  std::string directory;       // the host directory ("" is the current one)
+  std::string last_component;  // the last component as written
+  std::string path;            // directory and last component joined
 };
 
 // Translates DOS paths to host paths:
@@ -51,11 +38,12 @@ class DosPathTranslator {
   using Warn = std::function<void(const std::string&)>;
   DosPathTranslator(HostFileSystem& fs, const Environment& env, Warn warn);
 
-  // Translates the whole path; the last component must exist.
-  HostPath Translate(std::string_view dos_path);
+  // Translates the whole path to the host path of an existing entry; fails
+  // with kFileNotFound, kPathNotFound or kInvalidDrive.
+  Result<std::string, DosError> Translate(std::string_view dos_path);
   // Translates the directory part only; the last component is left as
   // written (for wildcard searches and for names about to be created).
-  HostPath TranslateDirectory(std::string_view dos_path);
+  Result<HostDirectoryPath, DosError> TranslateDirectory(std::string_view dos_path);
 
   // The names in a host directory, sorted in byte order, read once.
   const std::vector<std::string>* Listing(const std::string& host_dir);
@@ -65,10 +53,10 @@ class DosPathTranslator {
     std::vector<std::string> names;                      // sorted
     std::map<std::string, std::string> by_folded_name;   // lower case -> first name
   };
-  HostPath Resolve(std::string_view dos_path, bool last_must_exist);
+  Result<HostDirectoryPath, DosError> ResolveDirectory(std::string_view dos_path);
   const DirectoryIndex* Index(const std::string& host_dir);
   // Finds `name` in host_dir: exact first, then case-insensitively.
-  bool FindComponent(const std::string& host_dir, const std::string& name, std::string& found);
+  std::optional<std::string> FindComponent(const std::string& host_dir, const std::string& name);
 
   HostFileSystem& fs_;
   const Environment& env_;

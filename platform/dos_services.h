@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "platform/dos_path.h"
+#include "platform/error_codes.h"
 #include "platform/host_file_system.h"
 #include "platform/program_runner.h"
+#include "platform/result.h"
 
 namespace zundral {
 
@@ -20,19 +22,15 @@ class DosServices {
 
   // True iff a directory search finds an entry of any kind matching the last
   // component; "*" and "?" in it match as DOS matches names.
-  bool EXIST(std::string_view name);
+  bool FileExists(std::string_view name);
 
-  struct OpenResult {
-    std::unique_ptr<HostFile> file;  // nullptr on failure
-    int error = 0;                   // DOS error number
-  };
-  OpenResult OpenForReading(std::string_view name);
+  Result<std::unique_ptr<HostFile>, DosError> OpenForReading(std::string_view name);
 
-  void SWAPVECTORS() { runner_.SwapInterruptHooks(); }
   // Starts the program (a DOS path) with the command line as its one
-  // argument; a NUL byte, which no argument can hold, goes as a blank.
-  // A program path that cannot be translated is not started (ENOENT).
-  ExecResult EXEC(std::string_view program, std::string_view command_line);
+  // argument and waits for it; a NUL byte, which no argument can hold, goes
+  // as a blank. A program path that cannot be translated is not started
+  // (ENOENT).
+  Result<ProgramEnd, Errno> RunProgram(std::string_view program, std::string_view command_line);
 
  private:
   DosPathTranslator& paths_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -11,22 +10,6 @@ class Environment {
  public:
   virtual ~Environment() = default;
   virtual std::optional<std::string> Get(const std::string& name) const = 0;
-};
-
-// An environment held in a map; for tests and for callers that build one.
-class MapEnvironment : public Environment {
- public:
-  MapEnvironment() = default;
-  explicit MapEnvironment(std::map<std::string, std::string> values) : values_(std::move(values)) {}
-  std::optional<std::string> Get(const std::string& name) const override {
-    auto it = values_.find(name);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-  }
-  void Set(const std::string& name, const std::string& value) { values_[name] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
 };
 
 }  // namespace zundral

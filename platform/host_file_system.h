@@ -7,17 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_codes.h"
+#include "platform/result.h"
+
 namespace zundral {
 
-// An open host file, read only. Errors are errno values; 0 is success.
+// An open host file, read only.
 class HostFile {
  public:
   virtual ~HostFile() = default;
-  virtual int Size(int64_t& size) = 0;
-  // Reads up to buffer.size() bytes at byte offset pos; got is the count read
-  // (less than asked only at the end of the file).
-  virtual int ReadAt(int64_t pos, std::span<uint8_t> buffer, size_t& got) = 0;
-  virtual int Close() = 0;
+  virtual Result<int64_t, Errno> Size() = 0;
+  // Reads up to buffer.size() bytes at byte offset pos and returns the count
+  // read (less than asked only at the end of the file).
+  virtual Result<size_t, Errno> ReadAt(int64_t pos, std::span<uint8_t> buffer) = 0;
+  virtual Status<Errno> Close() = 0;
 };
 
 enum class EntryKind { kNone, kFile, kDirectory, kOther };
@@ -30,10 +33,10 @@ class HostFileSystem {
   // decide whether an entry exists (a dangling link is kOther); kNone when
   // there is none.
   virtual EntryKind Stat(const std::string& path) = 0;
-  // The names in a directory, without "." and "..". Returns an errno value.
-  virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
-  // Opens a file for reading only. Returns nullptr and sets error on failure.
-  virtual std::unique_ptr<HostFile> OpenForReading(const std::string& path, int& error) = 0;
+  // The names in a directory, without "." and "..".
+  virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
+  // Opens a file for reading only.
+  virtual Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) = 0;
 };
 
 }  // namespace zundral

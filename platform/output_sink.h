@@ -1,7 +1,9 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "platform/error_codes.h"
+#include "platform/result.h"
 
 namespace zundral {
 
@@ -9,22 +11,8 @@ namespace zundral {
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  virtual void Write(std::string_view bytes) = 0;
-  virtual void Flush() = 0;
-};
-
-// Collects everything written; for tests.
-class StringSink : public OutputSink {
- public:
-  void Write(std::string_view bytes) override { text_.append(bytes); }
-  void Flush() override { ++flushes_; }
-  const std::string& text() const { return text_; }
-  int flushes() const { return flushes_; }
-  void Clear() { text_.clear(); }
-
- private:
-  std::string text_;
-  int flushes_ = 0;
+  // Writes all of the bytes or fails with the errno value.
+  virtual Status<Errno> Write(std::string_view bytes) = 0;
 };
 
 }  // namespace zundral

@@ -11,6 +11,8 @@
 namespace zundral {
 namespace {
 
+Failure<Errno> LastError() { return Fail(Errno{errno}); }
+
 class PosixFile : public HostFile {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -18,43 +20,41 @@ class PosixFile : public HostFile {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Size(int64_t& size) override {
+  Result<int64_t, Errno> Size() override {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return errno;
-    size = st.st_size;
-    return 0;
+    if (::fstat(fd_, &st) != 0) return LastError();
+    return static_cast<int64_t>(st.st_size);
   }
 
-  int ReadAt(int64_t pos, std::span<uint8_t> buffer, size_t& got) override {
-    got = 0;
+  Result<size_t, Errno> ReadAt(int64_t pos, std::span<uint8_t> buffer) override {
+    size_t got = 0;
     while (got < buffer.size()) {
       ssize_t n = ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(pos) + static_cast<off_t>(got));
       if (n < 0) {
         if (errno == EINTR) continue;
-        return errno;
+        return LastError();
       }
       if (n == 0) break;
       got += static_cast<size_t>(n);
     }
-    return 0;
+    return got;
   }
 
-  int Close() override {
+  Status<Errno> Close() override {
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0) return LastError();
+    return {};
   }
 
  private:
   int fd_;
 };
 
-}  // namespace
-
-namespace {
 // A name with a NUL byte cannot name a host file; the C calls would see
 // only the part before it.
 bool Unnameable(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 }  // namespace
 
 EntryKind PosixHostFileSystem::Stat(const std::string& path) {
@@ -67,38 +67,32 @@ EntryKind PosixHostFileSystem::Stat(const std::string& path) {
   return EntryKind::kOther;
 }
 
-int PosixHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
-  if (Unnameable(path)) return ENOENT;
+Result<std::vector<std::string>, Errno> PosixHostFileSystem::ListDirectory(const std::string& path) {
+  if (Unnameable(path)) return Fail(Errno{ENOENT});
   DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return errno;
+  if (dir == nullptr) return LastError();
+  std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
   }
-  int error = errno;
+  const int error = errno;
   ::closedir(dir);
-  return error;
+  if (error != 0) return Fail(Errno{error});
+  return names;
 }
 
-std::unique_ptr<HostFile> PosixHostFileSystem::OpenForReading(const std::string& path, int& error) {
-  if (Unnameable(path)) {
-    error = ENOENT;
-    return nullptr;
-  }
+Result<std::unique_ptr<HostFile>, Errno> PosixHostFileSystem::OpenForReading(const std::string& path) {
+  if (Unnameable(path)) return Fail(Errno{ENOENT});
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return nullptr;
-  }
+  if (fd < 0) return LastError();
   // A directory opens on Linux but is no file to read.
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    error = EISDIR;
-    return nullptr;
+    return Fail(Errno{EISDIR});
   }
-  error = 0;
-  return std::make_unique<PosixFile>(fd);
+  return std::unique_ptr<HostFile>(std::make_unique<PosixFile>(fd));
 }
 
 }  // namespace zundral

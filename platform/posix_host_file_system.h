@@ -7,8 +7,8 @@ namespace zundral {
 class PosixHostFileSystem : public HostFileSystem {
  public:
   EntryKind Stat(const std::string& path) override;
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
-  std::unique_ptr<HostFile> OpenForReading(const std::string& path, int& error) override;
+  Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
+  Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) override;
 };
 
 }  // namespace zundral

@@ -3,25 +3,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 namespace zundral {
 namespace {
 
-volatile std::sig_atomic_t g_break_requested = 0;
-
-extern "C" void OnSigint(int) { g_break_requested = 1; }
-
-void WriteAll(int fd, std::string_view bytes) {
+Status<Errno> WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;  // nowhere left to report to
+      return Fail(Errno{errno});
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return {};
 }
 
 }  // namespace
@@ -32,19 +28,7 @@ std::optional<std::string> PosixEnvironment::Get(const std::string& name) const 
   return std::string(value);
 }
 
-void StdoutSink::Write(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
-
-void SigintBreak::Install() {
-  struct sigaction action {};
-  action.sa_handler = OnSigint;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-}
-
-bool SigintBreak::Pending() const { return g_break_requested != 0; }
-
-void SigintBreak::Raise() { g_break_requested = 1; }
+Status<Errno> StdoutSink::Write(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
 
 ConsoleMode DetectConsoleMode(const Environment& env) {
   ConsoleMode mode;
@@ -55,6 +39,10 @@ ConsoleMode DetectConsoleMode(const Environment& env) {
   return mode;
 }
 
-void WriteErrorLine(const std::string& line) { WriteAll(STDERR_FILENO, line + "\n"); }
+void WriteErrorLine(const std::string& line) {
+  // Standard error is the last place to report to; a failure there has
+  // nowhere to go.
+  (void)WriteAll(STDERR_FILENO, line + "\n");
+}
 
 }  // namespace zundral

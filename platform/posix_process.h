@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/break_signal.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/output_sink.h"
@@ -18,16 +17,7 @@ class PosixEnvironment : public Environment {
 // Standard output as the console's sink.
 class StdoutSink : public OutputSink {
  public:
-  void Write(std::string_view bytes) override;
-  void Flush() override {}
-};
-
-// Ctrl-Break through SIGINT: Install sets a handler that raises the flag.
-class SigintBreak : public BreakSignal {
- public:
-  void Install();
-  bool Pending() const override;
-  void Raise() override;
+  Status<Errno> Write(std::string_view bytes) override;
 };
 
 // Terminal mode when standard output is a terminal and TERM is not "dumb";

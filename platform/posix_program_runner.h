@@ -1,22 +1,16 @@
 #pragma once
 
-#include <csignal>
-
 #include "platform/program_runner.h"
 
 namespace zundral {
 
-// posix_spawn and waitpid. The child starts with SIGINT and SIGQUIT at
-// their defaults even while the parent ignores them.
+// vfork and execve, then waitpid. The child starts with the stop signals
+// at their default actions and the caller's signal mask; a stop signal that
+// reaches this process while the child runs is passed on to the child
+// (see posix_signals.h).
 class PosixProgramRunner : public ProgramRunner {
  public:
-  ExecResult Run(const std::string& host_program, const std::string& argument) override;
-  void SwapInterruptHooks() override;
-
- private:
-  bool swapped_ = false;
-  struct sigaction saved_int_ {};
-  struct sigaction saved_quit_ {};
+  Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument) override;
 };
 
 }  // namespace zundral

@@ -2,13 +2,19 @@
 
 #include <string>
 
+#include "platform/error_codes.h"
+#include "platform/result.h"
+
 namespace zundral {
 
-// What became of a started program.
-struct ExecResult {
-  enum class Kind { kNotStarted, kExited, kSignaled };
-  Kind kind = Kind::kNotStarted;
-  int value = 0;  // errno when not started, the exit code, or the signal
+// How a started program ended.
+struct ProgramEnd {
+  enum class Kind { kExited, kSignaled };
+  Kind kind = Kind::kExited;
+  int value = 0;  // the exit code, or the signal that ended it
+
+  static ProgramEnd Exited(int code) { return {Kind::kExited, code}; }
+  static ProgramEnd Signaled(int signal) { return {Kind::kSignaled, signal}; }
 };
 
 // Starts host programs and waits for them.
@@ -16,11 +22,10 @@ class ProgramRunner {
  public:
   virtual ~ProgramRunner() = default;
   // Runs host_program (no PATH search) with argv = [host_program, argument]
-  // and the caller's environment, and waits for it to end.
-  virtual ExecResult Run(const std::string& host_program, const std::string& argument) = 0;
-  // Gives the interrupt hooks to the child for the time it runs (the parent
-  // ignores SIGINT and SIGQUIT), and takes them back on the second call.
-  virtual void SwapInterruptHooks() = 0;
+  // and the caller's environment, and waits for it to end. While it runs the
+  // child has the interrupt keys; the caller's own handling is back when
+  // Run returns. Fails with the errno value when the program cannot start.
+  virtual Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument) = 0;
 };
 
 }  // namespace zundral

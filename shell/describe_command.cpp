@@ -30,15 +30,15 @@ std::string ShowHostPath(std::string_view path) {
   return shown;
 }
 
-std::string DosErrorText(int dos_error, std::string_view dos_path) {
+std::string DosErrorText(DosError dos_error, std::string_view dos_path) {
   switch (dos_error) {
-    case dos_error::kFileNotFound: return "file not found";
-    case dos_error::kPathNotFound: return "path not found";
-    case dos_error::kInvalidDrive: {
+    case DosError::kFileNotFound: return "file not found";
+    case DosError::kPathNotFound: return "path not found";
+    case DosError::kInvalidDrive: {
       const char drive = static_cast<char>(dos_path[0] & ~0x20);
       return std::string("drive ") + drive + ": is not mapped (set ZUNDRAL_DRIVE_" + drive + ")";
     }
-    default: return "cannot be found (DOS error " + std::to_string(dos_error) + ")";
+    default: return "cannot be found (DOS error " + std::to_string(static_cast<int>(dos_error)) + ")";
   }
 }
 
@@ -70,11 +70,12 @@ class DescribeRun {
  private:
   bool Find(const std::string& dos_name, Target& target) {
     if (HasWildcard(dos_name)) return Fail("wildcards are not allowed", dos_name);
-    HostPath host = translator_.Translate(dos_name);
-    if (host.error != 0) return Fail(DosErrorText(host.error, dos_name), dos_name);
-    const size_t slash = host.path.rfind('/');
-    target.name = slash == std::string::npos ? host.path : host.path.substr(slash + 1);
-    target.directory = host.directory;
+    const Result<std::string, DosError> host = translator_.Translate(dos_name);
+    if (!host.ok()) return Fail(DosErrorText(host.error(), dos_name), dos_name);
+    const std::string& path = host.value();
+    const size_t slash = path.rfind('/');
+    target.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    target.directory = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
     if (target.name.empty() || target.name == "." || target.name == "..") return Fail("not a file name", dos_name);
     if (!CanWriteNameInDescriptIon(target.name))
       return Fail("the name cannot stand in DESCRIPT.ION", dos_name);

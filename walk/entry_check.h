@@ -15,11 +15,11 @@ std::string CleanFileName(std::string_view file_name);
 
 // True when the download path and a cleaned name can name a file of the
 // area's directory that the shell's command line can carry whole. The name
-// is not empty, "." or "..", and holds none of \ / : * ? "; neither holds a
+// is not empty, "." or "..", and holds none of \ / : * ?; neither holds a
 // double quote or a control byte, and the path does not begin with a blank.
 // No DOS file has such a name. Tested as written, other names would be looked
 // for and described outside the area or as patterns, or the shell would read
 // another name than the one tested.
-bool NamesDescribableFile(std::string_view file_path, std::string_view file_name);
+bool NamesDescribableFile(std::string_view download_path, std::string_view file_name);
 
 }  // namespace zundral

@@ -1,4 +1,4 @@
-#include "listing/listing_entry.h"
+#include "walk/entry_check.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@ constexpr size_t kDescriptionShown = 40;
 }
 
 std::string CleanDescription(std::string_view description) {
-  std::string DESC(description.substr(0, kDescriptionShown));
-  std::erase(DESC, '"');
-  return DESC;
+  std::string cleaned(description.substr(0, kDescriptionShown));
+  std::erase(cleaned, '"');
+  return cleaned;
 }
 
 std::string CleanFileName(std::string_view file_name) {
@@ -26,11 +26,11 @@ bool HoldsQuoteOrControlByte(std::string_view text) {
 }
 }  // namespace
 
-bool NamesDescribableFile(std::string_view file_path, std::string_view file_name) {
+bool NamesDescribableFile(std::string_view download_path, std::string_view file_name) {
   if (file_name.empty() || file_name == "." || file_name == "..") return false;
   if (file_name.find_first_of("\\/:*?") != std::string_view::npos) return false;
-  if (!file_path.empty() && file_path.front() == ' ') return false;
-  return !HoldsQuoteOrControlByte(file_path) && !HoldsQuoteOrControlByte(file_name);
+  if (!download_path.empty() && download_path.front() == ' ') return false;
+  return !HoldsQuoteOrControlByte(download_path) && !HoldsQuoteOrControlByte(file_name);
 }
 
 }  // namespace zundral

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "platform/error_codes.h"
+#include "platform/stop_signal.h"
+
+namespace zundral {
+
+// The exit codes of a run.
+namespace exit_code {
+inline constexpr ExitCode kComplete{0};
+inline constexpr ExitCode kPlannedStop{1};  // also: the report could not be written
+inline constexpr ExitCode kCompleteWithFailures{2};
+inline constexpr ExitCode kBrokenPipe{141};  // the report's reader has gone
+inline constexpr ExitCode kInterrupted{255};
+inline constexpr int kStoppedBySignalBase = 128;  // + the signal's number
+inline constexpr int kOutOfMemory = 203;          // a run-time error number
+}  // namespace exit_code
+
+// What a run works on; main() wires the POSIX platform, tests wire fakes.
+struct RunPlatform {
+  Console& console;
+  DosServices& dos;
+  StopSignal& stop_signal;
+  // Writes one line on standard error.
+  std::function<void(const std::string&)> write_error_line;
+  // Standard output is a terminal: messages there are seen, so a stop's
+  // reason is not repeated on standard error.
+  bool report_on_terminal = false;
+};
+
+// The whole run, from the banner to the summary, and the one place that
+// decides the exit code: 0 complete, 1 planned stop or a report that could
+// not be written, 2 complete with failures, 141 the report's reader has
+// gone, 255 interrupted, 128 + N stopped by signal N, or a run-time error's
+// number. The console is finished on every path.
+ExitCode RunZundral(RunPlatform& platform, const std::vector<std::string>& args);
+
+}  // namespace zundral

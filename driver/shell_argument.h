@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "walk/run_context.h"
+
+namespace zundral {
+
+// The first argument, or none when it is missing or holds nothing but
+// blanks and control characters.
+std::optional<std::string> FirstArgument(const std::vector<std::string>& args);
+
+// The four lines of the usage text.
+void WriteUsage(Console& console);
+
+// Takes the shell directory from the first argument (less one trailing
+// backslash) into the run, and makes sure the shell's files are there.
+// Without an argument, or without the shell's files, it writes its message
+// and stops the run.
+PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args);
+
+}  // namespace zundral

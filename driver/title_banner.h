@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace zundral {
+
+// The title banner: clears the screen and writes the program's name, its
+// description, the credit text and "v" version in colour, then an empty
+// line.
+void WriteTitleBanner(Console& console, std::string_view name, std::string_view description,
+                      std::string_view version);
+
+}  // namespace zundral

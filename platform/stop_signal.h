@@ -1,0 +1,21 @@
+#pragma once
+
+namespace zundral {
+
+// Requests from outside to stop the run: the interrupt keys (SIGINT,
+// SIGQUIT, or a shell child that SIGINT ended) and termination (SIGTERM,
+// SIGHUP). The run looks at them at its safe points.
+class StopSignal {
+ public:
+  virtual ~StopSignal() = default;
+  // The number of the first signal that asked the run to stop, or 0.
+  virtual int Pending() const = 0;
+  // Records a stop request as if the signal had arrived.
+  virtual void Raise(int signal) = 0;
+};
+
+// True when the signal is an interrupt key, which ends the run as
+// Ctrl-Break does; other stop signals terminate it.
+bool IsInterruptKey(int signal);
+
+}  // namespace zundral

@@ -1,0 +1,59 @@
+#include "walk/description_command.h"
+
+#include <csignal>
+#include <cstring>
+
+#include "walk/listing_report.h"
+
+namespace zundral {
+namespace {
+
+// Why a description was not recorded, or "" when the shell succeeded.
+std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::string& program) {
+  if (!result.ok()) return "cannot start " + program + " (" + std::strerror(result.error().value) + ")";
+  const ProgramEnd& end = result.value();
+  switch (end.kind) {
+    case ProgramEnd::Kind::kExited:
+      return end.value == 0 ? "" : "shell ended with exit code " + std::to_string(end.value);
+    case ProgramEnd::Kind::kSignaled:
+      return "shell ended by signal " + std::to_string(end.value) + " (" + strsignal(end.value) + ")";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ShellProgramPath(std::string_view shell_directory) {
+  return std::string(shell_directory) + "\\4DOS.COM";
+}
+
+std::string BuildDescribeCommandTail(std::string_view shell_directory, std::string_view file_path,
+                                     std::string_view description) {
+  std::string tail = "/L:";
+  tail += shell_directory;
+  tail += " /S:N /C DESCRIBE ";
+  tail += file_path;
+  tail += " \"";
+  tail += description;
+  tail += "\"";
+  return tail;
+}
+
+void RunDescriptionCommand(RunContext& run, std::string_view file_path, std::string_view description) {
+  const std::string program = ShellProgramPath(run.shell_directory);
+  const std::string tail = BuildDescribeCommandTail(run.shell_directory, file_path, description);
+  // The report line must be out before the shell writes anything.
+  run.console.Flush();
+  const Result<ProgramEnd, Errno> result = run.dos.RunProgram(program, tail);
+
+  if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled && result->value == SIGINT) {
+    run.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
+    return;
+  }
+  const std::string reason = FailureReason(result, program);
+  if (reason.empty()) return;
+  ++run.counts.descriptions_not_recorded;
+  ReportDescriptionNotRecorded(run.console, reason);
+}
+
+}  // namespace zundral

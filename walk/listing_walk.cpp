@@ -1,0 +1,73 @@
+#include "walk/listing_walk.h"
+
+#include "bbsdata/listing_file.h"
+#include "walk/description_command.h"
+#include "walk/entry_check.h"
+#include "walk/listing_report.h"
+
+namespace zundral {
+namespace {
+
+// The download path as files are named in it: ending in a backslash.
+std::string DirectoryPrefix(std::string path) {
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+enum class EntriesRead { kAll, kNotAll };
+
+// Reports and describes the listing's entries in order.
+Result<EntriesRead, RunStop> WalkEntries(RunContext& run, ListingFile& listing, const std::string& download_path) {
+  const Result<int16_t, DosError> count = listing.EntryCount();
+  if (!count.ok()) return EntriesRead::kNotAll;
+  for (int n = 1; n <= count.value(); ++n) {
+    if (run.StopRequested()) return Fail(RunStop::Requested());
+    const Result<ListingEntry, DosError> entry = listing.ReadEntry(n);
+    if (!entry.ok()) return EntriesRead::kNotAll;  // fewer entries than the header counts
+    const std::string description = CleanDescription(entry->description);
+    const std::string file_name = CleanFileName(entry->file_name);
+
+    // A name that cannot name a file of this directory is never looked
+    // for nor described: it is reported missing.
+    const std::string file_path = download_path + file_name;
+    if (NamesDescribableFile(download_path, file_name) && run.dos.FileExists(file_path)) {
+      ++run.counts.present_files;
+      ReportPresentFile(run.console, file_name, description);
+      RunDescriptionCommand(run, file_path, description);
+    } else {
+      ++run.counts.missing_files;
+      ReportMissingFile(run.console, file_name);
+    }
+  }
+  return EntriesRead::kAll;
+}
+
+}  // namespace
+
+std::string ListingPath(const RunContext& run, const FileArea& area) {
+  const std::string directory =
+      area.listing_in_download_directory ? DirectoryPrefix(area.download_path) : run.data_files_directory;
+  return directory + area.listing_name + ".DIR";
+}
+
+PhaseStatus WalkListing(RunContext& run, const FileArea& area) {
+  ReportListingStart(run.console, area.listing_name + ".DIR");
+  const std::string listing_path = ListingPath(run, area);
+
+  EntriesRead read = EntriesRead::kNotAll;
+  if (Result<ListingFile, DosError> listing = ListingFile::Open(run.dos, listing_path); listing.ok()) {
+    Result<EntriesRead, RunStop> walked = WalkEntries(run, listing.value(), DirectoryPrefix(area.download_path));
+    if (!walked.ok()) return Fail(walked.error());
+    read = walked.value();
+  }
+  if (read == EntriesRead::kAll) {
+    ++run.counts.listings_processed;
+  } else {
+    ++run.counts.unreadable_listings;
+    ReportUnreadableListing(run.console, listing_path);
+  }
+  ReportListingEnd(run.console);
+  return {};
+}
+
+}  // namespace zundral
