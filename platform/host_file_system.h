@@ -12,7 +12,8 @@
 
 namespace zundral {
 
-// An open host file, read only.
+// An open host file, read only; closed when the object goes. A failing
+// close of a file that was only read loses nothing, so it is not reported.
 class HostFile {
  public:
   virtual ~HostFile() = default;
@@ -20,7 +21,6 @@ class HostFile {
   // Reads up to buffer.size() bytes at byte offset pos and returns the count
   // read (less than asked only at the end of the file).
   virtual Result<size_t, Errno> ReadAt(int64_t pos, std::span<uint8_t> buffer) = 0;
-  virtual Status<Errno> Close() = 0;
 };
 
 enum class EntryKind { kNone, kFile, kDirectory, kOther };

@@ -16,9 +16,7 @@ Failure<Errno> LastError() { return Fail(Errno{errno}); }
 class PosixFile : public HostFile {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~PosixFile() override { ::close(fd_); }
 
   Result<int64_t, Errno> Size() override {
     struct stat st {};
@@ -38,13 +36,6 @@ class PosixFile : public HostFile {
       got += static_cast<size_t>(n);
     }
     return got;
-  }
-
-  Status<Errno> Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return LastError();
-    return {};
   }
 
  private:

@@ -34,6 +34,9 @@ Result<EntriesRead, RunStop> WalkEntries(RunContext& run, ListingFile& listing, 
       ++run.counts.present_files;
       ReportPresentFile(run.console, file_name, description);
       RunDescriptionCommand(run, file_path, description);
+      // A stop that came while the shell ran ends the walk before any more
+      // of the report is written.
+      if (run.StopRequested()) return Fail(RunStop::Requested());
     } else {
       ++run.counts.missing_files;
       ReportMissingFile(run.console, file_name);

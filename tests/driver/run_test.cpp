@@ -1,8 +1,11 @@
-#include "driver/main_program.h"
+#include "driver/run.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/program_fixture.h"
+#include <cerrno>
+#include <csignal>
+
+#include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
 namespace zundral {
@@ -11,16 +14,17 @@ namespace {
 using tools::AreaFields;
 using tools::EntryFields;
 
-std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v0.50\n\n";
 
 class MainProgramTest : public ::testing::Test {
  protected:
-  explicit MainProgramTest(ConsoleMode mode = fakes::kPlainConsole) : f(mode) {
+  explicit MainProgramTest(ConsoleMode mode = test::kPlainConsole)
+      : f(mode),
+        platform{f.screen.console, f.dos, f.stop, [this](const std::string& line) { errors.push_back(line); },
+                 mode.terminal} {
     f.fs.AddFile("/c/4DOS/4DOS.COM");
     f.fs.AddFile("/c/4DOS/4DOS.EXE");
-    f.fs.AddFile("/c/BBS/STATUS.DAT", AsText(tools::EncodeStatus("C:\\BBS\\GFILES")));
+    f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
     f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", "");
   }
   void SetAreas(const std::vector<std::string>& listings) {
@@ -31,10 +35,12 @@ class MainProgramTest : public ::testing::Test {
       area.dlpath = "C:\\FILES";
       areas.push_back(area);
     }
-    f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", AsText(tools::EncodeUploads(areas)));
+    f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads(areas));
   }
-  int Run(std::vector<std::string> args = {"C:\\4DOS"}) { return RunZundral(f.program, args); }
-  fakes::ProgramFixture f;
+  int Run(std::vector<std::string> args = {"C:\\4DOS"}) { return RunZundral(platform, args).value; }
+  test::RunFixture f;
+  std::vector<std::string> errors;  // lines on standard error
+  RunPlatform platform;
 };
 
 TEST_F(MainProgramTest, ABbsWithNoAreasEndsWithAZeroSummary) {
@@ -66,8 +72,8 @@ TEST_F(MainProgramTest, HelpAndVersionAnswerWithoutTheBanner) {
 TEST_F(MainProgramTest, FailuresAreCountedAndEndWithExitCode2) {
   SetAreas({"AREA", "LOST"});
   f.fs.AddFile("/c/FILES/FILE.ZIP");
-  f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", AsText(tools::EncodeListing({EntryFields{"FILE.ZIP", "d", 0}})));
-  f.runner.SetDefaultResult(fakes::FakeProgramRunner::Exited(1));
+  f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", tools::EncodeListing({EntryFields{"FILE.ZIP", "d", 0}}));
+  f.runner.SetDefaultResult(test::FakeProgramRunner::Exited(1));
   EXPECT_EQ(Run(), 2);
   const std::string out = f.Output();
   EXPECT_NE(out.find("Total *.DIR Files Processed: 1\n"
@@ -81,21 +87,129 @@ TEST_F(MainProgramTest, FailuresAreCountedAndEndWithExitCode2) {
 
 TEST_F(MainProgramTest, CountsBeyond32767AreExact) {
   std::vector<EntryFields> entries(20000, EntryFields{"GONE.ZIP", "", 0});
-  f.fs.AddFile("/c/BBS/GFILES/BIG.DIR", AsText(tools::EncodeListing(entries)));
+  f.fs.AddFile("/c/BBS/GFILES/BIG.DIR", tools::EncodeListing(entries));
   SetAreas({"BIG", "BIG"});
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(f.Output().find("   Total Non-Existing Files: 40000\n"), std::string::npos);
 }
 
-TEST_F(MainProgramTest, AnErrorPendingAtTheBannerIsARuntimeError) {
-  f.state.INOUTRES.Set(5);
-  EXPECT_EQ(Run(), 5);
-  EXPECT_EQ(f.Output(), "Runtime error 005 at 0000:0000.\n");
+// Files that are only read lose nothing when their close fails: the run
+// goes on as if it had succeeded, summary and exit code included.
+TEST_F(MainProgramTest, AFailingCloseOfAFileReadWholeChangesNothing) {
+  SetAreas({"AREA"});
+  f.fs.AddFile("/c/FILES/FILE.ZIP");
+  f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", tools::EncodeListing({EntryFields{"FILE.ZIP", "d", 0}}));
+  for (const char* file : {"/c/BBS/STATUS.DAT", "/c/BBS/GFILES/UPLOADS.DAT", "/c/BBS/GFILES/AREA.DIR"})
+    f.fs.FailClose(file);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(f.fs.FailedCloses(), 3);
+  EXPECT_EQ(f.Output(), std::string(kTitle) +
+                            "Processing *.DIR file: AREA.DIR\n\n"
+                            "  FILE.ZIP     = d\n\n"
+                            "ZUNDRAL Finished!\n\n"
+                            "Total *.DIR Files Processed: 1\n"
+                            "       Total Good Filenames: 1\n"
+                            "   Total Non-Existing Files: 0\n\n");
+  EXPECT_TRUE(errors.empty());
+}
+
+// A redirected report: every planned stop also names its reason on
+// standard error, and the report keeps its texts.
+TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    std::function<void(test::RunFixture&)> damage;
+    std::string error;
+  } cases[] = {
+      {"no argument", {}, nullptr, "zundral: USAGE:   ZUNDRAL [Path to 4DOS files]"},
+      {"unknown option", {"--bogus"}, nullptr, "zundral: Unknown option: --bogus"},
+      {"no shell", {"C:\\NONE"}, nullptr, "zundral: 4DOS not present in path: C:\\NONE"},
+      {"no STATUS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.Remove("/c/BBS/STATUS.DAT"); },
+       "zundral: Could Not Find STATUS.DAT File..."},
+      {"short STATUS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", "x"); },
+       "zundral: Could Not Read STATUS.DAT File..."},
+      {"no UPLOADS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
+       "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT"},
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
+    f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", "");
+    if (c.damage) c.damage(f);
+    f.screen.sink.Clear();
+    EXPECT_EQ(Run(c.args), 1) << c.label;
+    EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.label;
+    EXPECT_NE(f.Output().find(c.error.substr(9)), std::string::npos) << c.label;
+    EXPECT_EQ(f.Output().find("Finished"), std::string::npos) << c.label;
+  }
+}
+
+// Stop signals end the run at its next safe point: an interrupt key as
+// Ctrl-Break does, a termination with 128 + its number and a line on
+// standard error. No later file is described.
+TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
+  const struct {
+    int signal;
+    int exit_code;
+    bool break_mark;
+  } cases[] = {{SIGINT, 255, true}, {SIGQUIT, 255, true}, {SIGTERM, 143, false}, {SIGHUP, 129, false}};
+  for (const auto& c : cases) {
+    test::RunFixture r;
+    std::vector<std::string> lines;
+    RunPlatform run_platform{r.screen.console, r.dos, r.stop, [&](const std::string& line) { lines.push_back(line); },
+                             false};
+    r.fs.AddFile("/c/4DOS/4DOS.COM");
+    r.fs.AddFile("/c/4DOS/4DOS.EXE");
+    r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
+    AreaFields area;
+    area.filename = "AREA";
+    area.dlpath = "C:\\FILES";
+    r.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads({area, area}));
+    r.fs.AddFile("/c/FILES/ONE.ZIP");
+    r.fs.AddFile("/c/FILES/TWO.ZIP");
+    r.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
+                 tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
+    r.runner.OnRun([&](const test::FakeProgramRunner::Call&) { r.stop.Raise(c.signal); });
+    EXPECT_EQ(RunZundral(run_platform, {"C:\\4DOS"}).value, c.exit_code) << c.signal;
+    EXPECT_EQ(r.runner.calls().size(), 1u) << c.signal;
+    const std::string out = r.Output();
+    EXPECT_EQ(out.find("TWO.ZIP"), std::string::npos) << c.signal;
+    EXPECT_EQ(out.find("Finished"), std::string::npos) << c.signal;
+    EXPECT_EQ(out.ends_with("^C\n"), c.break_mark) << c.signal;
+    EXPECT_EQ(lines.size(), c.break_mark ? 0u : 1u) << c.signal;
+    if (!c.break_mark) {
+      EXPECT_NE(lines[0].find("stopped by signal " + std::to_string(c.signal)), std::string::npos);
+    }
+  }
+}
+
+// A report that cannot be written is no success: the run stops at its next
+// safe point; a reader that has gone ends it quietly with 141.
+TEST_F(MainProgramTest, AReportThatCannotBeWrittenStopsTheRun) {
+  SetAreas({"AREA"});
+  f.fs.AddFile("/c/FILES/ONE.ZIP");
+  f.fs.AddFile("/c/FILES/TWO.ZIP");
+  f.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
+               tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
+  f.screen.sink.FailWrites(ENOSPC);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(f.runner.calls().size(), 1u);  // the failed flush before the first shell
+  EXPECT_EQ(errors, std::vector<std::string>{"zundral: cannot write the report: No space left on device"});
+
+  test::RunFixture r;
+  errors.clear();
+  r.screen.sink.FailWrites(EPIPE);
+  RunPlatform quiet{r.screen.console, r.dos, r.stop, [this](const std::string& line) { errors.push_back(line); },
+                    false};
+  EXPECT_EQ(RunZundral(quiet, {"C:\\4DOS"}).value, 141);
+  // The stop's own reason still goes out; the lost report gets no line.
+  EXPECT_EQ(errors, std::vector<std::string>{"zundral: 4DOS not present in path: C:\\4DOS"});
 }
 
 class TerminalMainProgramTest : public MainProgramTest {
  protected:
-  TerminalMainProgramTest() : MainProgramTest(fakes::kTerminalConsole) {}
+  TerminalMainProgramTest() : MainProgramTest(test::kTerminalConsole) {}
 };
 
 TEST_F(TerminalMainProgramTest, BannerAndSummaryAreColouredAndTheColoursReset) {
@@ -112,8 +226,9 @@ TEST_F(TerminalMainProgramTest, BannerAndSummaryAreColouredAndTheColoursReset) {
 
 TEST_F(TerminalMainProgramTest, ColoursAreResetAfterAStopInColour) {
   SetAreas({"AREA"});
-  f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", AsText(tools::EncodeListing({EntryFields{"GONE.ZIP", "", 0}})));
-  f.screen.brk.Raise();
+  f.fs.AddFile("/c/FILES/FILE.ZIP");
+  f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", tools::EncodeListing({EntryFields{"FILE.ZIP", "", 0}}));
+  f.runner.OnRun([this](const test::FakeProgramRunner::Call&) { f.stop.Raise(SIGINT); });
   EXPECT_EQ(Run(), 255);
   const std::string out = f.Output();
   EXPECT_EQ(out.substr(out.size() - 8), "^C\r\n\x1b[0m");

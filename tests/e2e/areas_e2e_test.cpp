@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/bbs_run.h"
-#include "tests/e2e/report_text.h"
+#include "bbs_run.h"
+#include "report_text.h"
 
-namespace zundral::e2e {
+namespace zundral::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -379,4 +379,4 @@ TEST(AreasE2e, TheShellDirectoryReachesTheCommandLineAsGiven) {
 }
 
 }  // namespace
-}  // namespace zundral::e2e
+}  // namespace zundral::test

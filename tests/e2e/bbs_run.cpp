@@ -1,4 +1,4 @@
-#include "tests/e2e/bbs_run.h"
+#include "bbs_run.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace zundral::e2e {
+namespace zundral::test {
 
 namespace fs = std::filesystem;
 
@@ -73,4 +73,4 @@ fs::path WriteScript(const fs::path& dir, const std::string& name, const std::st
   return path;
 }
 
-}  // namespace zundral::e2e
+}  // namespace zundral::test

@@ -12,16 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/child_process.h"
+#include "tests/support/child_process.h"
 #include "tools/bbs_tree.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
-namespace zundral::e2e {
+namespace zundral::test {
 
 inline constexpr const char* kShellDir = "C:\\4DOS";
 inline constexpr const char* kDataDir = "C:\\BBS\\GFILES\\";
 
-using TempDir = fakes::TempDir;
 
 // Listing entries whose file is on disk, or not.
 inline tools::TreeEntry Present(tools::CountedString name, tools::CountedString description) {
@@ -58,7 +57,7 @@ class BbsRun {
   std::string Log() const;
 
  private:
-  TempDir temp_;
+  TempDirectory temp_;
   std::optional<tools::TreeLocations> where_;
 };
 
@@ -72,4 +71,4 @@ std::string LogOf(const std::vector<std::string>& commands);
 // executable, its path returned.
 std::filesystem::path WriteScript(const std::filesystem::path& dir, const std::string& name, const std::string& body);
 
-}  // namespace zundral::e2e
+}  // namespace zundral::test

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/bbs_run.h"
-#include "tests/e2e/report_text.h"
+#include "bbs_run.h"
+#include "report_text.h"
 
-namespace zundral::e2e {
+namespace zundral::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,7 +152,9 @@ TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
     EXPECT_EQ(AfterBanner(lines), c.report);
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
-    EXPECT_EQ(run.err, c.err);
+    // A planned stop also names its reason, the stop's first report line,
+    // on standard error.
+    EXPECT_EQ(run.err, c.exit_code == 1 ? c.err + "zundral: " + c.report.front() + "\n" : c.err);
   }
 }
 
@@ -267,4 +269,4 @@ TEST(DamagedInputE2e, AQuoteInANameNeverReachesTheShell) {
 }
 
 }  // namespace
-}  // namespace zundral::e2e
+}  // namespace zundral::test

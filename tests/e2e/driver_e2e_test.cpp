@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/bbs_run.h"
-#include "tests/e2e/report_text.h"
+#include "bbs_run.h"
+#include "report_text.h"
 
-namespace zundral::e2e {
+namespace zundral::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,7 +120,9 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
     EXPECT_EQ(AfterBanner(lines), c.lines);
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
-    EXPECT_EQ(run.err, c.err);
+    // Standard output is redirected: the stop's first line also goes to
+    // standard error.
+    EXPECT_EQ(run.err, c.err + "zundral: " + c.lines.front() + "\n");
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
   }
 }
@@ -229,4 +231,4 @@ TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
 }
 
 }  // namespace
-}  // namespace zundral::e2e
+}  // namespace zundral::test

@@ -1,8 +1,8 @@
-#include "tests/e2e/report_text.h"
+#include "report_text.h"
 
 #include <regex>
 
-namespace zundral::e2e {
+namespace zundral::test {
 
 std::vector<std::string> SplitKeepingLast(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
@@ -118,4 +118,4 @@ bool HasControlBytes(std::string_view text, std::string_view allowed) {
 
 bool IsReadablePlainReport(std::string_view out) { return IsValidUtf8(out) && !HasControlBytes(out, "\n"); }
 
-}  // namespace zundral::e2e
+}  // namespace zundral::test

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zundral::e2e {
+namespace zundral::test {
 
 // Splits at every `separator`; the piece after the last one is kept, so
 // that joining the pieces gives the text back.
@@ -60,4 +60,4 @@ bool IsReadablePlainReport(std::string_view out);
 // line-end bytes, and DEL.
 bool HasControlBytes(std::string_view text, std::string_view allowed);
 
-}  // namespace zundral::e2e
+}  // namespace zundral::test

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/bbs_run.h"
-#include "tests/e2e/report_text.h"
+#include "bbs_run.h"
+#include "report_text.h"
 
-namespace zundral::e2e {
+namespace zundral::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -237,4 +237,4 @@ TEST(TerminalE2e, ConsoleModeFollowsTheTerminalTermAndNoColor) {
 }
 
 }  // namespace
-}  // namespace zundral::e2e
+}  // namespace zundral::test

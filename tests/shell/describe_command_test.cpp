@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
+#include "tests/support/map_environment.h"
 #include "tests/support/fake_host_file_system.h"
 
 namespace zundral {
@@ -76,8 +76,8 @@ class DescribeCommandTest : public ::testing::Test {
     return RunCommandTail(tail, translator, store, [this](const std::string& line) { errors.push_back(line); });
   }
 
-  fakes::FakeHostFileSystem fs;
-  MapEnvironment environment;
+  test::FakeHostFileSystem fs;
+  test::MapEnvironment environment;
   FakeDirectoryStore store;
   std::vector<std::string> errors;
   std::vector<std::string> warnings;

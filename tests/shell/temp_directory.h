@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
 namespace zundral::testing {
 
 // A fresh directory, removed with everything in it at the end of the test.
-using TempDirectory = fakes::TempDir;
+using TempDirectory = test::TempDirectory;
 
 inline void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -2,27 +2,20 @@
 
 #include <string>
 
-#include "platform/break_signal.h"
 #include "platform/console.h"
-#include "platform/output_sink.h"
-#include "platform/pending_io_error.h"
+#include "tests/support/string_sink.h"
 
-namespace zundral::fakes {
+namespace zundral::test {
 
 // Console modes as the process would pick them.
 inline constexpr ConsoleMode kPlainConsole{.terminal = false, .colour = false};
 inline constexpr ConsoleMode kTerminalConsole{.terminal = true, .colour = true};
 inline constexpr ConsoleMode kTerminalNoColour{.terminal = true, .colour = false};
 
-// A Console writing into a StringSink, with its own Ctrl-Break flag and
-// pending I/O error that a test can set. Tests that need the program-wide
-// pending error of another object pass it in instead.
+// A Console writing into a StringSink.
 class ConsoleFixture {
  public:
-  explicit ConsoleFixture(ConsoleMode mode = kPlainConsole)
-      : io_error_(&own_io_error_), console(sink, own_io_error_, brk, mode) {}
-  ConsoleFixture(ConsoleMode mode, PendingIoError& io_error)
-      : io_error_(&io_error), console(sink, io_error, brk, mode) {}
+  explicit ConsoleFixture(ConsoleMode mode = kPlainConsole) : console(sink, mode) {}
   ConsoleFixture(const ConsoleFixture&) = delete;
   ConsoleFixture& operator=(const ConsoleFixture&) = delete;
 
@@ -31,18 +24,9 @@ class ConsoleFixture {
     console.Flush();
     return sink.text();
   }
-  // The pending I/O error the console consults.
-  PendingIoError& io_error() { return *io_error_; }
 
   StringSink sink;
-  ManualBreak brk;
-
- private:
-  PendingIoError own_io_error_;
-  PendingIoError* io_error_;
-
- public:
-  Console console;  // declared last: it refers to the members above
+  Console console;  // declared after the sink it writes to
 };
 
-}  // namespace zundral::fakes
+}  // namespace zundral::test

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace zundral::fakes {
+namespace zundral::test {
 
 namespace {
 
@@ -12,29 +12,25 @@ namespace {
 // SetContents is seen by files already open, as on Linux.
 class FakeHostFile : public HostFile {
  public:
-  FakeHostFile(std::shared_ptr<std::string> bytes, size_t good_bytes, int read_error, int close_error,
-               std::shared_ptr<int> open_files)
+  FakeHostFile(std::shared_ptr<std::string> bytes, size_t good_bytes, int read_error, bool close_fails,
+               std::shared_ptr<FakeHostFileSystem::OpenCounts> counts)
       : bytes_(std::move(bytes)),
         good_bytes_(good_bytes),
         read_error_(read_error),
-        close_error_(close_error),
-        open_files_(std::move(open_files)) {
-    ++*open_files_;
+        close_fails_(close_fails),
+        counts_(std::move(counts)) {
+    ++counts_->open;
   }
   ~FakeHostFile() override {
-    if (open_) --*open_files_;
+    --counts_->open;
+    if (close_fails_) ++counts_->failed_closes;
   }
 
-  int Size(int64_t& size) override {
-    if (!open_) return EBADF;
-    size = static_cast<int64_t>(bytes_->size());
-    return 0;
-  }
+  Result<int64_t, Errno> Size() override { return static_cast<int64_t>(bytes_->size()); }
 
-  int ReadAt(int64_t pos, std::span<uint8_t> buffer, size_t& got) override {
-    got = 0;
-    if (!open_) return EBADF;
-    if (pos < 0) return EINVAL;
+  Result<size_t, Errno> ReadAt(int64_t pos, std::span<uint8_t> buffer) override {
+    size_t got = 0;
+    if (pos < 0) return Fail(Errno{EINVAL});
     const size_t start = static_cast<size_t>(pos);
     const size_t size = bytes_->size();
     size_t end = start >= size ? start : std::min(size, start + buffer.size());
@@ -49,23 +45,16 @@ class FakeHostFile : public HostFile {
                 bytes_->begin() + static_cast<std::ptrdiff_t>(end), buffer.begin());
       got = end - start;
     }
-    return error;
-  }
-
-  int Close() override {
-    if (!open_) return EBADF;
-    open_ = false;
-    --*open_files_;
-    return close_error_;
+    if (error != 0) return Fail(Errno{error});
+    return got;
   }
 
  private:
   std::shared_ptr<std::string> bytes_;
   size_t good_bytes_;
   int read_error_;
-  int close_error_;
-  std::shared_ptr<int> open_files_;
-  bool open_ = true;
+  bool close_fails_;
+  std::shared_ptr<FakeHostFileSystem::OpenCounts> counts_;
 };
 
 }  // namespace
@@ -162,7 +151,7 @@ void FakeHostFileSystem::FailReadAfter(const std::string& path, size_t good_byte
   read_failures_[Normalize(path)] = {good_bytes, error};
 }
 
-void FakeHostFileSystem::FailClose(const std::string& path, int error) { close_failures_[Normalize(path)] = error; }
+void FakeHostFileSystem::FailClose(const std::string& path) { failing_closes_.insert(Normalize(path)); }
 
 void FakeHostFileSystem::FailListing(const std::string& path, int error) {
   listing_failures_[Normalize(path)] = error;
@@ -216,50 +205,37 @@ EntryKind FakeHostFileSystem::Stat(const std::string& path) {
   return entry ? entry->kind : EntryKind::kNone;
 }
 
-int FakeHostFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+Result<std::vector<std::string>, Errno> FakeHostFileSystem::ListDirectory(const std::string& path) {
   const std::string normalized = Normalize(path);
   ++list_calls_[normalized];
-  if (path.empty()) return ENOENT;  // as opendir("") on Linux
-  if (auto it = listing_failures_.find(normalized); it != listing_failures_.end()) return it->second;
+  if (path.empty()) return Fail(Errno{ENOENT});  // as opendir("") on Linux
+  if (auto it = listing_failures_.find(normalized); it != listing_failures_.end()) return Fail(Errno{it->second});
   int error = 0;
   const Entry* entry = Find(normalized, error);
-  if (!entry) return error;
-  if (entry->kind != EntryKind::kDirectory) return ENOTDIR;
-  names = entry->children;
-  return 0;
+  if (!entry) return Fail(Errno{error});
+  if (entry->kind != EntryKind::kDirectory) return Fail(Errno{ENOTDIR});
+  return entry->children;
 }
 
-std::unique_ptr<HostFile> FakeHostFileSystem::OpenForReading(const std::string& path, int& error) {
+Result<std::unique_ptr<HostFile>, Errno> FakeHostFileSystem::OpenForReading(const std::string& path) {
   const std::string normalized = Normalize(path);
   ++open_calls_[normalized];
-  if (path.empty()) {
-    error = ENOENT;  // as open("") on Linux
-    return nullptr;
-  }
-  if (auto it = open_failures_.find(normalized); it != open_failures_.end()) {
-    error = it->second;
-    return nullptr;
-  }
+  if (path.empty()) return Fail(Errno{ENOENT});  // as open("") on Linux
+  if (auto it = open_failures_.find(normalized); it != open_failures_.end()) return Fail(Errno{it->second});
+  int error = 0;
   const Entry* entry = Find(normalized, error);
-  if (!entry) return nullptr;
-  if (entry->kind == EntryKind::kDirectory) {
-    error = EISDIR;
-    return nullptr;
-  }
-  if (entry->kind != EntryKind::kFile) {
-    error = ENOENT;
-    return nullptr;
-  }
+  if (!entry) return Fail(Errno{error});
+  if (entry->kind == EntryKind::kDirectory) return Fail(Errno{EISDIR});
+  if (entry->kind != EntryKind::kFile) return Fail(Errno{ENOENT});
   size_t good_bytes = 0;
   int read_error = 0;
   if (auto it = read_failures_.find(normalized); it != read_failures_.end()) {
     good_bytes = it->second.good_bytes;
     read_error = it->second.error;
   }
-  int close_error = 0;
-  if (auto it = close_failures_.find(normalized); it != close_failures_.end()) close_error = it->second;
-  error = 0;
-  return std::make_unique<FakeHostFile>(entry->bytes, good_bytes, read_error, close_error, open_files_);
+  const bool close_fails = failing_closes_.contains(normalized);
+  return std::unique_ptr<HostFile>(
+      std::make_unique<FakeHostFile>(entry->bytes, good_bytes, read_error, close_fails, counts_));
 }
 
-}  // namespace zundral::fakes
+}  // namespace zundral::test

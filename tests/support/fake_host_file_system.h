@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host_file_system.h"
 
-namespace zundral::fakes {
+namespace zundral::test {
 
 // An in-memory host file system with Linux rules: names are case-sensitive,
 // "/" separates components, "." and ".." are resolved by name, and a path
@@ -28,6 +30,9 @@ class FakeHostFileSystem : public HostFileSystem {
   // Adds (or replaces) a file with these bytes; missing parent directories
   // are created.
   void AddFile(const std::string& path, std::string_view bytes = {});
+  void AddFile(const std::string& path, std::span<const uint8_t> bytes) {
+    AddFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   // Adds a directory and any missing parents.
   void AddDirectory(const std::string& path);
   // Adds an entry that is neither file nor directory (as a dangling link).
@@ -46,8 +51,9 @@ class FakeHostFileSystem : public HostFileSystem {
   // bytes beyond them returns those before the limit and the errno value. A
   // read at the end of the file still returns 0 bytes and no error.
   void FailReadAfter(const std::string& path, size_t good_bytes, int error);
-  // Close of a file opened from this path returns the errno value.
-  void FailClose(const std::string& path, int error);
+  // The close of a file opened from this path fails (counted in
+  // FailedCloses).
+  void FailClose(const std::string& path);
   // ListDirectory of this path fails with the errno value.
   void FailListing(const std::string& path, int error);
 
@@ -58,7 +64,14 @@ class FakeHostFileSystem : public HostFileSystem {
   // How often OpenForReading was called for this path, successful or not.
   int OpenCalls(const std::string& path) const;
   // Files opened and not yet closed.
-  int OpenFiles() const { return *open_files_; }
+  int OpenFiles() const { return counts_->open; }
+  // Closes that failed (see FailClose).
+  int FailedCloses() const { return counts_->failed_closes; }
+
+  struct OpenCounts {
+    int open = 0;
+    int failed_closes = 0;
+  };
 
   // The absolute, normalised form of a path: no "." or "..", no repeated or
   // trailing "/". Exposed so tests can state expected paths simply.
@@ -66,8 +79,8 @@ class FakeHostFileSystem : public HostFileSystem {
 
   // HostFileSystem
   EntryKind Stat(const std::string& path) override;
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
-  std::unique_ptr<HostFile> OpenForReading(const std::string& path, int& error) override;
+  Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
+  Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) override;
 
  private:
   struct Entry {
@@ -91,11 +104,11 @@ class FakeHostFileSystem : public HostFileSystem {
   std::string current_directory_ = "/";
   std::map<std::string, int> open_failures_;
   std::map<std::string, ReadFailure> read_failures_;
-  std::map<std::string, int> close_failures_;
+  std::set<std::string> failing_closes_;
   std::map<std::string, int> listing_failures_;
   std::map<std::string, int> list_calls_;
   std::map<std::string, int> open_calls_;
-  std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
+  std::shared_ptr<OpenCounts> counts_ = std::make_shared<OpenCounts>();
 };
 
-}  // namespace zundral::fakes
+}  // namespace zundral::test

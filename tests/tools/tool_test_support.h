@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
 namespace zundral::tools::testing {
 
-using TempDir = fakes::TempDir;
+using TempDir = test::TempDirectory;
 
 // The whole content of a host file ("" when it cannot be read).
 std::string ReadHostFile(const std::filesystem::path& path);

@@ -1,4 +1,4 @@
-#include "listing/description_command.h"
+#include "walk/description_command.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace {
 
 TEST(DescriptionCommand, ProgramAndCommandLineAreBuiltPieceByPiece) {
   const struct {
-    std::string dospath, filepath, filename, desc, execstr, param;
+    std::string shell_directory, download_path, file_name, description, program, tail;
   } cases[] = {
       {"C:\\4DOS", "C:\\DL\\", "FILE.ZIP", "Some text", "C:\\4DOS\\4DOS.COM",
        "/L:C:\\4DOS /S:N /C DESCRIBE C:\\DL\\FILE.ZIP \"Some text\""},
@@ -17,18 +17,20 @@ TEST(DescriptionCommand, ProgramAndCommandLineAreBuiltPieceByPiece) {
       {"", "\\", "A", "x", "\\4DOS.COM", "/L: /S:N /C DESCRIBE \\A \"x\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(BuildExecStr(c.dospath), c.execstr);
-    const std::string param = BuildParam(c.dospath, c.filepath, c.filename, c.desc);
-    EXPECT_EQ(param, c.param);
-    EXPECT_EQ(param.size(), 24 + c.dospath.size() + c.filepath.size() + c.filename.size() + c.desc.size());
+    EXPECT_EQ(ShellProgramPath(c.shell_directory), c.program);
+    const std::string tail = BuildDescribeCommandTail(c.shell_directory, c.download_path + c.file_name, c.description);
+    EXPECT_EQ(tail, c.tail);
+    EXPECT_EQ(tail.size(), 24 + c.shell_directory.size() + c.download_path.size() + c.file_name.size() +
+                               c.description.size());
   }
 }
 
 TEST(DescriptionCommand, LongLinesAreNotCut) {
-  const std::string dospath(200, 'D'), filepath = "C:\\" + std::string(37, 'P') + "\\", desc(40, 'd');
-  const std::string param = BuildParam(dospath, filepath, "ABCDEFGH.ZIP", desc);
-  EXPECT_EQ(param.size(), 24 + 200 + 41 + 12 + 40u);
-  EXPECT_EQ(param.substr(param.size() - 42), "\"" + desc + "\"");
+  const std::string shell_directory(200, 'D'), download_path = "C:\\" + std::string(37, 'P') + "\\";
+  const std::string description(40, 'd');
+  const std::string tail = BuildDescribeCommandTail(shell_directory, download_path + "ABCDEFGH.ZIP", description);
+  EXPECT_EQ(tail.size(), 24 + 200 + 41 + 12 + 40u);
+  EXPECT_EQ(tail.substr(tail.size() - 42), "\"" + description + "\"");
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
-#include "listing/listing_walk.h"
+#include "walk/listing_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 
-#include "platform/run_end.h"
-#include "tests/support/program_fixture.h"
+#include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
 namespace zundral {
@@ -14,19 +13,23 @@ namespace {
 
 using tools::EntryFields;
 
-std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 class ListingWalkTest : public ::testing::Test {
  protected:
-  ListingWalkTest() : ListingWalkTest(fakes::kPlainConsole) {}
+  ListingWalkTest() : ListingWalkTest(test::kPlainConsole) {}
   explicit ListingWalkTest(ConsoleMode mode) : f(mode) {
-    f.state.GFILESPATH = "C:\\BBS\\GFILES\\";
-    f.state.DOSPATH = "C:\\4DOS";
+    f.run.data_files_directory = "C:\\BBS\\GFILES\\";
+    f.run.shell_directory = "C:\\4DOS";
     f.fs.AddFile("/c/4DOS/4DOS.COM");
     f.fs.AddDirectory("/c/FILES");
   }
   void WriteListing(const std::vector<EntryFields>& entries) { WriteListing(tools::EncodeListing(entries)); }
-  void WriteListing(const tools::Bytes& bytes) { f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", AsText(bytes)); }
+  void WriteListing(const tools::Bytes& bytes) { f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", bytes); }
+  // Walks AREA.DIR of an area whose files lie in the download path.
+  void Walk(std::string download_path) {
+    const PhaseStatus walked = WalkListing(f.run, FileArea{"AREA", std::move(download_path), false});
+    EXPECT_TRUE(walked.ok());
+  }
+  RunCounts& counts() { return f.run.counts; }
   static EntryFields Entry(std::string name, std::string description = "desc") {
     EntryFields entry;
     entry.filename = std::move(name);
@@ -38,14 +41,14 @@ class ListingWalkTest : public ::testing::Test {
     for (const auto& call : f.runner.calls()) arguments.push_back(call.argument);
     return arguments;
   }
-  fakes::ProgramFixture f;
+  test::RunFixture f;
 };
 
 TEST_F(ListingWalkTest, ReportsPresentAndMissingFilesWithTheSignAtColumn15) {
   for (const char* name : {"FILE.ZIP", "X", "ABCDEFGH.ZIP"}) f.fs.AddFile(std::string("/c/FILES/") + name);
   WriteListing({Entry("FILE.ZIP", "A file"), Entry("X", "One"), Entry("ABCDEFGH.ZIP", "Twelve"),
                 Entry("GONE.ZIP", "Gone")});
-  PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+  Walk("C:\\FILES");
   EXPECT_EQ(f.Output(),
             "Processing *.DIR file: AREA.DIR\n"
             "\n"
@@ -54,25 +57,23 @@ TEST_F(ListingWalkTest, ReportsPresentAndMissingFilesWithTheSignAtColumn15) {
             "  ABCDEFGH.ZIP = Twelve\n"
             "  GONE.ZIP     = File Does Not Actually Exist!\n"
             "\n");
-  EXPECT_EQ(f.state.TOTALGOOD, 3);
-  EXPECT_EQ(f.state.TOTALBAD, 1);
-  EXPECT_EQ(f.state.TOTALDIRS, 1);
+  EXPECT_EQ(counts().present_files, 3);
+  EXPECT_EQ(counts().missing_files, 1);
+  EXPECT_EQ(counts().listings_processed, 1);
   ASSERT_EQ(f.runner.calls().size(), 3u);
   EXPECT_EQ(f.runner.calls()[0].program, "/c/4DOS/4DOS.COM");
   EXPECT_EQ(f.runner.calls()[0].argument, "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\FILE.ZIP \"A file\"");
-  EXPECT_TRUE(f.runner.calls()[0].hooks_swapped);
-  EXPECT_EQ(f.runner.EventTrace(), "swap run swap swap run swap swap run swap");
 }
 
 class TerminalListingWalkTest : public ListingWalkTest {
  protected:
-  TerminalListingWalkTest() : ListingWalkTest(fakes::kTerminalConsole) {}
+  TerminalListingWalkTest() : ListingWalkTest(test::kTerminalConsole) {}
 };
 
 TEST_F(TerminalListingWalkTest, ReportLinesAreColouredPieceByPiece) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   WriteListing({Entry("FILE.ZIP", "A file"), Entry("GONE.ZIP")});
-  PROCDIRFILE(f.program, "AREA", "C:\\FILES\\");
+  Walk("C:\\FILES\\");
   EXPECT_EQ(f.Output(),
             "\x1b[93mProcessing *.DIR file: AREA.DIR\r\n\r\n"
             "\x1b[97m  FILE.ZIP\x1b[37m\x1b[15G = \x1b[94mA file\r\n"
@@ -84,8 +85,8 @@ TEST_F(ListingWalkTest, TheReportLineIsOutBeforeTheShellStarts) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   WriteListing({Entry("FILE.ZIP", "A file")});
   std::string shown_at_start;
-  f.runner.OnRun([&](const fakes::FakeProgramRunner::Call&) { shown_at_start = f.screen.sink.text(); });
-  PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+  f.runner.OnRun([&](const test::FakeProgramRunner::Call&) { shown_at_start = f.screen.sink.text(); });
+  Walk("C:\\FILES");
   EXPECT_NE(shown_at_start.find("  FILE.ZIP     = A file\n"), std::string::npos);
 }
 
@@ -104,8 +105,8 @@ TEST_F(ListingWalkTest, EntriesAreCleanedBeforeTheyAreTestedAndDescribed) {
   };
   for (const auto& c : cases) {
     WriteListing({Entry(c.name, c.description)});
-    f.runner = fakes::FakeProgramRunner();
-    PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+    f.runner = test::FakeProgramRunner();
+    Walk("C:\\FILES");
     ASSERT_EQ(f.runner.calls().size(), 1u) << c.name;
     EXPECT_EQ(f.runner.calls()[0].argument, "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\FILE.ZIP \"" + c.shown + "\"");
   }
@@ -120,8 +121,8 @@ TEST_F(ListingWalkTest, DownloadPathGetsOneTrailingBackslash) {
   } cases[] = {{"C:\\FILES", "C:\\FILES\\"}, {"C:\\FILES\\", "C:\\FILES\\"}, {"", "\\"}};
   for (const auto& c : cases) {
     WriteListing({Entry("FILE.ZIP", "one"), Entry("FILE.ZIP", "two")});
-    f.runner = fakes::FakeProgramRunner();
-    PROCDIRFILE(f.program, "AREA", c.dlpath);
+    f.runner = test::FakeProgramRunner();
+    Walk(c.dlpath);
     EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE " + c.used + "FILE.ZIP \"one\"",
                                                      "/L:C:\\4DOS /S:N /C DESCRIBE " + c.used + "FILE.ZIP \"two\""}));
   }
@@ -132,11 +133,11 @@ TEST_F(ListingWalkTest, ACountOfZeroOrLessMeansNoEntries) {
   for (int16_t count : {0, -1, -32768}) {
     f.screen.sink.Clear();
     WriteListing(tools::EncodeListing(count, {Entry("FILE.ZIP")}));
-    PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+    Walk("C:\\FILES");
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n\n") << count;
   }
-  EXPECT_EQ(f.state.TOTALDIRS, 3);
-  EXPECT_EQ(f.state.TOTALGOOD + f.state.TOTALBAD, 0);
+  EXPECT_EQ(counts().listings_processed, 3);
+  EXPECT_EQ(counts().present_files + counts().missing_files, 0);
   EXPECT_TRUE(f.runner.calls().empty());
 }
 
@@ -152,10 +153,10 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   std::vector<EntryFields> entries;
   for (const std::string& name : names) entries.push_back(Entry(name));
   WriteListing(entries);
-  PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+  Walk("C:\\FILES");
   EXPECT_TRUE(f.runner.calls().empty());
-  EXPECT_EQ(f.state.TOTALBAD, static_cast<int64_t>(names.size()));
-  EXPECT_EQ(f.state.TOTALGOOD, 0);
+  EXPECT_EQ(counts().missing_files, static_cast<int64_t>(names.size()));
+  EXPECT_EQ(counts().present_files, 0);
   EXPECT_NE(f.Output().find("  ..\\..\\X      = File Does Not Actually Exist!\n"), std::string::npos);
 }
 
@@ -168,10 +169,10 @@ TEST_F(ListingWalkTest, DownloadPathsTheCommandLineCannotCarryAreNotDescribed) {
   f.fs.AddFile("/c/FI\tLES/X.ZIP");
   f.fs.AddFile("/c/MY FILES/X.ZIP");
   WriteListing({Entry("X.ZIP")});
-  for (const char* dlpath : {" FILES", "C:\\FI\"LES", "C:\\FI\tLES"}) PROCDIRFILE(f.program, "AREA", dlpath);
+  for (const char* dlpath : {" FILES", "C:\\FI\"LES", "C:\\FI\tLES"}) Walk(dlpath);
   EXPECT_TRUE(f.runner.calls().empty());
-  EXPECT_EQ(f.state.TOTALBAD, 3);
-  PROCDIRFILE(f.program, "AREA", "C:\\MY FILES");  // a blank inside is carried
+  EXPECT_EQ(counts().missing_files, 3);
+  Walk("C:\\MY FILES");  // a blank inside is carried
   EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE C:\\MY FILES\\X.ZIP \"desc\""}));
 }
 
@@ -192,81 +193,103 @@ TEST_F(ListingWalkTest, AListingThatCannotBeReadWholeIsReportedAndNotCounted) {
     f.fs.Remove("/c/BBS/GFILES/AREA.DIR");
     if (c.bytes) WriteListing(*c.bytes);
     f.screen.sink.Clear();
-    f.state = ProgramState();
-    f.state.GFILESPATH = "C:\\BBS\\GFILES\\";
-    PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+    counts() = RunCounts();
+    Walk("C:\\FILES");
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported +
                               "Could not read C:\\BBS\\GFILES\\AREA.DIR\n\n")
         << c.label;
-    EXPECT_EQ(f.state.TOTALDIRS, 0) << c.label;
-    EXPECT_EQ(f.state.unreadable_dir_files, 1) << c.label;
-    EXPECT_EQ(f.state.INOUTRES.value(), 0) << c.label;
+    EXPECT_EQ(counts().listings_processed, 0) << c.label;
+    EXPECT_EQ(counts().unreadable_listings, 1) << c.label;
     EXPECT_EQ(f.fs.OpenFiles(), 0) << c.label;
   }
 }
 
-TEST_F(ListingWalkTest, AnErrorPendingBeforeTheWalkHidesOnlyItsLines) {
+// The listing is only read: a close that fails after a whole read loses
+// nothing, and the listing counts as processed.
+TEST_F(ListingWalkTest, AFailingCloseAfterAWholeReadChangesNothing) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   WriteListing({Entry("FILE.ZIP"), Entry("GONE.ZIP")});
-  f.state.INOUTRES.Set(5);
-  PROCDIRFILE(f.program, "AREA", "C:\\FILES");
-  EXPECT_EQ(f.Output(), "");
-  EXPECT_EQ(f.state.TOTALGOOD, 1);
-  EXPECT_EQ(f.state.TOTALBAD, 1);
-  EXPECT_EQ(f.state.TOTALDIRS, 1);
-  EXPECT_EQ(f.runner.calls().size(), 1u);
-  EXPECT_EQ(f.state.INOUTRES.value(), 5);
+  f.fs.FailClose("/c/BBS/GFILES/AREA.DIR");
+  Walk("C:\\FILES");
+  EXPECT_EQ(f.fs.FailedCloses(), 1);
+  EXPECT_EQ(counts().listings_processed, 1);
+  EXPECT_EQ(counts().unreadable_listings, 0);
+  EXPECT_EQ(f.Output(),
+            "Processing *.DIR file: AREA.DIR\n\n"
+            "  FILE.ZIP     = desc\n"
+            "  GONE.ZIP     = File Does Not Actually Exist!\n\n");
 }
 
 TEST_F(ListingWalkTest, AShellThatFailsIsReportedAndTheFileStaysCounted) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   const struct {
-    ExecResult result;
+    test::FakeProgramRunner::Outcome result;
     std::string line;
   } cases[] = {
-      {fakes::FakeProgramRunner::NotStarted(EACCES),
+      {test::FakeProgramRunner::NotStarted(EACCES),
        "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (Permission denied)\n"},
-      {fakes::FakeProgramRunner::Exited(2), "  Description not recorded: shell ended with exit code 2\n"},
-      {fakes::FakeProgramRunner::Signaled(SIGKILL), "  Description not recorded: shell ended by signal 9 (Killed)\n"},
-      {fakes::FakeProgramRunner::Exited(0), ""},
+      {test::FakeProgramRunner::Exited(2), "  Description not recorded: shell ended with exit code 2\n"},
+      {test::FakeProgramRunner::Signaled(SIGKILL), "  Description not recorded: shell ended by signal 9 (Killed)\n"},
+      {test::FakeProgramRunner::Exited(0), ""},
   };
   for (const auto& c : cases) {
     WriteListing({Entry("FILE.ZIP", "d")});
     f.screen.sink.Clear();
-    f.state.descriptions_not_recorded = 0;
+    counts().descriptions_not_recorded = 0;
     f.runner.QueueResult(c.result);
-    PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+    Walk("C:\\FILES");
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n  FILE.ZIP     = d\n" + c.line + "\n");
-    EXPECT_EQ(f.state.descriptions_not_recorded, c.line.empty() ? 0 : 1);
+    EXPECT_EQ(counts().descriptions_not_recorded, c.line.empty() ? 0 : 1);
   }
-  EXPECT_EQ(f.state.TOTALGOOD, 4);
+  EXPECT_EQ(counts().present_files, 4);
 }
 
 TEST_F(ListingWalkTest, AShellMissingFromItsDirectoryIsNotStarted) {
   f.fs.Remove("/c/4DOS/4DOS.COM");
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   WriteListing({Entry("FILE.ZIP", "d")});
-  PROCDIRFILE(f.program, "AREA", "C:\\FILES");
+  Walk("C:\\FILES");
   EXPECT_TRUE(f.runner.calls().empty());
   EXPECT_NE(f.Output().find("cannot start C:\\4DOS\\4DOS.COM (No such file or directory)"), std::string::npos);
 }
 
-TEST_F(ListingWalkTest, AShellKilledByCtrlCEndsTheRunAtTheNextWrite) {
+TEST_F(ListingWalkTest, AShellEndedByCtrlCStopsTheWalkBeforeTheNextEntry) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
   f.fs.AddFile("/c/FILES/NEXT.ZIP");
   WriteListing({Entry("FILE.ZIP"), Entry("NEXT.ZIP")});
-  f.runner.QueueResult(fakes::FakeProgramRunner::Signaled(SIGINT));
-  try {
-    PROCDIRFILE(f.program, "AREA", "C:\\FILES");
-    FAIL() << "the run went on";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.exit_code, 255);
-  }
+  f.runner.QueueResult(test::FakeProgramRunner::Signaled(SIGINT));
+  const PhaseStatus walked = WalkListing(f.run, FileArea{"AREA", "C:\\FILES", false});
+  ASSERT_FALSE(walked.ok());
+  EXPECT_EQ(walked.error().kind, RunStop::Kind::kRequested);
+  EXPECT_EQ(f.stop.Pending(), SIGINT);
   EXPECT_EQ(f.runner.calls().size(), 1u);
   const std::string out = f.Output();
-  EXPECT_EQ(out.substr(out.size() - 3), "^C\n");
   EXPECT_EQ(out.find("NEXT.ZIP"), std::string::npos);
   EXPECT_EQ(out.find("not recorded"), std::string::npos);
+}
+
+// Listings kept in the download directory: the announced name stays the
+// listing's name, and an unreadable one is named by the path tried.
+TEST_F(ListingWalkTest, AListingKeptInTheDownloadDirectoryIsReadFromThere) {
+  f.fs.AddFile("/c/FILES/FILE.ZIP");
+  f.fs.AddFile("/c/FILES/AREA.DIR", tools::EncodeListing({Entry("FILE.ZIP", "there")}));
+  WriteListing({Entry("GFILES.ZIP", "here")});
+  const struct {
+    bool in_download_directory;
+    std::string download_path, reported;
+  } cases[] = {
+      {true, "C:\\FILES", "  FILE.ZIP     = there\n"},
+      {true, "C:\\FILES\\", "  FILE.ZIP     = there\n"},
+      {false, "C:\\FILES", "  GFILES.ZIP   = File Does Not Actually Exist!\n"},
+      {true, "C:\\EMPTY", "Could not read C:\\EMPTY\\AREA.DIR\n"},
+      {true, "D:\\FILES", "Could not read D:\\FILES\\AREA.DIR\n"},
+  };
+  for (const auto& c : cases) {
+    f.screen.sink.Clear();
+    const PhaseStatus walked = WalkListing(f.run, FileArea{"AREA", c.download_path, c.in_download_directory});
+    EXPECT_TRUE(walked.ok());
+    EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported + "\n") << c.download_path;
+  }
 }
 
 }  // namespace

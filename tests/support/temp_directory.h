@@ -10,24 +10,24 @@
 #include <string>
 #include <string_view>
 
-namespace zundral::fakes {
+namespace zundral::test {
 
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it
 // when the object goes.
-class TempDir {
+class TempDirectory {
  public:
-  TempDir() {
+  TempDirectory() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/zundral-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
   }
-  ~TempDir() {
+  ~TempDirectory() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
   // The absolute path of a name inside the directory.
@@ -57,4 +57,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace zundral::fakes
+}  // namespace zundral::test

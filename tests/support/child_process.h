@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zundral::e2e {
+namespace zundral::test {
 
 struct ChildOptions {
   std::string program;
@@ -43,4 +43,4 @@ ChildResult RunChild(const ChildOptions& options);
 // PATH for the shell scripts, plus any sanitizer settings of the test run.
 std::vector<std::string> BaseEnvironment();
 
-}  // namespace zundral::e2e
+}  // namespace zundral::test

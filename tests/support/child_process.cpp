@@ -1,4 +1,4 @@
-#include "tests/e2e/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace zundral::e2e {
+namespace zundral::test {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
@@ -119,4 +119,4 @@ ChildResult RunChild(const ChildOptions& options) {
   return result;
 }
 
-}  // namespace zundral::e2e
+}  // namespace zundral::test

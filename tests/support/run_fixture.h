@@ -3,27 +3,29 @@
 #include <string>
 #include <vector>
 
-#include "driver/program.h"
 #include "platform/dos_path.h"
 #include "platform/dos_services.h"
-#include "platform/environment.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/fake_host_file_system.h"
 #include "tests/support/fake_program_runner.h"
+#include "tests/support/fake_stop_signal.h"
+#include "tests/support/map_environment.h"
+#include "walk/run_context.h"
 
-namespace zundral::fakes {
+namespace zundral::test {
 
-// A whole program on fakes: drive C mapped to /c in an in-memory file
-// system, the current directory /c/BBS, a recording program runner and a
-// plain console writing into a string. Tests lay files out in `fs`.
-class ProgramFixture {
+// A run on fakes: drive C mapped to /c in an in-memory file system, the
+// current directory /c/BBS, a recording program runner, a plain console
+// writing into a string and a stop signal that only the test raises.
+// Tests lay files out in `fs`.
+class RunFixture {
  public:
-  explicit ProgramFixture(ConsoleMode mode = kPlainConsole)
+  explicit RunFixture(ConsoleMode mode = kPlainConsole)
       : environment(std::map<std::string, std::string>{{"ZUNDRAL_DRIVE_C", "/c"}}),
         paths(fs, environment, [this](const std::string& line) { warnings.push_back(line); }),
         dos(paths, fs, runner),
-        screen(mode, state.INOUTRES),
-        program{state, screen.console, dos, screen.brk} {
+        screen(mode),
+        run{screen.console, dos, stop, {}, {}, {}} {
     fs.AddDirectory("/c/BBS");
     fs.SetCurrentDirectory("/c/BBS");
   }
@@ -36,9 +38,9 @@ class ProgramFixture {
   std::vector<std::string> warnings;
   DosPathTranslator paths;
   DosServices dos;
-  ProgramState state;
   ConsoleFixture screen;
-  Program program;
+  FakeStopSignal stop;
+  RunContext run;
 };
 
-}  // namespace zundral::fakes
+}  // namespace zundral::test
