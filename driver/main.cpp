@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
   DosPathTranslator paths(file_system, environment, WriteErrorLine);
   DosServices dos(paths, file_system, runner);
   RunPlatform platform{console, dos, stop_signals, WriteErrorLine, ::isatty(STDOUT_FILENO) == 1};
-  return RunZundral(platform, std::vector<std::string>(argv + 1, argv + argc)).value;
+  return RunZundral(platform, std::vector<std::string>(argv + 1, argv + argc)).exit_code.value;
 }

@@ -90,15 +90,16 @@ std::string RuntimeErrorReport(int number) {
 
 }  // namespace
 
-ExitCode RunZundral(RunPlatform& platform, const std::vector<std::string>& args) {
+RunOutcome RunZundral(RunPlatform& platform, const std::vector<std::string>& args) {
   RunContext run{platform.console, platform.dos, platform.stop_signal, {}, {}, {}};
   try {
-    return EndRun(platform, RunPhases(run, args));
+    const ExitCode exit_code = EndRun(platform, RunPhases(run, args));
+    return {exit_code, run.counts};
   } catch (const std::bad_alloc&) {
     platform.console.Finish();
     platform.console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
     platform.console.Flush();
-    return ExitCode{exit_code::kOutOfMemory};
+    return {ExitCode{exit_code::kOutOfMemory}, run.counts};
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dos_services.h"
 #include "platform/error_codes.h"
 #include "platform/stop_signal.h"
+#include "walk/run_context.h"
 
 namespace zundral {
 
@@ -34,11 +35,17 @@ struct RunPlatform {
   bool report_on_terminal = false;
 };
 
+// How a run ended: its exit code and what it counted.
+struct RunOutcome {
+  ExitCode exit_code;
+  RunCounts counts;
+};
+
 // The whole run, from the banner to the summary, and the one place that
 // decides the exit code: 0 complete, 1 planned stop or a report that could
 // not be written, 2 complete with failures, 141 the report's reader has
 // gone, 255 interrupted, 128 + N stopped by signal N, or a run-time error's
 // number. The console is finished on every path.
-ExitCode RunZundral(RunPlatform& platform, const std::vector<std::string>& args);
+RunOutcome RunZundral(RunPlatform& platform, const std::vector<std::string>& args);
 
 }  // namespace zundral

@@ -4,9 +4,8 @@
 //  - end with exit code 0, 1 or 2;
 //  - report no more entries than the listings' whole records hold (no
 //    line, count or shell run from a record that was not read);
-//  - start the shell once per file counted as present, with the hooks
-//    handed over, and have them back at the end;
-//  - hand the shell "/L:" DOSPATH " /S:N /C DESCRIBE " path name ' "' DESC
+//  - start the shell once per file counted as present;
+//  - hand the shell "/L:" shell directory " /S:N /C DESCRIBE " path name ' "' description
 //    '"': exactly one pair of double quotes, around the description, at the
 //    end; a name of at most 12 characters without blanks in a directory of
 //    at most 40 (plus its backslash); a description of at most 40;
@@ -30,11 +29,11 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/main_program.h"
+#include "driver/run.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/run_input.h"
 #include "shell/command_tail.h"
-#include "tests/support/program_fixture.h"
+#include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
 namespace zundral::fuzz {
@@ -45,8 +44,6 @@ constexpr size_t kMaxDirectoryInCommand = 41;
 constexpr size_t kMaxDescriptionInCommand = 40;
 constexpr size_t kRecordSize = 146;   // one listing record
 constexpr size_t kBlocksOffset = 79;  // the header's entry count
-
-std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 tools::CountedString Counted(const RawField& field, std::string padding = {}) {
   return tools::CountedString::Raw(field.length, field.chars, std::move(padding));
@@ -107,7 +104,7 @@ std::string JoinHost(const std::vector<std::string>& parts) {
 // Adds a file or directory; a place the tree cannot hold (a file on the
 // way, a directory of that name, a NUL byte that no Linux name holds) is
 // left out: that entry is then missing. Returns the host path, or "".
-std::string Place(fakes::FakeHostFileSystem& fs, std::string_view dos, const std::string& bytes,
+std::string Place(test::FakeHostFileSystem& fs, std::string_view dos, std::span<const uint8_t> bytes,
                   bool directory = false, bool lower_case_name = false) {
   std::optional<std::vector<std::string>> parts = HostComponentsOf(dos);
   if (!parts || parts->empty() || dos.find('\0') != std::string_view::npos) return "";
@@ -131,7 +128,19 @@ std::string WithBackslash(std::string path) {
   return path;
 }
 
-void LayOutTree(const RunInput& input, fakes::FakeHostFileSystem& fs) {
+RawField DownloadPathOf(const RunArea& area) {
+  return (area.flags & area_flag::kRawDlpath) ? area.dlpath : Field(kDownloadDirectories[area.dlpath_index]);
+}
+
+// Where the program looks for an area's listing: in its download directory
+// when its flag set says so (bit 2), else in the data-files directory.
+std::string ListingPathOf(const std::string& data_files_directory, const RunArea& area) {
+  const bool in_download_directory = (area.fbstat >> 2) & 1;
+  const std::string directory = in_download_directory ? WithBackslash(DownloadPathOf(area).chars) : data_files_directory;
+  return directory + area.filename.chars + ".DIR";
+}
+
+void LayOutTree(const RunInput& input, test::FakeHostFileSystem& fs) {
   for (const char* shell_dir : {"/c/4DOS", "/c", "", "/c/SHELL DIR"}) {
     fs.AddFile(std::string(shell_dir) + "/4DOS.COM");
     fs.AddFile(std::string(shell_dir) + "/4DOS.EXE");
@@ -140,15 +149,15 @@ void LayOutTree(const RunInput& input, fakes::FakeHostFileSystem& fs) {
   const RawField gfilepath = input.raw_gfilepath() ? input.gfilepath : Field(kDataDirectories[input.data_directory_index]);
   tools::Bytes status = tools::EncodeStatus(Counted(gfilepath));
   if (input.status_size_given()) status.resize(input.status_size % 6000, 0);
-  if (!input.status_size_given() || input.status_size != kNoStatusFile) fs.AddFile("/c/BBS/STATUS.DAT", AsText(status));
-  const std::string GFILESPATH = WithBackslash(gfilepath.chars);
+  if (!input.status_size_given() || input.status_size != kNoStatusFile) fs.AddFile("/c/BBS/STATUS.DAT", status);
+  const std::string data_files_directory = WithBackslash(gfilepath.chars);
 
   tools::Bytes uploads;
   std::set<std::string> listings;
   for (const RunArea& area : input.areas) {
-    const RawField dlpath = (area.flags & area_flag::kRawDlpath) ? area.dlpath : Field(kDownloadDirectories[area.dlpath_index]);
+    const RawField dlpath = DownloadPathOf(area);
     tools::AppendRecord(uploads, tools::EncodeArea({.name = "AREA", .filename = Counted(area.filename),
-                                                    .dlpath = Counted(dlpath), .ulpath = {}}));
+                                                    .dlpath = Counted(dlpath), .ulpath = {}, .fbstat = area.fbstat}));
 
     tools::Bytes listing = tools::EncodeListingHeader(area.blocks);
     for (const RunEntry& entry : area.entries) {
@@ -158,44 +167,44 @@ void LayOutTree(const RunInput& input, fakes::FakeHostFileSystem& fs) {
       if (!(entry.flags & entry_flag::kPresent)) continue;
       std::string name = entry.filename.chars;
       std::erase(name, ' ');
-      Place(fs, WithBackslash(dlpath.chars) + name, "", entry.flags & entry_flag::kDirectory,
+      Place(fs, WithBackslash(dlpath.chars) + name, {}, entry.flags & entry_flag::kDirectory,
             entry.flags & entry_flag::kLowerCaseOnDisk);
     }
     if (area.flags & area_flag::kListingSize) listing.resize(area.listing_size, 0);
-    // Areas with the same FILENAME share the listing of the first of them.
-    const std::string listing_name = GFILESPATH + area.filename.chars + ".DIR";
+    // Areas with the same listing path share the listing of the first of them.
+    const std::string listing_name = ListingPathOf(data_files_directory, area);
     if (!(area.flags & area_flag::kNoListing) && listings.insert(UpperAscii(listing_name)).second)
-      Place(fs, listing_name, AsText(listing));
+      Place(fs, listing_name, listing);
   }
   uploads.resize(uploads.size() + input.uploads_tail, 'U');
-  Place(fs, GFILESPATH + "UPLOADS.DAT", AsText(uploads));
+  Place(fs, data_files_directory + "UPLOADS.DAT", uploads);
 }
 
 // How many entries the listing that the program finds under this name
 // lets it read: the header's count, at most the whole entry records there.
-int64_t ReadableEntries(fakes::ProgramFixture& f, const std::string& dos_name) {
-  const HostPath host = f.paths.Translate(dos_name);
-  if (host.error != 0) return 0;
-  int error = 0;
-  std::unique_ptr<HostFile> file = f.fs.OpenForReading(host.path, error);
-  int64_t size = 0;
-  if (!file || file->Size(size) != 0 || size < static_cast<int64_t>(kRecordSize)) return 0;
+int64_t ReadableEntries(test::RunFixture& f, const std::string& dos_name) {
+  const Result<std::string, DosError> host = f.paths.Translate(dos_name);
+  if (!host.ok()) return 0;
+  Result<std::unique_ptr<HostFile>, Errno> file = f.fs.OpenForReading(host.value());
+  if (!file.ok()) return 0;
+  const Result<int64_t, Errno> size_read = file.value()->Size();
+  if (!size_read.ok() || size_read.value() < static_cast<int64_t>(kRecordSize)) return 0;
+  const int64_t size = size_read.value();
   uint8_t header[kRecordSize];
-  size_t got = 0;
-  if (file->ReadAt(0, header, got) != 0 || got != kRecordSize) return 0;
+  const Result<size_t, Errno> got = file.value()->ReadAt(0, header);
+  if (!got.ok() || got.value() != kRecordSize) return 0;
   const int16_t blocks = static_cast<int16_t>(header[kBlocksOffset] | (header[kBlocksOffset + 1] << 8));
-  file->Close();
   return std::min<int64_t>(std::max<int16_t>(blocks, 0), size / static_cast<int64_t>(kRecordSize) - 1);
 }
 
-ExecResult ShellRunResult(ShellResult result) {
+test::FakeProgramRunner::Outcome ShellRunResult(ShellResult result) {
   switch (result) {
-    case ShellResult::kExit0: return fakes::FakeProgramRunner::Exited(0);
-    case ShellResult::kExit1: return fakes::FakeProgramRunner::Exited(1);
-    case ShellResult::kNotStarted: return fakes::FakeProgramRunner::NotStarted(2);
-    case ShellResult::kKilled: return fakes::FakeProgramRunner::Signaled(SIGTERM);
+    case ShellResult::kExit0: return test::FakeProgramRunner::Exited(0);
+    case ShellResult::kExit1: return test::FakeProgramRunner::Exited(1);
+    case ShellResult::kNotStarted: return test::FakeProgramRunner::NotStarted(2);
+    case ShellResult::kKilled: return test::FakeProgramRunner::Signaled(SIGTERM);
   }
-  return fakes::FakeProgramRunner::Exited(0);
+  return test::FakeProgramRunner::Exited(0);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -207,12 +216,11 @@ bool ShellCanReadPath(std::string_view path) {
          !IsBlank(path.back());
 }
 
-void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::string& DOSPATH,
+void CheckCommandLine(const test::FakeProgramRunner::Call& call, const std::string& shell_directory,
                       const std::string& shell_program) {
   const std::string& line = call.argument;
   FUZZ_CHECK(call.program == shell_program, call.program);
-  FUZZ_CHECK(call.hooks_swapped, line);
-  const std::string head = "/L:" + DOSPATH + " /S:N /C DESCRIBE ";
+  const std::string head = "/L:" + shell_directory + " /S:N /C DESCRIBE ";
   FUZZ_CHECK(line.starts_with(head), line);
   FUZZ_CHECK(line.size() >= head.size() + 3 && line.back() == '"', line);
   // The description holds no quote: its opening quote is the last but one.
@@ -235,7 +243,7 @@ void CheckCommandLine(const fakes::FakeProgramRunner::Call& call, const std::str
   // The stand-in reads the same request back (it gets NUL bytes as blanks).
   const CommandTailParse parse = ParseCommandTail(line);
   FUZZ_CHECK(parse.ok, line + " -> " + parse.error);
-  FUZZ_CHECK(parse.command.shell_directory == DOSPATH, line + " -> " + parse.command.shell_directory);
+  FUZZ_CHECK(parse.command.shell_directory == shell_directory, line + " -> " + parse.command.shell_directory);
   FUZZ_CHECK(parse.command.swap_setting == "N", line);
   FUZZ_CHECK(parse.command.describes.size() == 1, line);
   FUZZ_CHECK(parse.command.describes[0].name == path, line + " -> " + parse.command.describes[0].name);
@@ -294,35 +302,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zundral::fuzz;
   const RunInput input = DecodeRunInput(data, size);
   const bool terminal = input.setup & setup_flag::kTerminal;
-  fakes::ProgramFixture f(terminal ? fakes::kTerminalConsole : fakes::kPlainConsole);
+  test::RunFixture f(terminal ? test::kTerminalConsole : test::kPlainConsole);
+  std::vector<std::string> error_lines;
+  RunPlatform platform{f.screen.console, f.dos, f.stop,
+                       [&](const std::string& line) { error_lines.push_back(line); }, false};
   LayOutTree(input, f.fs);
   f.runner.SetDefaultResult(ShellRunResult(input.shell_result()));
 
   const PlacedPath shell = kShellArguments[input.setup & setup_flag::kShellArgumentMask];
   std::vector<std::string> args;
   if (shell.dos) args.push_back(shell.dos);
-  const int exit_code = RunZundral(f.program, args);
+  const RunOutcome outcome = RunZundral(platform, args);
+  const int exit_code = outcome.exit_code.value;
+  const RunCounts& counts = outcome.counts;
 
   FUZZ_CHECK(exit_code == 0 || exit_code == 1 || exit_code == 2, std::to_string(exit_code));
   const auto& calls = f.runner.calls();
-  FUZZ_CHECK(static_cast<int64_t>(calls.size()) == f.state.TOTALGOOD,
-             std::to_string(calls.size()) + " shell runs, " + std::to_string(f.state.TOTALGOOD) + " present");
-  FUZZ_CHECK(!f.runner.hooks_swapped(), "hooks not taken back");
+  FUZZ_CHECK(static_cast<int64_t>(calls.size()) == counts.present_files,
+             std::to_string(calls.size()) + " shell runs, " + std::to_string(counts.present_files) + " present");
   FUZZ_CHECK(f.fs.OpenFiles() == 0, std::to_string(f.fs.OpenFiles()) + " files left open");
   // No report line or count comes from a record that was not read.
   if (exit_code != 1) {
-    const std::string GFILESPATH =
+    const std::string data_files_directory =
         WithBackslash(input.raw_gfilepath() ? input.gfilepath.chars : kDataDirectories[input.data_directory_index]);
     int64_t readable = 0;
-    for (const RunArea& area : input.areas) readable += ReadableEntries(f, GFILESPATH + area.filename.chars + ".DIR");
-    FUZZ_CHECK(f.state.TOTALGOOD + f.state.TOTALBAD <= readable,
-               std::to_string(f.state.TOTALGOOD + f.state.TOTALBAD) + " entries reported, " +
+    for (const RunArea& area : input.areas) readable += ReadableEntries(f, ListingPathOf(data_files_directory, area));
+    const int64_t reported = counts.present_files + counts.missing_files;
+    FUZZ_CHECK(reported <= readable, std::to_string(reported) + " entries reported, " +
                    std::to_string(readable) + " readable");
   }
   if (!calls.empty()) {
-    std::string DOSPATH = shell.dos;
-    if (!DOSPATH.empty() && DOSPATH.back() == '\\') DOSPATH.pop_back();
-    for (const auto& call : calls) CheckCommandLine(call, DOSPATH, shell.host);
+    std::string shell_directory = shell.dos;
+    if (!shell_directory.empty() && shell_directory.back() == '\\') shell_directory.pop_back();
+    for (const auto& call : calls) CheckCommandLine(call, shell_directory, shell.host);
   }
   // FUZZ_RUN_SHOW=1 shows what one input does (for reading a crash input).
   if (std::getenv("FUZZ_RUN_SHOW")) {

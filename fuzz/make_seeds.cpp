@@ -59,6 +59,17 @@ void RunSeeds(const fs::path& dir) {
   sample.areas.push_back(Area(0, "EMPTY", 6, {}));
   WriteSeed(dir, "sample_bbs", AsText(EncodeRunInput(sample)));
 
+  // An area whose listing lies in its download directory (flag-set bit 2)
+  // beside one whose flag set holds other bits only.
+  RunInput listing_in_download_directory;
+  listing_in_download_directory.setup = 0;
+  RunArea kept_there = Area(area_flag::kFbstat, "THERE", 1, {Entry(kPresent, "FILE.ZIP", "Listed in DLPATH")});
+  kept_there.fbstat = 0x04;
+  RunArea other_bits = Area(area_flag::kFbstat, "HERE", 1, {Entry(kPresent, "OTHER.ZIP", "Listed in GFILES")});
+  other_bits.fbstat = 0xFB;
+  listing_in_download_directory.areas = {kept_there, other_bits};
+  WriteSeed(dir, "listing_in_download_directory", AsText(EncodeRunInput(listing_in_download_directory)));
+
   // Damaged records on a colour terminal: length bytes of 255, a header
   // that counts 32767 entries over three records, raw paths, a partial
   // record after the area list.

@@ -82,6 +82,7 @@ RunInput DecodeRunInput(const uint8_t* data, size_t size) {
       area.dlpath_index = in.U8() % 8;
     }
     if (area.flags & area_flag::kBlocks) area.blocks = static_cast<int16_t>(in.U16());
+    if (area.flags & area_flag::kFbstat) area.fbstat = in.U8();
     const size_t entries = in.U8() % kMaxEntries;
     for (size_t e = 0; e < entries; ++e) {
       RunEntry entry;
@@ -117,6 +118,7 @@ std::vector<uint8_t> EncodeRunInput(const RunInput& input) {
       out.U8(area.dlpath_index);
     }
     if (area.flags & area_flag::kBlocks) out.U16(static_cast<uint16_t>(area.blocks));
+    if (area.flags & area_flag::kFbstat) out.U8(area.fbstat);
     out.U8(static_cast<uint8_t>(area.entries.size()));
     for (const RunEntry& entry : area.entries) {
       out.U8(entry.flags);

@@ -69,12 +69,14 @@ struct RunArea {
   int16_t blocks = 0;
   std::vector<RunEntry> entries;
   uint16_t listing_size = 0;
+  uint8_t fbstat = 0;  // the area record's flag set
 };
 namespace area_flag {
 inline constexpr uint8_t kRawDlpath = 1;
 inline constexpr uint8_t kListingSize = 2;
 inline constexpr uint8_t kNoListing = 4;
 inline constexpr uint8_t kBlocks = 8;
+inline constexpr uint8_t kFbstat = 16;  // a flag-set byte follows the blocks
 }  // namespace area_flag
 
 namespace setup_flag {

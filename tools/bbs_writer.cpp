@@ -136,6 +136,7 @@ Bytes EncodeArea(const AreaFields& area) {
       .SetString("FILENAME", area.filename)
       .SetString("DLPATH", area.dlpath)
       .SetString("ULPATH", area.ulpath)
+      .SetRaw("FBSTAT", Bytes{area.fbstat})
       .bytes();
 }
 

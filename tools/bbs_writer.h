@@ -86,6 +86,7 @@ struct AreaFields {
   CountedString filename;  // the listing's name without ".DIR"
   CountedString dlpath;    // download directory
   CountedString ulpath;
+  std::uint8_t fbstat = 0;  // the area's flag set, as its raw byte
 };
 Bytes EncodeArea(const AreaFields& area);
 // UPLOADS.DAT: the areas' records one after the other.

@@ -3,96 +3,129 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "platform/run_end.h"
-#include "tests/support/program_fixture.h"
+#include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
 namespace zundral {
 namespace {
 
 using tools::AreaFields;
-using tools::EncodeListing;
 using tools::EncodeUploads;
 
-std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+constexpr const char* kAreaListPath = "/c/BBS/GFILES/UPLOADS.DAT";
+
+std::vector<AreaFields> Areas(std::initializer_list<const char*> names) {
+  std::vector<AreaFields> areas;
+  for (const char* name : names) {
+    AreaFields area;
+    area.name = std::string("Area ") + name;
+    area.filename = name;
+    area.dlpath = std::string("C:\\FILES\\") + name + "\\";
+    area.ulpath = "C:\\UPLOADS\\";
+    areas.push_back(area);
+  }
+  return areas;
+}
 
 class AreaListTest : public ::testing::Test {
  protected:
-  AreaListTest() {
-    f.state.GFILESPATH = "C:\\BBS\\GFILES\\";
-    f.fs.AddDirectory("/c/BBS/GFILES");
-    for (const char* name : {"ONE", "TWO", "THREE"})
-      f.fs.AddFile(std::string("/c/BBS/GFILES/") + name + ".DIR", AsText(EncodeListing({})));
+  AreaList OpenOrFail() {
+    Result<AreaList, DosError> list = AreaList::Open(f.dos, "C:\\BBS\\GFILES\\UPLOADS.DAT");
+    if (!list.ok()) throw std::runtime_error("UPLOADS.DAT does not open");
+    return std::move(list).value();
   }
-  int Run() {
-    try {
-      FINDDIRFILE(f.program);
-    } catch (const RunEnd& end) {
-      return end.exit_code;
+  // The areas' listing names and download paths in record order, and
+  // "(unreadable N)" for a record that cannot be read.
+  std::string ReadAll() {
+    AreaList list = OpenOrFail();
+    Result<int64_t, DosError> size = list.Size();
+    if (!size.ok()) return "(no size)";
+    std::string out;
+    for (int64_t n = 0; n < size.value(); ++n) {
+      Result<FileArea, DosError> area = list.Read(n);
+      if (!area.ok()) return out + "(unreadable " + std::to_string(n) + ")";
+      out += area->listing_name + "@" + area->download_path + " ";
     }
-    return -1;
+    return out;
   }
-  static std::vector<AreaFields> Areas(std::initializer_list<const char*> names) {
-    std::vector<AreaFields> areas;
-    for (const char* name : names) {
-      AreaFields area;
-      area.filename = name;
-      area.dlpath = "C:\\FILES\\";
-      areas.push_back(area);
-    }
-    return areas;
-  }
-  fakes::ProgramFixture f;
+
+  test::RunFixture f;
 };
 
-TEST_F(AreaListTest, MissingListStopsTheRun) {
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(f.Output(), "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT\n\n");
-}
-
-TEST_F(AreaListTest, AnErrorPendingFromBeforeStopsTheRunToo) {
-  f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", AsText(EncodeUploads(Areas({"ONE"}))));
-  f.state.INOUTRES.Set(100);
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(f.Output(), "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT\n\n");
-  EXPECT_EQ(f.fs.OpenFiles(), 0);
+TEST_F(AreaListTest, AMissingListDoesNotOpen) {
+  Result<AreaList, DosError> list = AreaList::Open(f.dos, "C:\\BBS\\GFILES\\UPLOADS.DAT");
+  ASSERT_FALSE(list.ok());
+  EXPECT_EQ(list.error(), DosError::kPathNotFound);
+  f.fs.AddDirectory("/c/BBS/GFILES");
+  list = AreaList::Open(f.dos, "C:\\BBS\\GFILES\\UPLOADS.DAT");
+  ASSERT_FALSE(list.ok());
+  EXPECT_EQ(list.error(), DosError::kFileNotFound);
 }
 
 TEST_F(AreaListTest, EveryWholeRecordIsAnAreaInRecordOrder) {
-  const std::string three = AsText(EncodeUploads(Areas({"ONE", "TWO", "THREE"})));
+  const tools::Bytes three = EncodeUploads(Areas({"ONE", "TWO", "THREE"}));
+  tools::Bytes with_trailing_bytes = three;
+  with_trailing_bytes.resize(three.size() + 100, 'x');
   const struct {
-    std::string bytes;
-    std::string announced;
+    tools::Bytes bytes;
+    std::string areas;
   } cases[] = {
-      {"", ""},
-      {three.substr(0, 236), ""},
-      {three + std::string(100, 'x'), "ONE.DIR TWO.DIR THREE.DIR "},
+      {{}, ""},
+      {tools::CutTo(three, 236), ""},
+      {tools::CutTo(three, 237 + 236), "ONE@C:\\FILES\\ONE\\ "},
+      {with_trailing_bytes, "ONE@C:\\FILES\\ONE\\ TWO@C:\\FILES\\TWO\\ THREE@C:\\FILES\\THREE\\ "},
   };
   for (const auto& c : cases) {
-    f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", c.bytes);
-    f.screen.sink.Clear();
-    EXPECT_EQ(Run(), -1);
-    std::string announced;
-    const std::string out = f.Output();
-    for (size_t at = out.find("file: "); at != std::string::npos; at = out.find("file: ", at + 1))
-      announced += out.substr(at + 6, out.find('\n', at) - at - 6) + " ";
-    EXPECT_EQ(announced, c.announced);
-    EXPECT_FALSE(f.state.area_list_unreadable);
+    f.fs.AddFile(kAreaListPath, c.bytes);
+    EXPECT_EQ(ReadAll(), c.areas) << c.bytes.size() << " bytes";
   }
+  EXPECT_EQ(f.fs.OpenFiles(), 0);
 }
 
-TEST_F(AreaListTest, ARecordThatCannotBeReadEndsTheWalkWithAMessage) {
-  f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", AsText(EncodeUploads(Areas({"ONE", "TWO", "THREE"}))));
-  f.fs.FailReadAfter("/c/BBS/GFILES/UPLOADS.DAT", 237 + 10, EIO);
-  EXPECT_EQ(Run(), -1);
-  const std::string out = f.Output();
-  EXPECT_NE(out.find("ONE.DIR"), std::string::npos);
-  EXPECT_EQ(out.find("TWO.DIR"), std::string::npos);  // no partial record handed on
-  EXPECT_NE(out.find("Could not read C:\\BBS\\GFILES\\UPLOADS.DAT\n"), std::string::npos);
-  EXPECT_TRUE(f.state.area_list_unreadable);
-  EXPECT_EQ(f.state.INOUTRES.value(), 0);
-  EXPECT_EQ(f.fs.OpenFiles(), 0);
+TEST_F(AreaListTest, ARecordThatCannotBeReadWholeIsAnError) {
+  f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO", "THREE"})));
+  f.fs.FailReadAfter(kAreaListPath, 237 + 10, EIO);
+  EXPECT_EQ(ReadAll(), "ONE@C:\\FILES\\ONE\\ (unreadable 1)");
+
+  AreaList list = OpenOrFail();
+  Result<FileArea, DosError> second = list.Read(1);
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.error(), DosError::kGeneralFailure);
+  Result<FileArea, DosError> past_the_end = list.Read(3);
+  ASSERT_FALSE(past_the_end.ok());
+  EXPECT_EQ(past_the_end.error(), DosError::kShortRead);
+}
+
+// Bit 2 of the area's flag byte, and no other, keeps the listing in the
+// download directory.
+TEST_F(AreaListTest, TheListingInDownloadDirectoryFlagIsBitTwoOfTheFlagByte) {
+  const struct {
+    uint8_t flags;
+    bool in_download_directory;
+  } cases[] = {
+      {0x00, false}, {0x04, true}, {0x01, false}, {0x02, false}, {0x08, false},
+      {0x80, false}, {0xFB, false}, {0xFF, true}, {0x05, true},
+  };
+  std::vector<AreaFields> areas;
+  for (const auto& c : cases) {
+    AreaFields area = Areas({"AREA"}).front();
+    area.fbstat = c.flags;
+    areas.push_back(area);
+  }
+  f.fs.AddFile(kAreaListPath, EncodeUploads(areas));
+  AreaList list = OpenOrFail();
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    Result<FileArea, DosError> area = list.Read(static_cast<int64_t>(n));
+    ASSERT_TRUE(area.ok()) << n;
+    EXPECT_EQ(area->listing_in_download_directory, cases[n].in_download_directory)
+        << "flags 0x" << std::hex << int(cases[n].flags);
+    EXPECT_EQ(area->listing_name, "AREA");  // the neighbouring fields are untouched
+  }
 }
 
 }  // namespace

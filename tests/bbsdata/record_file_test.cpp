@@ -4,17 +4,26 @@
 
 #include <array>
 #include <cerrno>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
-#include "tests/support/program_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace zundral {
 namespace {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  RecordFile NewFile() { return RecordFile(f.dos, f.state.INOUTRES); }
-  PendingIoError& io() { return f.state.INOUTRES; }
-  fakes::ProgramFixture f;
+  // Opens a file of the BBS directory that must open.
+  RecordFile OpenOrFail(std::string_view name, size_t record_size) {
+    Result<RecordFile, DosError> file = RecordFile::Open(f.dos, name, record_size);
+    if (!file.ok()) throw std::runtime_error("cannot open " + std::string(name));
+    return std::move(file).value();
+  }
+  static DosError ErrorOf(const auto& result) { return result.ok() ? DosError::kNone : result.error(); }
+
+  test::RunFixture f;
 };
 
 TEST_F(RecordFileTest, SizeCountsWholeRecordsOnly) {
@@ -22,74 +31,45 @@ TEST_F(RecordFileTest, SizeCountsWholeRecordsOnly) {
   f.fs.AddFile("/c/BBS/SHORT.DAT", std::string(236, 'x'));
   f.fs.AddFile("/c/BBS/THREE.DAT", std::string(3 * 237 + 100, 'x'));
   for (auto [name, records] : {std::pair{"EMPTY.DAT", 0}, {"SHORT.DAT", 0}, {"THREE.DAT", 3}}) {
-    RecordFile file = NewFile();
-    file.Bind(name);
-    ASSERT_TRUE(file.OpenForReading(237)) << name;
-    EXPECT_EQ(file.SizeInRecords(), records) << name;
+    RecordFile file = OpenOrFail(name, 237);
+    Result<int64_t, DosError> size = file.SizeInRecords();
+    ASSERT_TRUE(size.ok()) << name;
+    EXPECT_EQ(size.value(), records) << name;
   }
-  EXPECT_EQ(io().value(), 0);
+}
+
+TEST_F(RecordFileTest, ReadsTheRecordAtItsNumber) {
+  f.fs.AddFile("/c/BBS/THREE.DAT", std::string(146, 'a') + std::string(146, 'b') + std::string(146, 'c'));
+  RecordFile file = OpenOrFail("THREE.DAT", 146);
+  std::array<uint8_t, 146> buffer{};
+  for (int64_t n : {2, 0, 1}) {
+    ASSERT_TRUE(file.Read(n, buffer).ok()) << n;
+    EXPECT_EQ(buffer.front(), 'a' + n) << n;
+    EXPECT_EQ(buffer.back(), 'a' + n) << n;
+  }
 }
 
 TEST_F(RecordFileTest, ShortReadFillsTheFrontAndLeavesTheRest) {
   f.fs.AddFile("/c/BBS/HUNDRED.DAT", std::string(100, 'a'));
-  RecordFile file = NewFile();
-  file.Bind("HUNDRED.DAT");
-  ASSERT_TRUE(file.OpenForReading(237));
+  RecordFile file = OpenOrFail("HUNDRED.DAT", 237);
   std::array<uint8_t, 237> buffer;
   buffer.fill('z');
-  EXPECT_FALSE(file.Read(buffer));
-  EXPECT_EQ(io().value(), 100);
+  EXPECT_EQ(ErrorOf(file.Read(0, buffer)), DosError::kShortRead);
   EXPECT_EQ(buffer[99], 'a');
   EXPECT_EQ(buffer[100], 'z');
   EXPECT_EQ(buffer[236], 'z');
 }
 
-TEST_F(RecordFileTest, SeekPastTheEndIsAcceptedAndTheReadFails) {
+TEST_F(RecordFileTest, ARecordPastTheEndIsAShortRead) {
   f.fs.AddFile("/c/BBS/ONE.DAT", std::string(146, 'a'));
-  RecordFile file = NewFile();
-  file.Bind("ONE.DAT");
-  ASSERT_TRUE(file.OpenForReading(146));
-  EXPECT_TRUE(file.Seek(5));
-  EXPECT_EQ(io().value(), 0);
+  RecordFile file = OpenOrFail("ONE.DAT", 146);
   std::array<uint8_t, 146> buffer{};
-  EXPECT_FALSE(file.Read(buffer));
-  EXPECT_EQ(io().value(), 100);
+  EXPECT_EQ(ErrorOf(file.Read(5, buffer)), DosError::kShortRead);
+  EXPECT_EQ(ErrorOf(file.Read(1, buffer)), DosError::kShortRead);
+  EXPECT_EQ(ErrorOf(file.Read(0, buffer)), DosError::kNone);
 }
 
-TEST_F(RecordFileTest, AFailedOpenLeavesTheFileClosed) {
-  RecordFile file = NewFile();
-  file.Bind("MISSING.DAT");
-  EXPECT_FALSE(file.OpenForReading(146));
-  EXPECT_EQ(io().Take(), 2);
-  std::array<uint8_t, 146> buffer;
-  buffer.fill('z');
-  EXPECT_FALSE(file.Read(buffer));
-  EXPECT_EQ(io().Take(), 103);
-  EXPECT_EQ(buffer[0], 'z');
-  EXPECT_EQ(file.SizeInRecords(), 0);
-  EXPECT_EQ(io().Take(), 103);
-  EXPECT_FALSE(file.Seek(0));
-  EXPECT_EQ(io().Take(), 103);
-  EXPECT_FALSE(file.Close());
-  EXPECT_EQ(io().Take(), 103);
-}
-
-TEST_F(RecordFileTest, OnlyTakingClearsThePendingError) {
-  f.fs.AddFile("/c/BBS/GOOD.DAT", std::string(146, 'a'));
-  RecordFile missing = NewFile();
-  missing.Bind("NONE.DAT");
-  missing.OpenForReading(146);
-  RecordFile good = NewFile();
-  good.Bind("GOOD.DAT");
-  EXPECT_TRUE(good.OpenForReading(146));
-  std::array<uint8_t, 146> buffer{};
-  EXPECT_TRUE(good.Read(buffer));
-  EXPECT_TRUE(good.Close());
-  EXPECT_EQ(io().Take(), 2);
-  EXPECT_EQ(io().Take(), 0);
-}
-
-TEST_F(RecordFileTest, OpenFailuresGiveDosErrorNumbers) {
+TEST_F(RecordFileTest, OpenFailuresGiveDosErrorNumbersAndLeaveNothingOpen) {
   f.fs.AddDirectory("/c/BBS/ADIR");
   f.fs.AddFile("/c/BBS/LOCKED.DAT", "x");
   f.fs.FailOpen("/c/BBS/LOCKED.DAT", EACCES);
@@ -97,38 +77,40 @@ TEST_F(RecordFileTest, OpenFailuresGiveDosErrorNumbers) {
   f.fs.FailOpen("/c/BBS/BUSY.DAT", EMFILE);
   const struct {
     const char* name;
-    int code;
+    DosError error;
   } cases[] = {
-      {"NONE.DAT", 2},          {"NODIR\\X.DAT", 3}, {"LOCKED.DAT", 5},
-      {"BUSY.DAT", 4},          {"Q:\\X.DAT", 15},
+      {"NONE.DAT", DosError::kFileNotFound},       {"NODIR\\X.DAT", DosError::kPathNotFound},
+      {"LOCKED.DAT", DosError::kAccessDenied},     {"ADIR", DosError::kAccessDenied},
+      {"BUSY.DAT", DosError::kTooManyOpenFiles},   {"Q:\\X.DAT", DosError::kInvalidDrive},
   };
   for (const auto& c : cases) {
-    RecordFile file = NewFile();
-    file.Bind(c.name);
-    EXPECT_FALSE(file.OpenForReading(146)) << c.name;
-    EXPECT_EQ(io().Take(), c.code) << c.name;
-    EXPECT_FALSE(file.is_open()) << c.name;
+    EXPECT_EQ(ErrorOf(RecordFile::Open(f.dos, c.name, 146)), c.error) << c.name;
+    EXPECT_EQ(f.fs.OpenFiles(), 0) << c.name;
   }
 }
 
-TEST_F(RecordFileTest, ADeviceErrorDuringAReadIsPending) {
+TEST_F(RecordFileTest, ADeviceErrorDuringAReadFailsThatRead) {
   f.fs.AddFile("/c/BBS/BAD.DAT", std::string(300, 'a'));
   f.fs.FailReadAfter("/c/BBS/BAD.DAT", 200, EIO);
-  RecordFile file = NewFile();
-  file.Bind("BAD.DAT");
-  ASSERT_TRUE(file.OpenForReading(146));
+  RecordFile file = OpenOrFail("BAD.DAT", 146);
   std::array<uint8_t, 146> buffer{};
-  EXPECT_TRUE(file.Read(buffer));
-  EXPECT_FALSE(file.Read(buffer));
-  EXPECT_GE(io().Take(), 150);
+  EXPECT_TRUE(file.Read(0, buffer).ok());
+  EXPECT_EQ(ErrorOf(file.Read(1, buffer)), DosError::kGeneralFailure);
+}
+
+TEST_F(RecordFileTest, TheFileIsClosedWhenItGoes) {
+  f.fs.AddFile("/c/BBS/ONE.DAT", std::string(146, 'a'));
+  {
+    RecordFile file = OpenOrFail("ONE.DAT", 146);
+    EXPECT_EQ(f.fs.OpenFiles(), 1);
+  }
+  EXPECT_EQ(f.fs.OpenFiles(), 0);
 }
 
 TEST_F(RecordFileTest, LongNamesAreNotCut) {
   const std::string dir(90, 'D');
   f.fs.AddFile("/c/BBS/" + dir + "/LIST.DIR", std::string(146, 'a'));
-  RecordFile file = NewFile();
-  file.Bind(dir + "\\LIST.DIR");
-  EXPECT_TRUE(file.OpenForReading(146));
+  EXPECT_EQ(ErrorOf(RecordFile::Open(f.dos, dir + "\\LIST.DIR", 146)), DosError::kNone);
 }
 
 }  // namespace

@@ -2,32 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/run_end.h"
-#include "tests/support/program_fixture.h"
+#include <cerrno>
+#include <string>
+
+#include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
 namespace zundral {
 namespace {
 
+using test::RunFixture;
 using tools::CountedString;
 using tools::EncodeStatus;
 
-std::string AsText(const tools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// Runs GETSTATUSDAT and returns the exit code it stopped with, or -1.
-int RunGetStatus(fakes::ProgramFixture& f) {
-  try {
-    GETSTATUSDAT(f.program);
-  } catch (const RunEnd& end) {
-    return end.exit_code;
-  }
-  return -1;
+// The directory read, or the error's name.
+std::string DirectoryOrError(RunFixture& f) {
+  Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(f.dos);
+  if (directory.ok()) return directory.value();
+  return directory.error() == StatusFileError::kMissing ? "missing" : "unreadable";
 }
 
-TEST(GetStatusDat, DataFilesPathAlwaysEndsInOneBackslash) {
+TEST(StatusFileTest, DataFilesDirectoryAlwaysEndsInOneBackslash) {
   const std::string path79 = "C:\\" + std::string(76, 'G');
   const struct {
-    CountedString gfilepath;
+    CountedString data_files_path;
     std::string expected;
   } cases[] = {
       {"C:\\BBS\\GFILES", "C:\\BBS\\GFILES\\"},
@@ -37,44 +35,67 @@ TEST(GetStatusDat, DataFilesPathAlwaysEndsInOneBackslash) {
       {CountedString::Raw(200, std::string(79, 'x')), std::string(79, 'x') + "\\"},
   };
   for (const auto& c : cases) {
-    fakes::ProgramFixture f;
-    f.fs.AddFile("/c/BBS/STATUS.DAT", AsText(EncodeStatus(c.gfilepath)) + "trailing bytes are ignored");
-    EXPECT_EQ(RunGetStatus(f), -1);
-    EXPECT_EQ(f.state.GFILESPATH, c.expected);
+    RunFixture f;
+    tools::Bytes status = EncodeStatus(c.data_files_path);
+    for (char byte : std::string("trailing bytes are ignored")) status.push_back(static_cast<uint8_t>(byte));
+    f.fs.AddFile("/c/BBS/STATUS.DAT", status);
+    EXPECT_EQ(DirectoryOrError(f), c.expected);
+    EXPECT_EQ(f.fs.OpenFiles(), 0);
     EXPECT_EQ(f.Output(), "");
-    EXPECT_EQ(f.state.INOUTRES.value(), 0);
   }
 }
 
-TEST(GetStatusDat, MissingFileStopsWithFourLines) {
-  fakes::ProgramFixture f;
-  EXPECT_EQ(RunGetStatus(f), 1);
-  EXPECT_EQ(f.Output(),
-            "Could Not Find STATUS.DAT File...\n\nYou must run ZUNDRAL from your main BBS directory\n\n");
+TEST(StatusFileTest, MissingFileIsMissing) {
+  RunFixture f;
+  EXPECT_EQ(DirectoryOrError(f), "missing");
+  // Not in the current directory is missing too, wherever else it lies.
+  f.fs.AddFile("/c/STATUS.DAT", EncodeStatus("C:\\BBS\\GFILES"));
+  EXPECT_EQ(DirectoryOrError(f), "missing");
 }
 
-TEST(GetStatusDat, UnreadableFileStopsWithoutUsingTheRecord) {
-  const std::string status = AsText(EncodeStatus("C:\\BBS\\GFILES"));
-  for (int variant = 0; variant < 3; ++variant) {
-    fakes::ProgramFixture f;
-    if (variant == 0) f.fs.AddFile("/c/BBS/STATUS.DAT", status.substr(0, 5665));  // one byte short
-    if (variant == 1) f.fs.AddDirectory("/c/BBS/STATUS.DAT");
-    if (variant == 2) {
-      f.fs.AddFile("/c/BBS/STATUS.DAT", status);
-      f.fs.FailOpen("/c/BBS/STATUS.DAT", EACCES);
-    }
-    EXPECT_EQ(RunGetStatus(f), 1) << variant;
-    EXPECT_EQ(f.Output(), "Could Not Read STATUS.DAT File...\n\n") << variant;
-    EXPECT_EQ(f.state.GFILESPATH, "") << variant;
-    EXPECT_EQ(f.fs.OpenFiles(), 0) << variant;
+TEST(StatusFileTest, UnreadableFileGivesNoDirectory) {
+  const tools::Bytes status = EncodeStatus("C:\\BBS\\GFILES");
+  const struct {
+    const char* what;
+    void (*lay_out)(RunFixture&, const tools::Bytes&);
+  } cases[] = {
+      {"one byte short",
+       [](RunFixture& f, const tools::Bytes& s) { f.fs.AddFile("/c/BBS/STATUS.DAT", tools::CutTo(s, s.size() - 1)); }},
+      {"a directory", [](RunFixture& f, const tools::Bytes&) { f.fs.AddDirectory("/c/BBS/STATUS.DAT"); }},
+      {"not openable",
+       [](RunFixture& f, const tools::Bytes& s) {
+         f.fs.AddFile("/c/BBS/STATUS.DAT", s);
+         f.fs.FailOpen("/c/BBS/STATUS.DAT", EACCES);
+       }},
+      {"a failing read",
+       [](RunFixture& f, const tools::Bytes& s) {
+         f.fs.AddFile("/c/BBS/STATUS.DAT", s);
+         f.fs.FailReadAfter("/c/BBS/STATUS.DAT", 100, EIO);
+       }},
+  };
+  for (const auto& c : cases) {
+    RunFixture f;
+    c.lay_out(f, status);
+    EXPECT_EQ(DirectoryOrError(f), "unreadable") << c.what;
+    EXPECT_EQ(f.fs.OpenFiles(), 0) << c.what;
   }
 }
 
-TEST(GetStatusDat, FoundInAnyLetterCase) {
-  fakes::ProgramFixture f;
-  f.fs.AddFile("/c/BBS/status.dat", AsText(EncodeStatus("C:\\BBS\\GFILES\\")));
-  EXPECT_EQ(RunGetStatus(f), -1);
-  EXPECT_EQ(f.state.GFILESPATH, "C:\\BBS\\GFILES\\");
+// The file is only read: a close that fails after the whole record was read
+// has lost nothing, and the directory is used.
+TEST(StatusFileTest, AFailingCloseAfterAWholeReadStillGivesTheDirectory) {
+  RunFixture f;
+  f.fs.AddFile("/c/BBS/STATUS.DAT", EncodeStatus("C:\\BBS\\GFILES\\"));
+  f.fs.FailClose("/c/BBS/STATUS.DAT");
+  EXPECT_EQ(DirectoryOrError(f), "C:\\BBS\\GFILES\\");
+  EXPECT_EQ(f.fs.FailedCloses(), 1);
+  EXPECT_EQ(f.fs.OpenFiles(), 0);
+}
+
+TEST(StatusFileTest, FoundInAnyLetterCase) {
+  RunFixture f;
+  f.fs.AddFile("/c/BBS/status.dat", EncodeStatus("C:\\BBS\\GFILES\\"));
+  EXPECT_EQ(DirectoryOrError(f), "C:\\BBS\\GFILES\\");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class MainProgramTest : public ::testing::Test {
     }
     f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads(areas));
   }
-  int Run(std::vector<std::string> args = {"C:\\4DOS"}) { return RunZundral(platform, args).value; }
+  int Run(std::vector<std::string> args = {"C:\\4DOS"}) { return RunZundral(platform, args).exit_code.value; }
   test::RunFixture f;
   std::vector<std::string> errors;  // lines on standard error
   RunPlatform platform;
@@ -171,7 +171,7 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
     r.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
                  tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
     r.runner.OnRun([&](const test::FakeProgramRunner::Call&) { r.stop.Raise(c.signal); });
-    EXPECT_EQ(RunZundral(run_platform, {"C:\\4DOS"}).value, c.exit_code) << c.signal;
+    EXPECT_EQ(RunZundral(run_platform, {"C:\\4DOS"}).exit_code.value, c.exit_code) << c.signal;
     EXPECT_EQ(r.runner.calls().size(), 1u) << c.signal;
     const std::string out = r.Output();
     EXPECT_EQ(out.find("TWO.ZIP"), std::string::npos) << c.signal;
@@ -202,7 +202,7 @@ TEST_F(MainProgramTest, AReportThatCannotBeWrittenStopsTheRun) {
   r.screen.sink.FailWrites(EPIPE);
   RunPlatform quiet{r.screen.console, r.dos, r.stop, [this](const std::string& line) { errors.push_back(line); },
                     false};
-  EXPECT_EQ(RunZundral(quiet, {"C:\\4DOS"}).value, 141);
+  EXPECT_EQ(RunZundral(quiet, {"C:\\4DOS"}).exit_code.value, 141);
   // The stop's own reason still goes out; the lost report gets no line.
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: 4DOS not present in path: C:\\4DOS"});
 }

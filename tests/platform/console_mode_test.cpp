@@ -11,6 +11,7 @@
 
 #include "platform/environment.h"
 #include "platform/posix_process.h"
+#include "tests/support/map_environment.h"
 
 namespace zundral {
 namespace {
@@ -74,7 +75,7 @@ TEST(ConsoleModeTest, TerminalUnlessRedirectedOrDumbAndColourUnlessNoColor) {
   for (const auto& c : cases) {
     StdoutSwap swap(c.tty);
     swapped = swapped && swap.ok();
-    got.push_back(DetectConsoleMode(MapEnvironment(c.env)));
+    got.push_back(DetectConsoleMode(test::MapEnvironment(c.env)));
   }
   ASSERT_TRUE(swapped) << "no pseudo-terminal or pipe for standard output";
   for (size_t i = 0; i < got.size(); ++i) {

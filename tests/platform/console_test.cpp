@@ -2,47 +2,48 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cerrno>
 #include <string>
 
-#include "platform/run_end.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/string_sink.h"
 
 namespace zundral {
 namespace {
 
-using fakes::ConsoleFixture;
-using fakes::kPlainConsole;
-using fakes::kTerminalConsole;
-using fakes::kTerminalNoColour;
+using test::ConsoleFixture;
+using test::kPlainConsole;
+using test::kTerminalConsole;
+using test::kTerminalNoColour;
+using test::StringSink;
 
 // The output of one listing walk and a summary line, as the report makes it:
 // a present file with a short name, a missing file with a 12-character name,
 // and a description holding ESC, BEL and code page characters.
 void WriteReport(Console& c) {
-  c.TEXTCOLOR(14);
-  c.WriteLn("Processing *.DIR file: GAMES.DIR");
-  c.WriteLn();
-  c.TEXTCOLOR(15);
+  c.SetColour(Colour::kYellow);
+  c.WriteLine("Processing *.DIR file: GAMES.DIR");
+  c.WriteLine();
+  c.SetColour(Colour::kWhite);
   c.Write("  GAME.ZIP");
-  c.TEXTCOLOR(7);
-  c.GOTOXY(15, c.WHEREY());
+  c.SetColour(Colour::kLightGray);
+  c.MoveCursor(15, c.CursorRow());
   c.Write(" = ");
-  c.TEXTCOLOR(9);
-  c.WriteLn("Best \x1B[2J game\x07 \xB3 Th\xE9 end");
-  c.TEXTCOLOR(15);
+  c.SetColour(Colour::kLightBlue);
+  c.WriteLine("Best \x1B[2J game\x07 \xB3 Th\xE9 end");
+  c.SetColour(Colour::kWhite);
   c.Write("  ABCDEFGH.ZIP");
-  c.TEXTCOLOR(7);
-  c.GOTOXY(15, c.WHEREY());
+  c.SetColour(Colour::kLightGray);
+  c.MoveCursor(15, c.CursorRow());
   c.Write(" = ");
-  c.TEXTCOLOR(4);
-  c.WriteLn("File Does Not Actually Exist!");
-  c.WriteLn();
-  c.TEXTCOLOR(15);
+  c.SetColour(Colour::kRed);
+  c.WriteLine("File Does Not Actually Exist!");
+  c.WriteLine();
+  c.SetColour(Colour::kWhite);
   c.Write("       Total Good Filenames: ");
-  c.Write(int64_t{40000});
-  c.WriteLn();
-  c.NORMVIDEO();
+  c.Write("40000");
+  c.WriteLine();
+  c.RestoreNormalColour();
 }
 
 // The description line's text as it reaches the screen.
@@ -110,15 +111,15 @@ TEST(ConsoleTest, PlainColumnMoveCountsCharactersNotBytes) {
   for (const auto& c : cases) {
     ConsoleFixture f(kPlainConsole);
     f.console.Write(c.before);
-    f.console.GOTOXY(c.column, f.console.WHEREY());
+    f.console.MoveCursor(c.column, f.console.CursorRow());
     EXPECT_EQ(f.Output(), c.expected) << "\"" << c.before << "\" to column " << c.column;
   }
 
   // A line end takes the cursor back to column 1.
   ConsoleFixture f(kPlainConsole);
-  f.console.WriteLn("a long first line");
+  f.console.WriteLine("a long first line");
   f.console.Write("x");
-  f.console.GOTOXY(4, f.console.WHEREY());
+  f.console.MoveCursor(4, f.console.CursorRow());
   f.console.Write("y");
   EXPECT_EQ(f.Output(), "a long first line\nx  y");
 }
@@ -126,126 +127,92 @@ TEST(ConsoleTest, PlainColumnMoveCountsCharactersNotBytes) {
 TEST(ConsoleTest, TerminalColumnMoveOffTheScreenIsIgnored) {
   ConsoleFixture f(kTerminalConsole);
   f.console.Write("ab");
-  f.console.GOTOXY(0, f.console.WHEREY());
-  f.console.GOTOXY(81, f.console.WHEREY());
+  f.console.MoveCursor(0, f.console.CursorRow());
+  f.console.MoveCursor(81, f.console.CursorRow());
   f.console.Write("c");
   EXPECT_EQ(f.Output(), "abc");
 }
 
-TEST(ConsoleTest, NumbersAreWrittenInDecimal) {
-  ConsoleFixture f(kPlainConsole);
-  for (int64_t n : {int64_t{0}, int64_t{7}, int64_t{250}, int64_t{32768}, int64_t{-12}, int64_t{4000000000}}) {
-    f.console.Write(n);
-    f.console.Write(" ");
-  }
-  EXPECT_EQ(f.Output(), "0 7 250 32768 -12 4000000000 ");
-}
-
 TEST(ConsoleTest, ClearScreenClearsAndHomesOnlyOnATerminal) {
   ConsoleFixture plain(kPlainConsole);
-  plain.console.CLRSCR();
+  plain.console.ClearScreen();
   EXPECT_EQ(plain.Output(), "");
 
   ConsoleFixture terminal(kTerminalConsole);
-  terminal.console.CLRSCR();
+  terminal.console.WriteLine("a line");
+  terminal.console.ClearScreen();
   const std::string out = terminal.Output();
   EXPECT_NE(out.find("\x1B[2J"), std::string::npos) << out;
   EXPECT_TRUE(out.find("\x1B[H") != std::string::npos || out.find("\x1B[1;1H") != std::string::npos) << out;
-  EXPECT_EQ(terminal.console.WHEREY(), 1);
-}
-
-// While an I/O error is pending, text and line ends are dropped (the cursor
-// stays put) and the error is left alone; colour and cursor moves still act.
-TEST(ConsoleTest, PendingIoErrorGatesTextButNotColourOrCursor) {
-  ConsoleFixture f(kTerminalConsole);
-  f.console.Write("shown ");
-  const int row = f.console.WHEREY();
-  f.io_error().Set(100);
-  f.console.Write("hidden");
-  f.console.Write(int64_t{42});
-  f.console.WriteLn("hidden line");
-  f.console.WriteLn();
-  f.console.TEXTCOLOR(14);
-  f.console.GOTOXY(15, f.console.WHEREY());
-  EXPECT_EQ(f.console.WHEREY(), row);
-  EXPECT_EQ(f.io_error().value(), 100);
-  EXPECT_EQ(f.Output(), "shown \x1B[93m\x1B[15G");
-
-  EXPECT_EQ(f.io_error().Take(), 100);
-  f.console.WriteLn("back");
-  EXPECT_EQ(f.console.WHEREY(), row + 1);
-  EXPECT_EQ(f.Output(), "shown \x1B[93m\x1B[15Gback\r\n");
-}
-
-TEST(ConsoleTest, GatedTextDoesNotMoveThePlainCursor) {
-  ConsoleFixture f(kPlainConsole);
-  f.console.Write("  A");
-  f.io_error().Set(2);
-  f.console.Write("BCDEFGHIJ");
-  f.io_error().Take();
-  f.console.GOTOXY(6, f.console.WHEREY());
-  f.console.Write("=");
-  EXPECT_EQ(f.Output(), "  A  =");
+  EXPECT_EQ(terminal.console.CursorRow(), 1);
 }
 
 TEST(ConsoleTest, FinishRestoresTheTerminalColoursAndFlushes) {
   ConsoleFixture terminal(kTerminalConsole);
-  terminal.console.TEXTCOLOR(14);
+  terminal.console.SetColour(Colour::kYellow);
   terminal.console.Write("x");
-  terminal.io_error().Set(5);  // colour acts regardless
   terminal.console.Finish();
   EXPECT_EQ(terminal.sink.text(), "\x1B[93mx\x1B[0m");
 
+  // Colours already back to normal need no second reset.
+  ConsoleFixture restored(kTerminalConsole);
+  restored.console.SetColour(Colour::kYellow);
+  restored.console.Write("x");
+  restored.console.RestoreNormalColour();
+  restored.console.Finish();
+  EXPECT_EQ(restored.sink.text(), "\x1B[93mx\x1B[0m");
+
   ConsoleFixture plain(kPlainConsole);
-  plain.console.TEXTCOLOR(14);
+  plain.console.SetColour(Colour::kYellow);
   plain.console.Write("x");
   plain.console.Finish();
   EXPECT_EQ(plain.sink.text(), "x");
 }
 
-// Ctrl-Break: the next write of any kind shows the break mark instead of its
-// text and ends the run with 255.
-TEST(ConsoleTest, PendingBreakEndsTheRunAtTheNextWrite) {
-  const std::function<void(Console&)> writes[] = {
-      [](Console& c) { c.Write("text"); },
-      [](Console& c) { c.Write(int64_t{12}); },
-      [](Console& c) { c.WriteLn("line"); },
-      [](Console& c) { c.WriteLn(); },
-  };
-  for (size_t i = 0; i < std::size(writes); ++i) {
-    ConsoleFixture f(kPlainConsole);
-    f.console.Write("abc");
-    f.brk.Raise();
-    int exit_code = -1;
-    try {
-      writes[i](f.console);
-    } catch (const RunEnd& end) {
-      exit_code = end.exit_code;
-    }
-    EXPECT_EQ(exit_code, 255) << "write " << i;
-    EXPECT_EQ(f.Output(), "abc^C\n") << "write " << i;
+// A sink that counts its writes, to show that nothing more is sent to it.
+class CountingSink : public StringSink {
+ public:
+  Status<Errno> Write(std::string_view bytes) override {
+    ++writes;
+    return StringSink::Write(bytes);
   }
+  int writes = 0;
+};
 
-  ConsoleFixture terminal(kTerminalConsole);
-  terminal.console.Write("abc");
-  terminal.brk.Raise();
-  EXPECT_THROW(terminal.console.WriteLn("line"), RunEnd);
-  EXPECT_EQ(terminal.Output().substr(0, 7), "abc^C\r\n");
-  EXPECT_EQ(terminal.Output().find("line"), std::string::npos);
+TEST(ConsoleTest, AFailedWriteIsKeptAndLaterTextIsDroppedWithoutAnotherWrite) {
+  CountingSink sink;
+  Console console(sink, kPlainConsole);
+  console.WriteLine("delivered");
+  console.Flush();
+  EXPECT_EQ(console.OutputFailure(), std::nullopt);
+  ASSERT_EQ(sink.writes, 1);
+
+  sink.FailWrites(ENOSPC);
+  console.WriteLine("lost");
+  console.Flush();
+  EXPECT_EQ(console.OutputFailure(), Errno{ENOSPC});
+  EXPECT_EQ(sink.writes, 2);
+
+  // Later text has nowhere to go: the sink is not tried again, and the first
+  // failure stays the one reported.
+  sink.FailWrites(EPIPE);
+  console.WriteLine("dropped");
+  console.SetColour(Colour::kRed);
+  console.Flush();
+  console.Finish();
+  EXPECT_EQ(sink.writes, 2);
+  EXPECT_EQ(console.OutputFailure(), Errno{ENOSPC});
+  EXPECT_EQ(sink.text(), "delivered\n");
 }
 
-TEST(ConsoleTest, UngatedLineShowsDespiteAPendingError) {
-  ConsoleFixture plain(kPlainConsole);
-  plain.io_error().Set(103);
-  plain.console.Write("hidden");
-  plain.console.WriteUngatedLine("Runtime error 103 at 0000:0000.");
-  EXPECT_EQ(plain.Output(), "Runtime error 103 at 0000:0000.\n");
-  EXPECT_EQ(plain.io_error().value(), 103);
-
-  ConsoleFixture terminal(kTerminalConsole);
-  terminal.io_error().Set(2);
-  terminal.console.WriteUngatedLine("^C");
-  EXPECT_EQ(terminal.Output(), "^C\r\n");
+TEST(ConsoleTest, ALargeReportGoesOutBeforeTheFlush) {
+  CountingSink sink;
+  Console console(sink, kPlainConsole);
+  const std::string line(79, 'x');
+  for (int i = 0; i < 2000; ++i) console.WriteLine(line);
+  EXPECT_GT(sink.writes, 0);
+  console.Flush();
+  EXPECT_EQ(sink.text().size(), 2000u * 80u);
 }
 
 }  // namespace

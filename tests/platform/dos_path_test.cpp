@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
 #include "tests/support/fake_host_file_system.h"
+#include "tests/support/map_environment.h"
 
 namespace zundral {
 namespace {
 
-using fakes::FakeHostFileSystem;
+using test::FakeHostFileSystem;
+using test::MapEnvironment;
 
 // Drive C: mapped to /srv/dos/c, D: not mapped; the current directory is the
 // BBS main directory /home/sysop/bbs. A file just outside drive C's root
@@ -33,10 +34,12 @@ class DosPathTest : public ::testing::Test {
 
   // The translated host path in normal form, or "error N".
   std::string HostOf(const std::string& dos_path) {
-    HostPath result = paths.Translate(dos_path);
-    if (result.error != 0) return "error " + std::to_string(result.error);
-    return fs.Normalize(result.path);
+    Result<std::string, DosError> result = paths.Translate(dos_path);
+    if (!result.ok()) return "error " + std::to_string(static_cast<int>(result.error()));
+    return fs.Normalize(result.value());
   }
+  // The error of a translation, or kNone when it succeeded.
+  static DosError ErrorOf(const auto& result) { return result.ok() ? DosError::kNone : result.error(); }
 
   FakeHostFileSystem fs;
   MapEnvironment env;
@@ -87,11 +90,11 @@ TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
   fs.AddFile("/D/BBS/STATUS.DAT", "x");
   fs.AddFile("/srv/dos/d/BBS/STATUS.DAT", "x");
 
-  EXPECT_EQ(paths.Translate("D:\\BBS\\STATUS.DAT").error, dos_error::kInvalidDrive);
-  EXPECT_EQ(paths.Translate("d:\\BBS").error, dos_error::kInvalidDrive);
-  EXPECT_EQ(paths.TranslateDirectory("D:\\BBS\\*.DIR").error, dos_error::kInvalidDrive);
-  EXPECT_EQ(paths.Translate("F:STATUS.DAT").error, dos_error::kInvalidDrive);
-  EXPECT_EQ(paths.Translate("D:\\").error, dos_error::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("D:\\BBS\\STATUS.DAT")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("d:\\BBS")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.TranslateDirectory("D:\\BBS\\*.DIR")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("F:STATUS.DAT")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("D:\\")), DosError::kInvalidDrive);
 
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory",
@@ -145,22 +148,23 @@ TEST_F(DosPathTest, NamesLongerThan79CharactersAreNotCut) {
 
 TEST_F(DosPathTest, TranslateDirectoryKeepsTheLastComponentAsWritten) {
   fs.AddFile("/srv/dos/c/4DOS/4DOS.EXE", "e");
-  HostPath pattern = paths.TranslateDirectory("c:\\4dos\\4dos*.exe");
-  EXPECT_EQ(pattern.error, 0);
-  EXPECT_EQ(fs.Normalize(pattern.directory), "/srv/dos/c/4DOS");
-  EXPECT_EQ(pattern.last_component, "4dos*.exe");
+  Result<HostDirectoryPath, DosError> pattern = paths.TranslateDirectory("c:\\4dos\\4dos*.exe");
+  ASSERT_TRUE(pattern.ok()) << static_cast<int>(pattern.error());
+  EXPECT_EQ(fs.Normalize(pattern->directory), "/srv/dos/c/4DOS");
+  EXPECT_EQ(pattern->last_component, "4dos*.exe");
+  EXPECT_EQ(fs.Normalize(pattern->path), "/srv/dos/c/4DOS/4dos*.exe");
 
-  HostPath fresh = paths.TranslateDirectory("C:\\BBS\\NEW.DAT");
-  EXPECT_EQ(fresh.error, 0);
-  EXPECT_EQ(fs.Normalize(fresh.directory), "/srv/dos/c/BBS");
-  EXPECT_EQ(fresh.last_component, "NEW.DAT");
+  Result<HostDirectoryPath, DosError> fresh = paths.TranslateDirectory("C:\\BBS\\NEW.DAT");
+  ASSERT_TRUE(fresh.ok()) << static_cast<int>(fresh.error());
+  EXPECT_EQ(fs.Normalize(fresh->directory), "/srv/dos/c/BBS");
+  EXPECT_EQ(fresh->last_component, "NEW.DAT");
 
-  EXPECT_EQ(paths.TranslateDirectory("C:\\NOBBS\\NEW.DAT").error, dos_error::kPathNotFound);
+  EXPECT_EQ(ErrorOf(paths.TranslateDirectory("C:\\NOBBS\\NEW.DAT")), DosError::kPathNotFound);
 
   // A separator alone is the host root, the current drive's root directory.
-  HostPath root = paths.TranslateDirectory("\\");
-  EXPECT_EQ(root.error, 0);
-  EXPECT_EQ(fs.Normalize(root.directory), "/");
+  Result<HostDirectoryPath, DosError> root = paths.TranslateDirectory("\\");
+  ASSERT_TRUE(root.ok()) << static_cast<int>(root.error());
+  EXPECT_EQ(fs.Normalize(root->directory), "/");
 }
 
 TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
@@ -168,8 +172,8 @@ TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 25; ++i) {
       const std::string name = "file" + std::to_string(i) + ".zip";
-      HostPath found = paths.Translate("C:\\files\\" + name);
-      EXPECT_EQ(found.error, i < 20 ? 0 : dos_error::kFileNotFound) << name;
+      EXPECT_EQ(ErrorOf(paths.Translate("C:\\files\\" + name)), i < 20 ? DosError::kNone : DosError::kFileNotFound)
+          << name;
     }
   }
   // Both directories had to be searched for a name in another case.
@@ -178,10 +182,10 @@ TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
 }
 
 TEST(DosErrorFromErrnoTest, MapsTheCommonErrors) {
-  EXPECT_EQ(DosErrorFromErrno(ENOENT), dos_error::kFileNotFound);
-  EXPECT_EQ(DosErrorFromErrno(ENOTDIR), dos_error::kPathNotFound);
-  EXPECT_EQ(DosErrorFromErrno(EMFILE), dos_error::kTooManyOpenFiles);
-  EXPECT_EQ(DosErrorFromErrno(EACCES), dos_error::kAccessDenied);
+  EXPECT_EQ(DosErrorFromErrno(Errno{ENOENT}), DosError::kFileNotFound);
+  EXPECT_EQ(DosErrorFromErrno(Errno{ENOTDIR}), DosError::kPathNotFound);
+  EXPECT_EQ(DosErrorFromErrno(Errno{EMFILE}), DosError::kTooManyOpenFiles);
+  EXPECT_EQ(DosErrorFromErrno(Errno{EACCES}), DosError::kAccessDenied);
 }
 
 }  // namespace

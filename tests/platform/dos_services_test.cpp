@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
 #include "tests/support/fake_host_file_system.h"
 #include "tests/support/fake_program_runner.h"
+#include "tests/support/map_environment.h"
 
 namespace zundral {
 namespace {
 
-using fakes::FakeHostFileSystem;
-using fakes::FakeProgramRunner;
+using test::FakeHostFileSystem;
+using test::FakeProgramRunner;
+using test::MapEnvironment;
 
 // Drive C: is /srv/dos/c; the current directory is the BBS main directory.
 class DosServicesTest : public ::testing::Test {
@@ -32,7 +34,7 @@ class DosServicesTest : public ::testing::Test {
   DosServices dos{paths, fs, runner};
 };
 
-TEST_F(DosServicesTest, ExistFindsEntriesOfAnyKind) {
+TEST_F(DosServicesTest, FileExistsFindsEntriesOfAnyKind) {
   fs.AddFile("/srv/dos/c/4DOS/4DOS.COM", "c");
   fs.AddFile("/srv/dos/c/4DOS/4dos.exe", "e");
   fs.AddFile("/srv/dos/c/4DOS/.hidden", "h");
@@ -72,36 +74,36 @@ TEST_F(DosServicesTest, ExistFindsEntriesOfAnyKind) {
       {"D:\\4DOS\\4DOS.COM", false},
       {"D:\\4DOS\\4DOS*.EXE", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(dos.EXIST(c.name), c.exists) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(dos.FileExists(c.name), c.exists) << c.name;
   EXPECT_EQ(warnings, std::vector<std::string>{
                           "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory"});
 }
 
-TEST_F(DosServicesTest, ExistWithoutCutAtSeventyNineCharacters) {
+TEST_F(DosServicesTest, FileExistsWithoutCutAtSeventyNineCharacters) {
   // "C:\" and a 71-character directory make 74 characters: a cut at 79 would
   // leave "...\4DOS" of every name below.
   fs.AddFile("/srv/dos/c/" + std::string(71, 'S') + "/4DOS.COM", "c");
   fs.AddFile("/srv/dos/c/" + std::string(71, 'S') + "/4DOS.EXE", "e");
   fs.AddFile("/srv/dos/c/" + std::string(71, 'T') + "/4DOS", "trap");
-  EXPECT_TRUE(dos.EXIST("C:\\" + std::string(71, 's') + "\\4DOS.COM"));
-  EXPECT_TRUE(dos.EXIST("C:\\" + std::string(71, 's') + "\\4DOS*.EXE"));
-  EXPECT_FALSE(dos.EXIST("C:\\" + std::string(71, 't') + "\\4DOS.BAT"));
+  EXPECT_TRUE(dos.FileExists("C:\\" + std::string(71, 's') + "\\4DOS.COM"));
+  EXPECT_TRUE(dos.FileExists("C:\\" + std::string(71, 's') + "\\4DOS*.EXE"));
+  EXPECT_FALSE(dos.FileExists("C:\\" + std::string(71, 't') + "\\4DOS.BAT"));
 }
 
-TEST_F(DosServicesTest, ExistIsFalseWhenTheDirectoryCannotBeListed) {
+TEST_F(DosServicesTest, FileExistsIsFalseWhenTheDirectoryCannotBeListed) {
   fs.AddFile("/srv/dos/c/LOCKED/4DOS.EXE", "e");
   fs.FailListing("/srv/dos/c/LOCKED", EACCES);
-  EXPECT_FALSE(dos.EXIST("C:\\LOCKED\\4DOS*.EXE"));
+  EXPECT_FALSE(dos.FileExists("C:\\LOCKED\\4DOS*.EXE"));
 }
 
-TEST_F(DosServicesTest, ExistListsADirectoryOnceForNamesAndPatterns) {
+TEST_F(DosServicesTest, FileExistsListsADirectoryOnceForNamesAndPatterns) {
   for (int i = 0; i < 10; ++i) fs.AddFile("/srv/dos/c/FILES/GAME" + std::to_string(i) + ".ZIP", "z");
   for (int i = 0; i < 15; ++i) {
     const std::string name = "C:\\FILES\\game" + std::to_string(i) + ".zip";
-    EXPECT_EQ(dos.EXIST(name), i < 10) << name;
+    EXPECT_EQ(dos.FileExists(name), i < 10) << name;
   }
-  EXPECT_TRUE(dos.EXIST("C:\\FILES\\GAME*.ZIP"));
-  EXPECT_FALSE(dos.EXIST("C:\\FILES\\*.ARJ"));
+  EXPECT_TRUE(dos.FileExists("C:\\FILES\\GAME*.ZIP"));
+  EXPECT_FALSE(dos.FileExists("C:\\FILES\\*.ARJ"));
   EXPECT_EQ(fs.ListCalls("/srv/dos/c/FILES"), 1);
 }
 
@@ -109,31 +111,35 @@ TEST_F(DosServicesTest, OpenForReadingGivesDosErrors) {
   fs.AddFile("/srv/dos/c/BBS/STATUS.DAT", "status");
   fs.AddFile("/srv/dos/c/BBS/LOCKED.DAT", "locked");
   fs.FailOpen("/srv/dos/c/BBS/LOCKED.DAT", EACCES);
+  fs.AddDirectory("/srv/dos/c/BBS/ADIR");
 
   struct Case {
     const char* name;
-    int error;
+    DosError error;
   } cases[] = {
-      {"C:\\BBS\\STATUS.DAT", 0},
-      {"c:\\bbs\\status.dat", 0},
-      {"C:\\BBS\\UPLOADS.DAT", dos_error::kFileNotFound},
-      {"C:\\NOBBS\\STATUS.DAT", dos_error::kPathNotFound},
-      {"C:\\BBS\\LOCKED.DAT", dos_error::kAccessDenied},
-      {"D:\\BBS\\STATUS.DAT", dos_error::kInvalidDrive},
+      {"C:\\BBS\\STATUS.DAT", DosError::kNone},
+      {"c:\\bbs\\status.dat", DosError::kNone},
+      {"C:\\BBS\\UPLOADS.DAT", DosError::kFileNotFound},
+      {"C:\\NOBBS\\STATUS.DAT", DosError::kPathNotFound},
+      {"C:\\BBS\\LOCKED.DAT", DosError::kAccessDenied},
+      {"C:\\BBS\\ADIR", DosError::kAccessDenied},
+      {"D:\\BBS\\STATUS.DAT", DosError::kInvalidDrive},
   };
   for (const auto& c : cases) {
-    DosServices::OpenResult opened = dos.OpenForReading(c.name);
-    EXPECT_EQ(opened.error, c.error) << c.name;
-    EXPECT_EQ(opened.file != nullptr, c.error == 0) << c.name;
+    Result<std::unique_ptr<HostFile>, DosError> opened = dos.OpenForReading(c.name);
+    EXPECT_EQ(opened.ok() ? DosError::kNone : opened.error(), c.error) << c.name;
+    if (opened.ok()) {
+      EXPECT_NE(opened.value(), nullptr) << c.name;
+    }
   }
-  DosServices::OpenResult opened = dos.OpenForReading("C:\\BBS\\STATUS.DAT");
-  ASSERT_NE(opened.file, nullptr);
-  int64_t size = 0;
-  EXPECT_EQ(opened.file->Size(size), 0);
-  EXPECT_EQ(size, 6);
+  Result<std::unique_ptr<HostFile>, DosError> opened = dos.OpenForReading("C:\\BBS\\STATUS.DAT");
+  ASSERT_TRUE(opened.ok());
+  Result<int64_t, Errno> size = opened.value()->Size();
+  ASSERT_TRUE(size.ok());
+  EXPECT_EQ(size.value(), 6);
 }
 
-TEST_F(DosServicesTest, ExecRunsTheTranslatedProgramWithTheWholeCommandLine) {
+TEST_F(DosServicesTest, RunProgramRunsTheTranslatedProgramWithTheWholeCommandLine) {
   fs.AddFile("/srv/dos/c/4DOS/4DOS.COM", "c");
   // Longer than a DOS command tail, with the bytes of a CP437 description.
   const std::string command_line =
@@ -141,52 +147,52 @@ TEST_F(DosServicesTest, ExecRunsTheTranslatedProgramWithTheWholeCommandLine) {
       "and 'quotes' and more text to pass one hundred and twenty-six characters\"";
   ASSERT_GT(command_line.size(), 126u);
 
-  dos.SWAPVECTORS();
-  ExecResult result = dos.EXEC("c:\\4dos\\4dos.com", command_line);
-  dos.SWAPVECTORS();
+  Result<ProgramEnd, Errno> result = dos.RunProgram("c:\\4dos\\4dos.com", command_line);
 
-  EXPECT_EQ(result.kind, ExecResult::Kind::kExited);
-  EXPECT_EQ(result.value, 0);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->kind, ProgramEnd::Kind::kExited);
+  EXPECT_EQ(result->value, 0);
   ASSERT_EQ(runner.calls().size(), 1u);
   EXPECT_EQ(fs.Normalize(runner.calls()[0].program), "/srv/dos/c/4DOS/4DOS.COM");
   EXPECT_EQ(runner.calls()[0].argument, command_line);
-  EXPECT_TRUE(runner.calls()[0].hooks_swapped);
-  EXPECT_EQ(runner.EventTrace(), "swap run swap");
 }
 
-TEST_F(DosServicesTest, ExecWritesNulAsABlank) {
+TEST_F(DosServicesTest, RunProgramWritesNulAsABlank) {
   fs.AddFile("/srv/dos/c/4DOS/4DOS.COM", "c");
   using namespace std::string_view_literals;
-  dos.EXEC("C:\\4DOS\\4DOS.COM", "/C DESCRIBE X \"a\0b\0\"\0"sv);
+  EXPECT_TRUE(dos.RunProgram("C:\\4DOS\\4DOS.COM", "/C DESCRIBE X \"a\0b\0\"\0"sv).ok());
   ASSERT_EQ(runner.calls().size(), 1u);
   EXPECT_EQ(runner.calls()[0].argument, "/C DESCRIBE X \"a b \" ");
 }
 
-TEST_F(DosServicesTest, ExecPassesOnWhatBecameOfTheProgram) {
-  fs.AddFile("/srv/dos/c/4DOS/4DOS.COM", "c");
-  const ExecResult results[] = {FakeProgramRunner::Exited(3), FakeProgramRunner::Signaled(2),
-                                FakeProgramRunner::NotStarted(EACCES)};
-  for (const ExecResult& expected : results) {
-    runner.QueueResult(expected);
-    ExecResult result = dos.EXEC("C:\\4DOS\\4DOS.COM", "/C EXIT");
-    EXPECT_EQ(result.kind, expected.kind);
-    EXPECT_EQ(result.value, expected.value);
-  }
+// How the program ended, or "not started N".
+std::string Describe(const Result<ProgramEnd, Errno>& result) {
+  if (!result.ok()) return "not started " + std::to_string(result.error().value);
+  return (result->kind == ProgramEnd::Kind::kExited ? "exited " : "signaled ") + std::to_string(result->value);
 }
 
-TEST_F(DosServicesTest, ExecDoesNotStartAProgramItCannotFind) {
+TEST_F(DosServicesTest, RunProgramPassesOnWhatBecameOfTheProgram) {
+  fs.AddFile("/srv/dos/c/4DOS/4DOS.COM", "c");
+  const FakeProgramRunner::Outcome outcomes[] = {FakeProgramRunner::Exited(3), FakeProgramRunner::Signaled(2),
+                                                 FakeProgramRunner::NotStarted(EACCES)};
+  for (const FakeProgramRunner::Outcome& expected : outcomes) {
+    runner.QueueResult(expected);
+    EXPECT_EQ(Describe(dos.RunProgram("C:\\4DOS\\4DOS.COM", "/C EXIT")), Describe(expected));
+  }
+  EXPECT_EQ(runner.calls().size(), 3u);
+}
+
+TEST_F(DosServicesTest, RunProgramDoesNotStartAProgramItCannotFind) {
   fs.AddFile("/srv/dos/c/4DOS/4DOS.EXE", "e");
   fs.AddFile("/home/sysop/bbs/4DOS.COM", "c");
   fs.AddFile("/usr/bin/4DOS.COM", "c");  // no PATH search
   const char* programs[] = {"C:\\4DOS\\4DOS.COM", "C:\\NODIR\\4DOS.COM", "D:\\4DOS\\4DOS.COM", "4DOS\\4DOS.COM"};
   for (const char* program : programs) {
-    ExecResult result = dos.EXEC(program, "/C EXIT");
-    EXPECT_EQ(result.kind, ExecResult::Kind::kNotStarted) << program;
-    EXPECT_EQ(result.value, ENOENT) << program;
+    EXPECT_EQ(Describe(dos.RunProgram(program, "/C EXIT")), "not started " + std::to_string(ENOENT)) << program;
   }
   EXPECT_TRUE(runner.calls().empty());
   // A relative program is taken from the current directory.
-  dos.EXEC("4dos.com", "/C EXIT");
+  EXPECT_TRUE(dos.RunProgram("4dos.com", "/C EXIT").ok());
   ASSERT_EQ(runner.calls().size(), 1u);
   EXPECT_EQ(fs.Normalize(runner.calls()[0].program), "/home/sysop/bbs/4DOS.COM");
 }

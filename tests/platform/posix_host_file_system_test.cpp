@@ -1,20 +1,22 @@
 #include "platform/posix_host_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
 namespace zundral {
 namespace {
 
-using fakes::TempDir;
+using test::TempDirectory;
 
 // A directory with one entry of every kind.
 class PosixHostFileSystemTest : public ::testing::Test {
@@ -28,7 +30,7 @@ class PosixHostFileSystemTest : public ::testing::Test {
     ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
   }
 
-  TempDir dir;
+  TempDirectory dir;
   PosixHostFileSystem fs;
 };
 
@@ -50,30 +52,34 @@ TEST_F(PosixHostFileSystemTest, StatTellsTheKindOfEntry) {
   EXPECT_NE(fs.Stat(dir / "LINKED"), EntryKind::kNone);
 }
 
+// The errno value of a failed result, or 0 when it succeeded.
+template <typename T>
+int ErrnoOf(const Result<T, Errno>& result) {
+  return result.ok() ? 0 : result.error().value;
+}
+
 TEST_F(PosixHostFileSystemTest, ListDirectoryGivesEveryNameButDotAndDotDot) {
-  std::vector<std::string> names;
-  ASSERT_EQ(fs.ListDirectory(dir.path(), names), 0);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "DANGLING", "DATA.BIN", "LINKED", "PIPE", "SUB"}));
+  Result<std::vector<std::string>, Errno> names = fs.ListDirectory(dir.path());
+  ASSERT_TRUE(names.ok()) << "errno " << names.error().value;
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(names.value(), (std::vector<std::string>{".hidden", "DANGLING", "DATA.BIN", "LINKED", "PIPE", "SUB"}));
 
-  std::vector<std::string> empty;
-  EXPECT_EQ(fs.ListDirectory(dir / "SUB", empty), 0);
-  EXPECT_TRUE(empty.empty());
+  Result<std::vector<std::string>, Errno> empty = fs.ListDirectory(dir / "SUB");
+  ASSERT_TRUE(empty.ok()) << "errno " << empty.error().value;
+  EXPECT_TRUE(empty->empty());
 
-  std::vector<std::string> none;
-  EXPECT_EQ(fs.ListDirectory(dir / "MISSING", none), ENOENT);
-  EXPECT_EQ(fs.ListDirectory(dir / "DATA.BIN", none), ENOTDIR);
+  EXPECT_EQ(ErrnoOf(fs.ListDirectory(dir / "MISSING")), ENOENT);
+  EXPECT_EQ(ErrnoOf(fs.ListDirectory(dir / "DATA.BIN")), ENOTDIR);
 }
 
 TEST_F(PosixHostFileSystemTest, ReadsAtAnOffsetAndShortAtTheEnd) {
-  int error = -1;
-  auto file = fs.OpenForReading(dir / "DATA.BIN", error);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(error, 0);
+  Result<std::unique_ptr<HostFile>, Errno> opened = fs.OpenForReading(dir / "DATA.BIN");
+  ASSERT_TRUE(opened.ok()) << "errno " << opened.error().value;
+  HostFile& file = *opened.value();
 
-  int64_t size = -1;
-  EXPECT_EQ(file->Size(size), 0);
-  EXPECT_EQ(size, 10);
+  Result<int64_t, Errno> size = file.Size();
+  ASSERT_TRUE(size.ok());
+  EXPECT_EQ(size.value(), 10);
 
   struct Case {
     int64_t pos;
@@ -90,31 +96,44 @@ TEST_F(PosixHostFileSystemTest, ReadsAtAnOffsetAndShortAtTheEnd) {
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> buffer(c.want, '.');
-    size_t got = 99;
-    EXPECT_EQ(file->ReadAt(c.pos, buffer, got), 0) << c.pos;
+    Result<size_t, Errno> got = file.ReadAt(c.pos, buffer);
+    ASSERT_TRUE(got.ok()) << c.pos << ": errno " << got.error().value;
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), c.got) << c.pos;
-    EXPECT_EQ(got, std::min<size_t>(c.want, c.pos >= 10 ? 0 : static_cast<size_t>(10 - c.pos))) << c.pos;
+    EXPECT_EQ(got.value(), std::min<size_t>(c.want, c.pos >= 10 ? 0 : static_cast<size_t>(10 - c.pos))) << c.pos;
   }
-  EXPECT_EQ(file->Close(), 0);
 }
 
 TEST_F(PosixHostFileSystemTest, OpensReadOnlyFilesAndReportsErrno) {
   const std::string read_only = dir.Write("READONLY.DAT", "ro", 0444);
-  int error = -1;
-  auto file = fs.OpenForReading(read_only, error);
-  ASSERT_NE(file, nullptr) << "errno " << error;
-  EXPECT_EQ(file->Close(), 0);
+  Result<std::unique_ptr<HostFile>, Errno> file = fs.OpenForReading(read_only);
+  ASSERT_TRUE(file.ok()) << "errno " << file.error().value;
+  EXPECT_NE(file.value(), nullptr);
 
-  EXPECT_EQ(fs.OpenForReading(dir / "MISSING", error), nullptr);
-  EXPECT_EQ(error, ENOENT);
-  EXPECT_EQ(fs.OpenForReading(dir / "DATA.BIN/X", error), nullptr);
-  EXPECT_EQ(error, ENOTDIR);
+  EXPECT_EQ(ErrnoOf(fs.OpenForReading(dir / "MISSING")), ENOENT);
+  EXPECT_EQ(ErrnoOf(fs.OpenForReading(dir / "DATA.BIN/X")), ENOTDIR);
 
   if (geteuid() != 0) {  // root reads anything
     const std::string locked = dir.Write("LOCKED.DAT", "x", 0000);
-    EXPECT_EQ(fs.OpenForReading(locked, error), nullptr);
-    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ErrnoOf(fs.OpenForReading(locked)), EACCES);
   }
+}
+
+// The file is closed when the object goes: many opens in a row use no more
+// descriptors than one.
+TEST_F(PosixHostFileSystemTest, AFileIsClosedWhenItGoes) {
+  auto open_descriptors = [] {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+      if (fcntl(fd, F_GETFD) != -1) ++count;
+    }
+    return count;
+  };
+  const int before = open_descriptors();
+  for (int i = 0; i < 50; ++i) {
+    Result<std::unique_ptr<HostFile>, Errno> file = fs.OpenForReading(dir / "DATA.BIN");
+    ASSERT_TRUE(file.ok()) << "errno " << file.error().value;
+  }
+  EXPECT_EQ(open_descriptors(), before);
 }
 
 }  // namespace

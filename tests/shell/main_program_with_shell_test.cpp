@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/child_process.h"
-#include "tests/shell/temp_directory.h"
+#include "child_process.h"
+#include "temp_directory.h"
 #include "tools/bbs_tree.h"
 
 namespace zundral {

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "tests/shell/temp_directory.h"
+#include "temp_directory.h"
 
 namespace zundral {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "platform/posix_directory_store.h"
 #include "shell/descript_ion.h"
-#include "tests/shell/child_process.h"
-#include "tests/shell/temp_directory.h"
+#include "child_process.h"
+#include "temp_directory.h"
 
 namespace zundral {
 namespace {

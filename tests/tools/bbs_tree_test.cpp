@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "tests/tools/tool_test_support.h"
+#include "tool_test_support.h"
 
 namespace zundral::tools {
 namespace {

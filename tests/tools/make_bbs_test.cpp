@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/tools/tool_test_support.h"
+#include "tool_test_support.h"
 
 namespace zundral::tools {
 namespace {

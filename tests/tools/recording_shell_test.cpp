@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/tools/tool_test_support.h"
+#include "tool_test_support.h"
 
 namespace zundral::tools {
 namespace {

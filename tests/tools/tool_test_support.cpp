@@ -1,4 +1,4 @@
-#include "tests/tools/tool_test_support.h"
+#include "tool_test_support.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,0 +1,126 @@
+#include "walk/area_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_fixture.h"
+#include "tools/bbs_writer.h"
+
+namespace zundral {
+namespace {
+
+using tools::AreaFields;
+using tools::EncodeListing;
+using tools::EncodeUploads;
+
+constexpr const char* kAreaListPath = "/c/BBS/GFILES/UPLOADS.DAT";
+
+// The data-files directory C:\BBS\GFILES\ holds three empty listings.
+class AreaWalkTest : public ::testing::Test {
+ protected:
+  AreaWalkTest() {
+    f.run.data_files_directory = "C:\\BBS\\GFILES\\";
+    f.fs.AddDirectory("/c/BBS/GFILES");
+    for (const char* name : {"ONE", "TWO", "THREE"})
+      f.fs.AddFile(std::string("/c/BBS/GFILES/") + name + ".DIR", EncodeListing({}));
+  }
+  static std::vector<AreaFields> Areas(std::initializer_list<const char*> names) {
+    std::vector<AreaFields> areas;
+    for (const char* name : names) {
+      AreaFields area;
+      area.filename = name;
+      area.dlpath = "C:\\FILES\\";
+      areas.push_back(area);
+    }
+    return areas;
+  }
+  // The listings announced in the report, in order.
+  std::string Announced() {
+    std::string announced;
+    const std::string out = f.Output();
+    for (size_t at = out.find("file: "); at != std::string::npos; at = out.find("file: ", at + 1))
+      announced += out.substr(at + 6, out.find('\n', at) - at - 6) + " ";
+    return announced;
+  }
+  test::RunFixture f;
+};
+
+TEST_F(AreaWalkTest, AMissingListStopsTheRunWithAMessage) {
+  const PhaseStatus walked = WalkAreas(f.run);
+  ASSERT_FALSE(walked.ok());
+  EXPECT_EQ(walked.error().kind, RunStop::Kind::kPlanned);
+  EXPECT_EQ(walked.error().reason, "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT");
+  EXPECT_EQ(f.Output(), "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT\n\n");
+}
+
+TEST_F(AreaWalkTest, EveryWholeRecordIsWalkedInRecordOrder) {
+  const tools::Bytes three = EncodeUploads(Areas({"ONE", "TWO", "THREE"}));
+  tools::Bytes with_trailing_bytes = three;
+  with_trailing_bytes.resize(three.size() + 100, 'x');
+  const struct {
+    tools::Bytes bytes;
+    std::string announced;
+    int64_t listings;
+  } cases[] = {
+      {{}, "", 0},
+      {tools::CutTo(three, 236), "", 0},
+      {with_trailing_bytes, "ONE.DIR TWO.DIR THREE.DIR ", 3},
+  };
+  for (const auto& c : cases) {
+    f.fs.AddFile(kAreaListPath, c.bytes);
+    f.screen.sink.Clear();
+    f.run.counts = {};
+    EXPECT_TRUE(WalkAreas(f.run).ok()) << c.bytes.size() << " bytes";
+    EXPECT_EQ(Announced(), c.announced) << c.bytes.size() << " bytes";
+    EXPECT_EQ(f.run.counts.listings_processed, c.listings) << c.bytes.size() << " bytes";
+    EXPECT_FALSE(f.run.counts.area_list_unreadable);
+    EXPECT_EQ(f.fs.OpenFiles(), 0);
+  }
+}
+
+TEST_F(AreaWalkTest, ARecordThatCannotBeReadEndsTheWalkWithAMessage) {
+  f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO", "THREE"})));
+  f.fs.FailReadAfter(kAreaListPath, 237 + 10, EIO);
+  EXPECT_TRUE(WalkAreas(f.run).ok());
+  EXPECT_EQ(Announced(), "ONE.DIR ");  // no partial record handed on
+  EXPECT_NE(f.Output().find("Could not read C:\\BBS\\GFILES\\UPLOADS.DAT\n"), std::string::npos) << f.Output();
+  EXPECT_TRUE(f.run.counts.area_list_unreadable);
+  EXPECT_TRUE(f.run.counts.HadFailures());
+  EXPECT_EQ(f.run.counts.listings_processed, 1);
+  EXPECT_EQ(f.fs.OpenFiles(), 0);
+}
+
+// The list is only read: a close that fails after the walk has lost nothing.
+TEST_F(AreaWalkTest, AFailingCloseOfTheListChangesNothing) {
+  f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO"})));
+  f.fs.FailClose(kAreaListPath);
+  EXPECT_TRUE(WalkAreas(f.run).ok());
+  EXPECT_EQ(Announced(), "ONE.DIR TWO.DIR ");
+  EXPECT_EQ(f.fs.FailedCloses(), 1);
+  EXPECT_EQ(f.run.counts.listings_processed, 2);
+  EXPECT_FALSE(f.run.counts.HadFailures());
+  EXPECT_EQ(f.Output().find("Could not"), std::string::npos) << f.Output();
+}
+
+TEST_F(AreaWalkTest, AStopEndsTheWalkBeforeTheNextArea) {
+  f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO", "THREE"})));
+  f.fs.AddFile("/c/FILES/A.ZIP");
+  f.fs.AddFile("/c/BBS/GFILES/TWO.DIR", EncodeListing({tools::EntryFields{"A.ZIP", "An archive", 0}}));
+  f.run.shell_directory = "C:\\4DOS";
+  f.fs.AddFile("/c/4DOS/4DOS.COM");
+  // The stop comes while the shell describes the one file of area TWO.
+  f.runner.OnRun([this](const test::FakeProgramRunner::Call&) { f.stop.Raise(SIGTERM); });
+  const PhaseStatus walked = WalkAreas(f.run);
+  ASSERT_FALSE(walked.ok());
+  EXPECT_EQ(walked.error().kind, RunStop::Kind::kRequested);
+  EXPECT_EQ(f.runner.calls().size(), 1u);
+  EXPECT_EQ(Announced(), "ONE.DIR TWO.DIR ");
+}
+
+}  // namespace
+}  // namespace zundral
