@@ -36,6 +36,29 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 std::string ListablePath(const std::string& dir) { return dir.empty() ? "." : dir; }
 
+// On DOS a final dot with nothing after it is no part of a name: "FILE."
+// and "FILE" are one name. "." and ".." keep their dots.
+std::string_view WithoutFinalDot(std::string_view name) {
+  if (name.size() > 1 && name.back() == '.' && name != "..") name.remove_suffix(1);
+  return name;
+}
+
+// The key under which a name is looked up regardless of letter case.
+std::string LookupKey(std::string_view name) { return FoldCase(WithoutFinalDot(name)); }
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool HasDrive(std::string_view dos_path) { return dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0]); }
+
+// Longest name the host takes for one component.
+constexpr size_t kMaxComponentLength = 255;
+
+// True when `path` is `root` or lies below it (both canonical).
+bool LiesIn(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path == root || (path.starts_with(root) && path[root.size()] == '/');
+}
+
 }  // namespace
 
 DosError DosErrorFromErrno(Errno error) {
@@ -51,6 +74,7 @@ DosError DosErrorFromErrno(Errno error) {
     case EISDIR: return DosError::kAccessDenied;
     case ENODEV:
     case ENXIO: return DosError::kInvalidDrive;
+    case ENAMETOOLONG: return DosError::kNameTooLong;
     default: return DosError::kGeneralFailure;
   }
 }
@@ -72,22 +96,84 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::s
   return ResolveDirectory(dos_path);
 }
 
+std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report) {
+  auto known = drive_roots_.find(drive);
+  if (known == drive_roots_.end()) {
+    const std::string variable = std::string("ZUNDRAL_DRIVE_") + drive;
+    const std::optional<std::string> value = env_.Get(variable);
+    std::string problem;
+    if (!value || value->empty()) {
+      problem = std::string("drive ") + drive + ": is not mapped; set " + variable + " to its directory";
+    } else if (value->front() != '/') {
+      problem = variable + "=" + *value + " is not an absolute path; drive " + drive + ": is taken as not mapped";
+    } else if (const EntryKind kind = fs_.Stat(*value); kind == EntryKind::kNone) {
+      problem = variable + "=" + *value + " does not exist; drive " + drive + ": is taken as not mapped";
+    } else if (kind != EntryKind::kDirectory) {
+      problem = variable + "=" + *value + " is not a directory; drive " + drive + ": is taken as not mapped";
+    }
+    DriveRootEntry entry;
+    if (problem.empty()) {
+      std::string root = *value;
+      while (root.size() > 1 && root.back() == '/') root.pop_back();
+      entry.root = std::move(root);
+    } else {
+      entry.problem = "zundral: " + problem;
+    }
+    known = drive_roots_.emplace(drive, std::move(entry)).first;
+  }
+  DriveRootEntry& entry = known->second;
+  if (report && !entry.problem.empty() && !entry.reported) {
+    entry.reported = true;
+    if (warn_) warn_(entry.problem);
+  }
+  return entry.root;
+}
+
+const std::optional<DosPathTranslator::CurrentDrive>& DosPathTranslator::FindCurrentDrive() {
+  if (current_drive_known_) return current_drive_;
+  current_drive_known_ = true;
+  const Result<std::string, Errno> cwd = fs_.CurrentDirectory();
+  if (!cwd.ok()) return current_drive_;
+  size_t deepest = 0;
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    const std::optional<std::string> root = DriveRoot(drive, false);
+    if (!root) continue;
+    const Result<std::string, Errno> canonical = fs_.CanonicalPath(*root);
+    if (!canonical.ok() || !LiesIn(cwd.value(), canonical.value())) continue;
+    if (current_drive_ && canonical.value().size() <= deepest) continue;
+    deepest = canonical.value().size();
+    const std::string below = canonical.value() == "/" ? cwd.value() : cwd.value().substr(deepest);
+    current_drive_ = CurrentDrive{drive, SplitComponents(below)};
+  }
+  return current_drive_;
+}
+
+std::string DosPathTranslator::OnCurrentDrive(std::string_view dos_path, const CurrentDrive& drive) {
+  std::string on_drive{drive.letter, ':'};
+  if (!dos_path.empty() && dos_path[0] == '\\') {
+    on_drive += dos_path;
+    return on_drive;
+  }
+  for (const std::string& part : drive.components) on_drive += "\\" + part;
+  on_drive += '\\';
+  on_drive += dos_path;
+  return on_drive;
+}
+
 Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::string_view dos_path) {
+  // A path without a drive lies on the current drive, as on DOS; only a
+  // path that begins with "/" is a host path of its own.
+  if (!HasDrive(dos_path) && !(!dos_path.empty() && dos_path[0] == '/')) {
+    if (const std::optional<CurrentDrive>& drive = FindCurrentDrive())
+      return ResolveDirectory(OnCurrentDrive(dos_path, *drive));
+  }
   std::string base;
   std::vector<std::string> components;
-  const bool has_drive = dos_path.size() >= 2 && dos_path[1] == ':' &&
-                         ((dos_path[0] >= 'A' && dos_path[0] <= 'Z') || (dos_path[0] >= 'a' && dos_path[0] <= 'z'));
-  if (has_drive) {
+  if (HasDrive(dos_path)) {
     const char drive = static_cast<char>(dos_path[0] & ~0x20);
-    const std::string variable = std::string("ZUNDRAL_DRIVE_") + drive;
-    std::optional<std::string> root = env_.Get(variable);
-    if (!root || root->empty()) {
-      if (warned_drives_.insert(drive).second && warn_)
-        warn_(std::string("zundral: drive ") + drive + ": is not mapped; set " + variable + " to its directory");
-      return Fail(DosError::kInvalidDrive);
-    }
+    std::optional<std::string> root = DriveRoot(drive, true);
+    if (!root) return Fail(DosError::kInvalidDrive);
     base = *root;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
     // On a drive, ".." never climbs above the root.
     for (std::string& part : SplitComponents(dos_path.substr(2))) {
       if (part == ".") continue;
@@ -101,6 +187,8 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     if (!dos_path.empty() && IsSeparator(dos_path[0])) base = "/";
     components = SplitComponents(dos_path);
   }
+  for (const std::string& part : components)
+    if (part.size() > kMaxComponentLength) return Fail(DosError::kNameTooLong);
 
   if (components.empty()) return HostDirectoryPath{base, "", base};
 
@@ -129,7 +217,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
 std::optional<std::string> DosPathTranslator::FindComponent(const std::string& host_dir, const std::string& name) {
   if (name == "." || name == ".." || fs_.Stat(Join(host_dir, name)) != EntryKind::kNone) return name;
   const DirectoryIndex* index = Index(host_dir);
-  auto it = index->by_folded_name.find(FoldCase(name));
+  auto it = index->by_folded_name.find(LookupKey(name));
   if (it == index->by_folded_name.end()) return std::nullopt;
   return it->second;
 }
@@ -142,7 +230,7 @@ const DosPathTranslator::DirectoryIndex* DosPathTranslator::Index(const std::str
   if (auto names = fs_.ListDirectory(ListablePath(host_dir)); names.ok()) index.names = std::move(names).value();
   std::sort(index.names.begin(), index.names.end());
   // Names are sorted, so the first of several case variants is kept.
-  for (const std::string& name : index.names) index.by_folded_name.emplace(FoldCase(name), name);
+  for (const std::string& name : index.names) index.by_folded_name.emplace(LookupKey(name), name);
   return &listings_.emplace(host_dir, std::move(index)).first->second;
 }
 

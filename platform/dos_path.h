@@ -26,11 +26,18 @@ struct HostDirectoryPath {
 //  - "\" and "/" both separate components;
 //  - "C:\X" and "c:X" lie under the directory named by ZUNDRAL_DRIVE_C;
 //    ".." never climbs above a drive's root; an unmapped drive has no files
-//    (error 15) and is reported once per run through `warn`;
-//  - other paths are host paths, absolute when they start with a separator;
+//    (error 15), and so has a drive whose variable names no absolute path
+//    of a directory; each is reported once per run through `warn`;
+//  - a path without a drive lies on the current drive, the mapped drive
+//    whose directory holds the current directory (the deepest one): "\X"
+//    from its root, "X" from the current directory; when no mapped drive
+//    holds the current directory, and for a path that begins with "/", it
+//    is a host path, absolute when it starts with a separator;
 //  - every component that does not exist under its exact name is looked up
-//    case-insensitively (ASCII); among several matches the first in byte
-//    order wins.
+//    case-insensitively (ASCII), and a final dot with nothing after it is
+//    no part of a name ("FILE." and "FILE" are one name); among several
+//    matches the first in byte order wins;
+//  - a component longer than the host allows fails with kNameTooLong.
 // Directory listings are read once and kept, so a run that looks up many
 // names in one directory reads that directory once.
 class DosPathTranslator {
@@ -53,7 +60,21 @@ class DosPathTranslator {
     std::vector<std::string> names;                      // sorted
     std::map<std::string, std::string> by_folded_name;   // lower case -> first name
   };
+  struct CurrentDrive {
+    char letter;
+    std::vector<std::string> components;  // of the current directory, below the drive's root
+  };
+  struct DriveRootEntry {
+    std::optional<std::string> root;  // none: the drive has no files
+    std::string problem;              // why it has none, as a warning line
+    bool reported = false;
+  };
   Result<HostDirectoryPath, DosError> ResolveDirectory(std::string_view dos_path);
+  // The host directory of a drive, checked once; `report` warns (once)
+  // when the drive cannot be used.
+  std::optional<std::string> DriveRoot(char drive, bool report);
+  const std::optional<CurrentDrive>& FindCurrentDrive();
+  static std::string OnCurrentDrive(std::string_view dos_path, const CurrentDrive& drive);
   const DirectoryIndex* Index(const std::string& host_dir);
   // Finds `name` in host_dir: exact first, then case-insensitively.
   std::optional<std::string> FindComponent(const std::string& host_dir, const std::string& name);
@@ -61,7 +82,9 @@ class DosPathTranslator {
   HostFileSystem& fs_;
   const Environment& env_;
   Warn warn_;
-  std::set<char> warned_drives_;
+  std::map<char, DriveRootEntry> drive_roots_;
+  std::optional<CurrentDrive> current_drive_;
+  bool current_drive_known_ = false;
   std::map<std::string, DirectoryIndex> listings_;
   std::map<std::string, std::string> resolved_directories_;  // DOS directory -> host directory
 };

@@ -24,6 +24,7 @@ enum class DosError : int16_t {
   kShortRead = 100,       // a record read found fewer bytes than a record
   kFileNotOpen = 103,
   kGeneralFailure = 162,  // device error 150 + 12
+  kNameTooLong = 206,     // a name or path longer than the host allows
 };
 
 // The DOS error number reported for an errno value.

@@ -37,6 +37,11 @@ class HostFileSystem {
   virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
   // Opens a file for reading only.
   virtual Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) = 0;
+  // The absolute path of the process's current directory.
+  virtual Result<std::string, Errno> CurrentDirectory() = 0;
+  // The absolute path of an existing entry with no ".", ".." or symbolic
+  // link in it.
+  virtual Result<std::string, Errno> CanonicalPath(const std::string& path) = 0;
 };
 
 }  // namespace zundral

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace zundral {
@@ -84,6 +86,21 @@ Result<std::unique_ptr<HostFile>, Errno> PosixHostFileSystem::OpenForReading(con
     return Fail(Errno{EISDIR});
   }
   return std::unique_ptr<HostFile>(std::make_unique<PosixFile>(fd));
+}
+
+Result<std::string, Errno> PosixHostFileSystem::CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return LastError();
+  return std::string(buffer);
+}
+
+Result<std::string, Errno> PosixHostFileSystem::CanonicalPath(const std::string& path) {
+  if (Unnameable(path)) return Fail(Errno{ENOENT});
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return LastError();
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
 }
 
 }  // namespace zundral

@@ -9,6 +9,8 @@ class PosixHostFileSystem : public HostFileSystem {
   EntryKind Stat(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) override;
+  Result<std::string, Errno> CurrentDirectory() override;
+  Result<std::string, Errno> CanonicalPath(const std::string& path) override;
 };
 
 }  // namespace zundral

@@ -93,18 +93,26 @@ std::vector<AreaCase> Cases() {
         Describe("C:\\FILES\\QUOTES.ZIP", "A quoted word in a description that ru"),
         Describe("C:\\FILES\\LATE.ZIP", std::string(40, 'x')), "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\EMPTY.ZIP \"\""}},
 
-      // An empty DLPATH is the root of the host. A test must not write to /,
-      // so /usr, which every Linux host has, stands in for a present file.
-      {"an empty DLPATH tests and describes names in the host's root",
+      // A download path without a drive lies on the current drive: an empty
+      // one is that drive's root (where ROOT.TXT lies), never the host's
+      // root (where /usr is), and ".." stops at the drive's root.
+      {"download paths without a drive stay on the current drive",
        [](BbsRun& bbs) {
          ASSERT_TRUE(fs::is_directory("/usr"));
-         bbs.tree.areas = {{"Root", "ROOT", "", ""}};
-         bbs.tree.listings = {{"ROOT", {Absent("USR", "The host's /usr"), Absent("NOSUCH.ZQX", "Nowhere")}, {}, {}}};
+         bbs.tree.extra_files = {"C:\\ROOT.TXT", "C:\\BBS\\HERE.TXT"};
+         bbs.tree.areas = {{"Root", "ROOT", "", ""}, {"Up", "UP", "..\\..\\..\\..", ""}, {"Here", "HERE", ".", ""}};
+         bbs.tree.listings = {{"ROOT", {Absent("USR", "The host's /usr"), Absent("ROOT.TXT", "At the root")}, {}, {}},
+                              {"UP", {Absent("ROOT.TXT", "At the root"), Absent("USR", "Still not")}, {}, {}},
+                              {"HERE", {Absent("HERE.TXT", "Beside STATUS.DAT")}, {}, {}}};
        },
        Join({Processing("ROOT.DIR"),
-             {"  USR          = The host's /usr", "  NOSUCH.ZQX   = File Does Not Actually Exist!", ""},
-             Summary({.dirs = 1, .good = 1, .bad = 1})}),
-       {Describe("\\USR", "The host's /usr")}},
+             {"  USR          = File Does Not Actually Exist!", "  ROOT.TXT     = At the root", ""},
+             Processing("UP.DIR"),
+             {"  ROOT.TXT     = At the root", "  USR          = File Does Not Actually Exist!", ""},
+             Processing("HERE.DIR"), {"  HERE.TXT     = Beside STATUS.DAT", ""},
+             Summary({.dirs = 3, .good = 3, .bad = 2})}),
+       {Describe("\\ROOT.TXT", "At the root"), Describe("..\\..\\..\\..\\ROOT.TXT", "At the root"),
+        Describe(".\\HERE.TXT", "Beside STATUS.DAT")}},
 
       {"a trailing partial record of UPLOADS.DAT is no area",
        [](BbsRun& bbs) {
@@ -339,12 +347,12 @@ struct ShellDirCase {
   const char* name;
   std::string shell_dir;                                // where the shell is installed
   std::function<std::string(const BbsRun&)> argument;  // the program's argument
-  std::function<std::string(const BbsRun&)> dospath;   // DOSPATH as the command line shows it
+  std::function<std::string(const BbsRun&)> shell_directory;   // the shell directory as the command line shows it
 };
 
 // The shell directory in the forms a sysop types; the command line carries
 // it as given, less one trailing backslash, and is never cut (the one here
-// is longer than DOS's 126 characters whenever DOSPATH has more than 10).
+// is longer than DOS's 126 characters whenever the shell directory has more than 10).
 TEST(AreasE2e, TheShellDirectoryReachesTheCommandLineAsGiven) {
   const std::vector<ShellDirCase> cases = {
       {"a drive path with a blank and a trailing backslash", "C:\\MY 4DOS",
@@ -373,7 +381,7 @@ TEST(AreasE2e, TheShellDirectoryReachesTheCommandLineAsGiven) {
     EXPECT_EQ(run.exit_code, 0) << run.out;
     EXPECT_EQ(AfterBanner(PlainLines(run.out)),
               Join({Processing("AREA.DIR"), {"  LONGNAME.ZIP = " + kForty, ""}, Summary({.dirs = 1, .good = 1})}));
-    EXPECT_EQ(bbs.Log(), LogOf({Describe(kFortyCharPath + "\\LONGNAME.ZIP", kForty, c.dospath(bbs))}));
+    EXPECT_EQ(bbs.Log(), LogOf({Describe(kFortyCharPath + "\\LONGNAME.ZIP", kForty, c.shell_directory(bbs))}));
     EXPECT_EQ(run.err, "");
   }
 }

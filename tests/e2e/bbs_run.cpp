@@ -56,8 +56,8 @@ std::string BbsRun::Log() const {
   return text.str();
 }
 
-std::string Describe(const std::string& dos_file, const std::string& description, const std::string& dospath) {
-  return "/L:" + dospath + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
+std::string Describe(const std::string& dos_file, const std::string& description, const std::string& shell_directory) {
+  return "/L:" + shell_directory + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
 }
 
 std::string LogOf(const std::vector<std::string>& commands) {

@@ -61,9 +61,9 @@ class BbsRun {
   std::optional<tools::TreeLocations> where_;
 };
 
-// The command line the shell in `dospath` gets for one present file.
+// The command line the shell in `shell_directory` gets for one present file.
 std::string Describe(const std::string& dos_file, const std::string& description,
-                     const std::string& dospath = kShellDir);
+                     const std::string& shell_directory = kShellDir);
 // The log the recording shell writes for these command lines.
 std::string LogOf(const std::vector<std::string>& commands);
 

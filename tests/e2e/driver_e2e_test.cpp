@@ -62,7 +62,7 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
        {"C:\\4DOS\\"},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.COM"); },
        {"4DOS not present in path: C:\\4DOS", ""}},
-      {"a single backslash: the shell is looked for in the host's root",
+      {"a single backslash: the shell is looked for in the root of drive C:",
        {"\\"},
        nullptr,
        {"4DOS not present in path: ", ""}},

@@ -238,4 +238,11 @@ Result<std::unique_ptr<HostFile>, Errno> FakeHostFileSystem::OpenForReading(cons
       std::make_unique<FakeHostFile>(entry->bytes, good_bytes, read_error, close_fails, counts_));
 }
 
+Result<std::string, Errno> FakeHostFileSystem::CanonicalPath(const std::string& path) {
+  const std::string normalized = Normalize(path);
+  int error = 0;
+  if (!Find(normalized, error)) return Fail(Errno{error});
+  return normalized;
+}
+
 }  // namespace zundral::test

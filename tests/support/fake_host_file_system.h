@@ -81,6 +81,9 @@ class FakeHostFileSystem : public HostFileSystem {
   EntryKind Stat(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) override;
+  Result<std::string, Errno> CurrentDirectory() override { return current_directory_; }
+  // The normalised path of an existing entry (the fake has no links).
+  Result<std::string, Errno> CanonicalPath(const std::string& path) override;
 
  private:
   struct Entry {

@@ -115,7 +115,7 @@ TEST_F(ListingWalkTest, EntriesAreCleanedBeforeTheyAreTestedAndDescribed) {
 
 TEST_F(ListingWalkTest, DownloadPathGetsOneTrailingBackslash) {
   f.fs.AddFile("/c/FILES/FILE.ZIP");
-  f.fs.AddFile("/FILE.ZIP");
+  f.fs.AddFile("/c/FILE.ZIP");  // "\\" is the root of the current drive
   const struct {
     std::string dlpath, used;
   } cases[] = {{"C:\\FILES", "C:\\FILES\\"}, {"C:\\FILES\\", "C:\\FILES\\"}, {"", "\\"}};
