@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   Console console(stdout_sink, mode);
   DosPathTranslator paths(file_system, environment, WriteErrorLine);
   DosServices dos(paths, file_system, runner);
-  RunPlatform platform{console, dos, stop_signals, WriteErrorLine, ::isatty(STDOUT_FILENO) == 1};
+  RunPlatform platform{console, dos, stop_signals, WriteErrorLine, ::isatty(STDOUT_FILENO) == 1,
+                       FindInstalledShellDirectory()};
   return RunZundral(platform, std::vector<std::string>(argv + 1, argv + argc)).exit_code.value;
 }

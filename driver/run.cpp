@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kVersion = "0.50";
 
 // The phases in their fixed order; a phase that stops the run ends it.
-Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::string>& args) {
+Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::string>& args,
+                                    const std::string& installed_shell_directory) {
   // Options a Linux user types; answered without the banner.
   if (std::optional<std::string> first = FirstArgument(args)) {
     if (*first == "--help" || *first == "-h") {
@@ -38,7 +39,7 @@ Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::stri
   }
   WriteTitleBanner(run.console, "ZUNDRAL", "4DOS File Description Generator For Telegard", kVersion);
   if (run.StopRequested()) return Fail(RunStop::Requested());
-  if (PhaseStatus checked = CheckShellArgument(run, args); !checked.ok()) return Fail(checked.error());
+  if (PhaseStatus checked = CheckShellArgument(run, args, installed_shell_directory); !checked.ok()) return Fail(checked.error());
   if (PhaseStatus found = FindDataFilesDirectory(run); !found.ok()) return Fail(found.error());
   if (run.StopRequested()) return Fail(RunStop::Requested());
   if (PhaseStatus walked = WalkAreas(run); !walked.ok()) return Fail(walked.error());
@@ -93,7 +94,7 @@ std::string RuntimeErrorReport(int number) {
 RunOutcome RunZundral(RunPlatform& platform, const std::vector<std::string>& args) {
   RunContext run{platform.console, platform.dos, platform.stop_signal, {}, {}, {}};
   try {
-    const ExitCode exit_code = EndRun(platform, RunPhases(run, args));
+    const ExitCode exit_code = EndRun(platform, RunPhases(run, args, platform.installed_shell_directory));
     return {exit_code, run.counts};
   } catch (const std::bad_alloc&) {
     platform.console.Finish();

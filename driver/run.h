@@ -33,6 +33,8 @@ struct RunPlatform {
   // Standard output is a terminal: messages there are seen, so a stop's
   // reason is not repeated on standard error.
   bool report_on_terminal = false;
+  // Where the shell stand-in that came with the program lies, if known.
+  std::string installed_shell_directory;
 };
 
 // How a run ended: its exit code and what it counted.

@@ -1,6 +1,8 @@
 #include "driver/shell_argument.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zundral {
 
@@ -20,7 +22,20 @@ void WriteUsage(Console& console) {
   console.WriteLine();
 }
 
-PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args) {
+namespace {
+
+std::string NotRunnableReason(Errno error) {
+  switch (error.value) {
+    case ENOEXEC: return "not a program for this system";
+    case EACCES: return "not executable";
+    default: return std::strerror(error.value);
+  }
+}
+
+}  // namespace
+
+PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args,
+                               const std::string& installed_shell_directory) {
   std::optional<std::string> argument = FirstArgument(args);
   if (!argument) {
     WriteUsage(run.console);
@@ -31,9 +46,23 @@ PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& 
   if (directory.back() == '\\') directory.pop_back();
   run.shell_directory = directory;
 
-  if (run.dos.FileExists(directory + "\\4DOS.COM") && run.dos.FileExists(directory + "\\4DOS*.EXE")) return {};
-  const std::string message = "4DOS not present in path: " + directory;
+  if (!run.dos.FileExists(directory + "\\4DOS.COM") || !run.dos.FileExists(directory + "\\4DOS*.EXE")) {
+    const std::string message = "4DOS not present in path: " + directory;
+    run.console.WriteLine(message);
+    run.console.WriteLine();
+    run.console.RestoreNormalColour();
+    return Fail(RunStop::Planned(message));
+  }
+  // Checked once here rather than failing for every described file.
+  const Status<Errno> runnable = run.dos.CheckProgramRunnable(directory + "\\4DOS.COM");
+  if (runnable.ok()) return {};
+  std::string message = "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
   run.console.WriteLine(message);
+  if (!installed_shell_directory.empty()) {
+    const std::string hint = "Use the 4DOS stand-in in " + installed_shell_directory;
+    run.console.WriteLine(hint);
+    message += "; " + hint;
+  }
   run.console.WriteLine();
   run.console.RestoreNormalColour();
   return Fail(RunStop::Planned(message));

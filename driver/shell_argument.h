@@ -17,9 +17,12 @@ std::optional<std::string> FirstArgument(const std::vector<std::string>& args);
 void WriteUsage(Console& console);
 
 // Takes the shell directory from the first argument (less one trailing
-// backslash) into the run, and makes sure the shell's files are there.
-// Without an argument, or without the shell's files, it writes its message
-// and stops the run.
-PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args);
+// backslash) into the run, and makes sure the shell's files are there and
+// that its 4DOS.COM can be started here. Without an argument, or without a
+// shell to start, it writes its message and stops the run; a 4DOS.COM that
+// this system cannot start is answered with the stand-in that came with
+// the program, `installed_shell_directory` (when known).
+PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args,
+                               const std::string& installed_shell_directory = "");
 
 }  // namespace zundral

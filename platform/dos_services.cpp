@@ -33,4 +33,10 @@ Result<ProgramEnd, Errno> DosServices::RunProgram(std::string_view program, std:
   return runner_.Run(host.value(), argument);
 }
 
+Status<Errno> DosServices::CheckProgramRunnable(std::string_view program) {
+  const Result<std::string, DosError> host = paths_.Translate(program);
+  if (!host.ok()) return Fail(Errno{ENOENT});
+  return runner_.CheckRunnable(host.value());
+}
+
 }  // namespace zundral

@@ -31,6 +31,10 @@ class DosServices {
   // as a blank. A program path that cannot be translated is not started
   // (ENOENT).
   Result<ProgramEnd, Errno> RunProgram(std::string_view program, std::string_view command_line);
+  // Whether the program (a DOS path) can be started here; see
+  // ProgramRunner::CheckRunnable. A path that cannot be translated gives
+  // ENOENT.
+  Status<Errno> CheckProgramRunnable(std::string_view program);
 
  private:
   DosPathTranslator& paths_;

@@ -1,5 +1,7 @@
 #include "platform/posix_process.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +39,23 @@ ConsoleMode DetectConsoleMode(const Environment& env) {
   std::optional<std::string> no_color = env.Get("NO_COLOR");
   mode.colour = mode.terminal && (!no_color || no_color->empty());
   return mode;
+}
+
+std::string FindInstalledShellDirectory() {
+  char program[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length <= 0) return "";
+  const std::string own(program, static_cast<size_t>(length));
+  const std::string directory = own.substr(0, own.rfind('/'));
+  for (const std::string& candidate : {directory + "/../libexec/zundral", directory + "/4dos"}) {
+    if (::access((candidate + "/4DOS.COM").c_str(), X_OK) != 0) continue;
+    char* resolved = ::realpath(candidate.c_str(), nullptr);
+    if (resolved == nullptr) continue;
+    std::string found(resolved);
+    ::free(resolved);
+    return found;
+  }
+  return "";
 }
 
 void WriteErrorLine(const std::string& line) {

@@ -24,6 +24,11 @@ class StdoutSink : public OutputSink {
 // colour unless NO_COLOR is set and not empty.
 ConsoleMode DetectConsoleMode(const Environment& env);
 
+// The directory of the shell stand-in that came with this program:
+// ../libexec/zundral beside an installed program, 4dos/ beside one in its
+// build tree; empty when neither holds a 4DOS.COM.
+std::string FindInstalledShellDirectory();
+
 // One line on standard error.
 void WriteErrorLine(const std::string& line);
 

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/posix_signals.h"
 
@@ -57,7 +61,42 @@ Result<pid_t, Errno> Start(const std::string& program, char* const argv[], const
   return pid;
 }
 
+// The first bytes of a file: enough for "#!" and the ELF identification.
+constexpr size_t kHeaderSize = 20;
+using Header = std::array<unsigned char, kHeaderSize>;
+
+Result<Header, Errno> ReadHeader(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(Errno{errno});
+  Header header{};
+  const ssize_t got = ::read(fd, header.data(), header.size());
+  const int error = errno;
+  ::close(fd);
+  if (got < 0) return Fail(Errno{error});
+  if (static_cast<size_t>(got) < 4) return Fail(Errno{ENOEXEC});
+  return header;
+}
+
+bool IsElf(const Header& header) { return std::memcmp(header.data(), "\x7f" "ELF", 4) == 0; }
+
+// ELF class (4), byte order (5) and machine (18, 19) decide where it runs.
+bool SameMachine(const Header& a, const Header& b) {
+  return a[4] == b[4] && a[5] == b[5] && a[18] == b[18] && a[19] == b[19];
+}
+
 }  // namespace
+
+Status<Errno> PosixProgramRunner::CheckRunnable(const std::string& host_program) {
+  if (::access(host_program.c_str(), X_OK) != 0) return Fail(Errno{errno});
+  const Result<Header, Errno> header = ReadHeader(host_program.c_str());
+  if (!header.ok()) return Fail(header.error());
+  if (header.value()[0] == '#' && header.value()[1] == '!') return {};
+  if (!IsElf(header.value())) return Fail(Errno{ENOEXEC});
+  const Result<Header, Errno> own = ReadHeader("/proc/self/exe");
+  // Without our own header to compare, an ELF program is taken as runnable.
+  if (own.ok() && IsElf(own.value()) && !SameMachine(header.value(), own.value())) return Fail(Errno{ENOEXEC});
+  return {};
+}
 
 Result<ProgramEnd, Errno> PosixProgramRunner::Run(const std::string& host_program, const std::string& argument) {
   std::string program = host_program;

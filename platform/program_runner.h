@@ -26,6 +26,10 @@ class ProgramRunner {
   // child has the interrupt keys; the caller's own handling is back when
   // Run returns. Fails with the errno value when the program cannot start.
   virtual Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument) = 0;
+  // Whether this system can start the program, found without starting it:
+  // EACCES when it may not be executed, ENOEXEC when it is no program that
+  // this system runs (such as a DOS program).
+  virtual Status<Errno> CheckRunnable(const std::string& host_program) = 0;
 };
 
 }  // namespace zundral

@@ -21,7 +21,7 @@ class MainProgramTest : public ::testing::Test {
   explicit MainProgramTest(ConsoleMode mode = test::kPlainConsole)
       : f(mode),
         platform{f.screen.console, f.dos, f.stop, [this](const std::string& line) { errors.push_back(line); },
-                 mode.terminal} {
+                 mode.terminal, "/opt/zundral/libexec/zundral"} {
     f.fs.AddFile("/c/4DOS/4DOS.COM");
     f.fs.AddFile("/c/4DOS/4DOS.EXE");
     f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
@@ -125,6 +125,14 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
       {"no argument", {}, nullptr, "zundral: USAGE:   ZUNDRAL [Path to 4DOS files]"},
       {"unknown option", {"--bogus"}, nullptr, "zundral: Unknown option: --bogus"},
       {"no shell", {"C:\\NONE"}, nullptr, "zundral: 4DOS not present in path: C:\\NONE"},
+      {"a DOS program as the shell", {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.runner.SetNotRunnable("/c/4DOS/4DOS.COM", ENOEXEC); },
+       "zundral: 4DOS.COM in C:\\4DOS cannot be run here (not a program for this system); "
+       "Use the 4DOS stand-in in /opt/zundral/libexec/zundral"},
+      {"a shell that may not be run", {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.runner.SetNotRunnable("/c/4DOS/4DOS.COM", EACCES); },
+       "zundral: 4DOS.COM in C:\\4DOS cannot be run here (not executable); "
+       "Use the 4DOS stand-in in /opt/zundral/libexec/zundral"},
       {"no STATUS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.Remove("/c/BBS/STATUS.DAT"); },
        "zundral: Could Not Find STATUS.DAT File..."},
       {"short STATUS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", "x"); },
@@ -134,13 +142,16 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
   };
   for (const auto& c : cases) {
     errors.clear();
+    f.runner = test::FakeProgramRunner();
     f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
     f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", "");
     if (c.damage) c.damage(f);
     f.screen.sink.Clear();
     EXPECT_EQ(Run(c.args), 1) << c.label;
     EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.label;
-    EXPECT_NE(f.Output().find(c.error.substr(9)), std::string::npos) << c.label;
+    // The report holds the reason; the line on standard error may join a
+    // second report line to it.
+    EXPECT_NE(f.Output().find(c.error.substr(9, c.error.find(';') - 9)), std::string::npos) << c.label;
     EXPECT_EQ(f.Output().find("Finished"), std::string::npos) << c.label;
   }
 }
@@ -157,8 +168,9 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
   for (const auto& c : cases) {
     test::RunFixture r;
     std::vector<std::string> lines;
-    RunPlatform run_platform{r.screen.console, r.dos, r.stop, [&](const std::string& line) { lines.push_back(line); },
-                             false};
+    RunPlatform run_platform{r.screen.console, r.dos,
+                             r.stop,           [&](const std::string& line) { lines.push_back(line); },
+                             false,            ""};
     r.fs.AddFile("/c/4DOS/4DOS.COM");
     r.fs.AddFile("/c/4DOS/4DOS.EXE");
     r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
@@ -201,7 +213,7 @@ TEST_F(MainProgramTest, AReportThatCannotBeWrittenStopsTheRun) {
   errors.clear();
   r.screen.sink.FailWrites(EPIPE);
   RunPlatform quiet{r.screen.console, r.dos, r.stop, [this](const std::string& line) { errors.push_back(line); },
-                    false};
+                    false, ""};
   EXPECT_EQ(RunZundral(quiet, {"C:\\4DOS"}).exit_code.value, 141);
   // The stop's own reason still goes out; the lost report gets no line.
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: 4DOS not present in path: C:\\4DOS"});

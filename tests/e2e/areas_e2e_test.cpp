@@ -209,19 +209,6 @@ std::vector<AreaCase> Cases() {
        2,
        {"ZUNDRAL_SHELL_EXIT=3"}},
 
-      {"a shell that cannot be started is reported and the file stays counted",
-       [](BbsRun& bbs) {
-         bbs.tree.shell->program.reset();  // 4DOS.COM is an empty file that may not be executed
-         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
-         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One")}, {}, {}}};
-       },
-       Join({Processing("AREA.DIR"),
-             {"  ONE.ZIP      = One", "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (Permission denied)",
-              ""},
-             Summary({.dirs = 1, .good = 1, .not_recorded = 1})}),
-       {},
-       2},
-
       {"a shell ended by a signal other than SIGINT is reported and the walk goes on",
        [](BbsRun& bbs) {
          bbs.tree.shell->program = WriteScript(bbs.scratch(), "terminated.sh",

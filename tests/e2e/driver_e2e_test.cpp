@@ -15,6 +15,12 @@
 namespace zundral::test {
 namespace {
 
+// The stand-in beside the program in the build tree, which it names when a
+// shell directory holds no program it can start.
+std::string BuiltShellDirectory() {
+  return std::filesystem::canonical(std::filesystem::path(ZUNDRAL_PROGRAM).parent_path() / "4dos").string();
+}
+
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kUsage = {
@@ -66,6 +72,21 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
        {"\\"},
        nullptr,
        {"4DOS not present in path: ", ""}},
+      // A 4DOS.COM that this system cannot start is found before the walk,
+      // and the stand-in that came with the program is named.
+      {"a 4DOS.COM that may not be executed",
+       {kShellDir},
+       [](const tools::TreeLocations& where) { fs::permissions(*where.shell_dir / "4DOS.COM", fs::perms::owner_read); },
+       {"4DOS.COM in C:\\4DOS cannot be run here (not executable)",
+        "Use the 4DOS stand-in in " + BuiltShellDirectory(), ""}},
+      {"a DOS program as 4DOS.COM",
+       {kShellDir},
+       [](const tools::TreeLocations& where) {
+         tools::WriteBytes(*where.shell_dir / "4DOS.COM", tools::Bytes{'M', 'Z', 0x90, 0x00, 0x03, 0x00});
+         fs::permissions(*where.shell_dir / "4DOS.COM", fs::perms::owner_all);
+       },
+       {"4DOS.COM in C:\\4DOS cannot be run here (not a program for this system)",
+        "Use the 4DOS stand-in in " + BuiltShellDirectory(), ""}},
       {"a shell directory on an unmapped drive",
        {"Q:\\4DOS"},
        nullptr,
@@ -122,7 +143,9 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     // Standard output is redirected: the stop's first line also goes to
     // standard error.
-    EXPECT_EQ(run.err, c.err + "zundral: " + c.lines.front() + "\n");
+    std::string reason = c.lines.front();
+    if (c.lines.size() > 1 && c.lines[1].starts_with("Use ")) reason += "; " + c.lines[1];
+    EXPECT_EQ(run.err, c.err + "zundral: " + reason + "\n");
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
   }
 }

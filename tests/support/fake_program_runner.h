@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class FakeProgramRunner : public ProgramRunner {
     return result;
   }
 
+  Status<Errno> CheckRunnable(const std::string& host_program) override {
+    auto it = not_runnable_.find(host_program);
+    if (it == not_runnable_.end()) return {};
+    return Fail(Errno{it->second});
+  }
+  // CheckRunnable of this host program fails with the errno value.
+  void SetNotRunnable(const std::string& host_program, int error) { not_runnable_[host_program] = error; }
+
   // The next runs return these results, in order; then the default.
   void QueueResult(Outcome result) { scripted_.push_back(result); }
   void SetDefaultResult(Outcome result) { default_result_ = result; }
@@ -45,6 +54,7 @@ class FakeProgramRunner : public ProgramRunner {
   std::deque<Outcome> scripted_;
   Outcome default_result_ = ProgramEnd::Exited(0);
   std::function<void(const Call&)> on_run_;
+  std::map<std::string, int> not_runnable_;
 };
 
 }  // namespace zundral::test
