@@ -162,8 +162,9 @@ std::string DosPathTranslator::OnCurrentDrive(std::string_view dos_path, const C
 
 Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::string_view dos_path) {
   // A path without a drive lies on the current drive, as on DOS; only a
-  // path that begins with "/" is a host path of its own.
-  if (!HasDrive(dos_path) && !(!dos_path.empty() && dos_path[0] == '/')) {
+  // path that begins with "/" is a host path of its own. An empty path
+  // names nothing.
+  if (!dos_path.empty() && !HasDrive(dos_path) && dos_path[0] != '/') {
     if (const std::optional<CurrentDrive>& drive = FindCurrentDrive())
       return ResolveDirectory(OnCurrentDrive(dos_path, *drive));
   }

@@ -181,6 +181,86 @@ TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
   EXPECT_EQ(fs.ListCalls("/srv/dos/c"), 1);
 }
 
+// A path without a drive lies on the drive whose directory holds the
+// current directory (the deepest of them); "/" still begins a host path.
+TEST_F(DosPathTest, PathsWithoutADriveLieOnTheCurrentDrive) {
+  env.Set("ZUNDRAL_DRIVE_E", "/srv/dos/c/BBS");  // a drive inside drive C
+  fs.AddFile("/srv/dos/c/FILES/A.ZIP", "a");
+  fs.AddFile("/srv/dos/c/BBS/GFILES/UPLOADS.DAT", "u");
+  fs.AddFile("/etc/passwd", "p");
+  const struct {
+    const char* current_directory;
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"/srv/dos/c/FILES", "A.ZIP", "/srv/dos/c/FILES/A.ZIP"},
+      {"/srv/dos/c/FILES", "\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      {"/srv/dos/c/FILES", "\\", "error 2"},
+      {"/srv/dos/c/FILES", "", "error 2"},
+      {"/srv/dos/c/FILES", "..\\..\\..\\..\\etc\\passwd", "error 3"},
+      {"/srv/dos/c/FILES", "..\\..\\..\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      {"/srv/dos/c/FILES", "/etc/passwd", "/etc/passwd"},
+      // The deepest drive wins: inside E: (/srv/dos/c/BBS), "\\" is E:'s root.
+      {"/srv/dos/c/BBS/GFILES", "\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"/srv/dos/c/BBS/GFILES", "..\\..\\4DOS.COM", "error 2"},
+      {"/srv/dos/c/BBS/GFILES", "UPLOADS.DAT", "/srv/dos/c/BBS/GFILES/UPLOADS.DAT"},
+      // Outside every drive, a path without a drive is a host path.
+      {"/home/sysop/bbs", "\\4DOS.COM", "/4DOS.COM"},
+      {"/home/sysop/bbs", "..\\NOTES.TXT", "/home/sysop/NOTES.TXT"},
+  };
+  for (const auto& c : cases) {
+    fs.SetCurrentDirectory(c.current_directory);
+    DosPathTranslator fresh(fs, env, nullptr);
+    Result<std::string, DosError> result = fresh.Translate(c.dos);
+    const std::string host =
+        result.ok() ? fs.Normalize(result.value()) : "error " + std::to_string(static_cast<int>(result.error()));
+    EXPECT_EQ(host, c.host) << c.current_directory << " " << c.dos;
+  }
+}
+
+// A drive variable that names no absolute directory leaves the drive
+// without files, and says so once, with its value.
+TEST_F(DosPathTest, DriveVariablesThatNameNoDirectoryAreReportedOnce) {
+  fs.AddFile("/srv/file", "f");
+  const struct {
+    const char* value;
+    const char* warning;
+  } cases[] = {
+      {"srv/dos/c", "zundral: ZUNDRAL_DRIVE_D=srv/dos/c is not an absolute path; drive D: is taken as not mapped"},
+      {"/srv/dos/cc", "zundral: ZUNDRAL_DRIVE_D=/srv/dos/cc does not exist; drive D: is taken as not mapped"},
+      {"/srv/file", "zundral: ZUNDRAL_DRIVE_D=/srv/file is not a directory; drive D: is taken as not mapped"},
+  };
+  for (const auto& c : cases) {
+    env.Set("ZUNDRAL_DRIVE_D", c.value);
+    std::vector<std::string> lines;
+    DosPathTranslator fresh(fs, env, [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(ErrorOf(fresh.Translate("D:\\BBS\\STATUS.DAT")), DosError::kInvalidDrive) << c.value;
+    EXPECT_EQ(ErrorOf(fresh.Translate("d:\\X")), DosError::kInvalidDrive) << c.value;
+    EXPECT_EQ(lines, std::vector<std::string>{c.warning});
+  }
+}
+
+// On DOS a final dot with nothing after it is no part of a name.
+TEST_F(DosPathTest, AFinalDotIsNoPartOfAName) {
+  fs.AddFile("/srv/dos/c/FILES/FILE", "a");
+  fs.AddFile("/srv/dos/c/FILES/NODOT.", "b");
+  fs.AddFile("/srv/dos/c/FILES/TWO.DOTS.", "c");
+  EXPECT_EQ(HostOf("C:\\FILES\\FILE."), "/srv/dos/c/FILES/FILE");
+  EXPECT_EQ(HostOf("C:\\FILES\\file."), "/srv/dos/c/FILES/FILE");
+  EXPECT_EQ(HostOf("C:\\FILES\\NODOT"), "/srv/dos/c/FILES/NODOT.");
+  EXPECT_EQ(HostOf("C:\\FILES.\\NODOT."), "/srv/dos/c/FILES/NODOT.");
+  EXPECT_EQ(HostOf("C:\\FILES\\TWO.DOTS"), "/srv/dos/c/FILES/TWO.DOTS.");
+  EXPECT_EQ(HostOf("C:\\FILES\\FIL"), "error 2");
+  EXPECT_EQ(HostOf("C:\\FILES\\FILE.."), "error 2");
+}
+
+TEST_F(DosPathTest, ANameLongerThanTheHostTakesIsNamedSo) {
+  EXPECT_EQ(HostOf("C:\\" + std::string(256, 'N')), "error 206");
+  EXPECT_EQ(HostOf("C:\\" + std::string(256, 'D') + "\\X"), "error 206");
+  EXPECT_EQ(HostOf("C:\\" + std::string(255, 'N')), "error 2");
+  EXPECT_EQ(DosErrorFromErrno(Errno{ENAMETOOLONG}), DosError::kNameTooLong);
+}
+
 TEST(DosErrorFromErrnoTest, MapsTheCommonErrors) {
   EXPECT_EQ(DosErrorFromErrno(Errno{ENOENT}), DosError::kFileNotFound);
   EXPECT_EQ(DosErrorFromErrno(Errno{ENOTDIR}), DosError::kPathNotFound);

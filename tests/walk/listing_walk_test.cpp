@@ -160,6 +160,18 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   EXPECT_NE(f.Output().find("  ..\\..\\X      = File Does Not Actually Exist!\n"), std::string::npos);
 }
 
+// A final dot is no part of a DOS name: the listed name finds the file
+// either way, and the shell gets the name as listed.
+TEST_F(ListingWalkTest, ANameWithAFinalDotFindsTheFileWithout) {
+  f.fs.AddFile("/c/FILES/README");
+  f.fs.AddFile("/c/FILES/NODOT.");
+  WriteListing({Entry("README.", "r"), Entry("NODOT", "n")});
+  Walk("C:\\FILES");
+  EXPECT_EQ(counts().present_files, 2);
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\README. \"r\"",
+                                                   "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\NODOT \"n\""}));
+}
+
 // The shell must read back the very path that was tested: a download path
 // with a quote or a control byte, or one beginning with a blank, is none it
 // can carry.
