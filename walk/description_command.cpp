@@ -46,9 +46,10 @@ void RunDescriptionCommand(RunContext& run, std::string_view file_path, std::str
   run.console.Flush();
   const Result<ProgramEnd, Errno> result = run.dos.RunProgram(program, tail);
 
-  if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled && result->value == SIGINT) {
-    run.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
-    return;
+  if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
+    if (result->value == SIGINT) run.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
+    // A shell ended by the signal that stops the run is no failure of its own.
+    if (run.stop_signal.Pending() != 0) return;
   }
   const std::string reason = FailureReason(result, program);
   if (reason.empty()) return;

@@ -219,6 +219,55 @@ TEST_F(MainProgramTest, AReportThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: 4DOS not present in path: C:\\4DOS"});
 }
 
+// An area whose flag set holds bit 2 keeps its listing in its download
+// directory; other bits change nothing.
+TEST_F(MainProgramTest, AreasReadTheirListingWhereTheirFlagSetSays) {
+  const struct {
+    const char* label;
+    uint8_t flags;
+    std::string download_path;
+    std::vector<std::string> listings;  // host paths holding AREA.DIR
+    int exit_code;
+    std::string report;
+  } cases[] = {
+      {"flag set, listing in the download directory", 0x04, "C:\\FILES", {"/c/FILES/AREA.DIR"}, 0,
+       "  FILE.ZIP     = In FILES\n\n"},
+      {"flag set, listing only in the data-files directory", 0x04, "C:\\FILES", {"/c/BBS/GFILES/AREA.DIR"}, 2,
+       "Could not read C:\\FILES\\AREA.DIR\n\n"},
+      {"flag clear", 0x00, "C:\\FILES", {"/c/BBS/GFILES/AREA.DIR", "/c/FILES/AREA.DIR"}, 0,
+       "  FILE.ZIP     = In GFILES\n\n"},
+      {"other flags only", 0xFB, "C:\\FILES", {"/c/BBS/GFILES/AREA.DIR", "/c/FILES/AREA.DIR"}, 0,
+       "  FILE.ZIP     = In GFILES\n\n"},
+      {"flag set, download directory on an unmapped drive", 0x04, "Q:\\FILES", {"/c/BBS/GFILES/AREA.DIR"}, 2,
+       "Could not read Q:\\FILES\\AREA.DIR\n\n"},
+  };
+  for (const auto& c : cases) {
+    test::RunFixture r;
+    RunPlatform run_platform{r.screen.console, r.dos, r.stop, [](const std::string&) {}, false, ""};
+    r.fs.AddFile("/c/4DOS/4DOS.COM");
+    r.fs.AddFile("/c/4DOS/4DOS.EXE");
+    r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
+    AreaFields area;
+    area.filename = "AREA";
+    area.dlpath = c.download_path;
+    area.fbstat = c.flags;
+    r.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads({area}));
+    r.fs.AddFile("/c/FILES/FILE.ZIP");
+    for (const std::string& listing : c.listings) {
+      const char* where = listing.starts_with("/c/FILES") ? "In FILES" : "In GFILES";
+      r.fs.AddFile(listing, tools::EncodeListing({EntryFields{"FILE.ZIP", where, 0}}));
+    }
+    const RunOutcome outcome = RunZundral(run_platform, {"C:\\4DOS"});
+    EXPECT_EQ(outcome.exit_code.value, c.exit_code) << c.label;
+    const std::string out = r.Output();
+    EXPECT_NE(out.find("Processing *.DIR file: AREA.DIR\n\n" + c.report), std::string::npos) << c.label << "\n" << out;
+    const bool described = c.exit_code == 0;
+    EXPECT_EQ(outcome.counts.present_files, described ? 1 : 0) << c.label;
+    EXPECT_EQ(outcome.counts.listings_processed, described ? 1 : 0) << c.label;
+    EXPECT_EQ(r.runner.calls().size(), described ? 1u : 0u) << c.label;
+  }
+}
+
 class TerminalMainProgramTest : public MainProgramTest {
  protected:
   TerminalMainProgramTest() : MainProgramTest(test::kTerminalConsole) {}

@@ -45,6 +45,8 @@ ChildResult BbsRun::Run(const RunSettings& settings) {
     options.env.push_back(setting);
   }
   options.stdout_is_terminal = settings.stdout_is_terminal;
+  options.stdout_file = settings.stdout_file;
+  options.stdout_closed = settings.stdout_closed;
   options.while_running = settings.while_running;
   return RunChild(options);
 }

@@ -34,6 +34,8 @@ struct RunSettings {
   std::vector<std::string> args = {kShellDir};
   std::vector<std::string> env;  // NAME=VALUE, replacing a preset of that name
   bool stdout_is_terminal = false;
+  std::filesystem::path stdout_file;  // standard output on this file instead
+  bool stdout_closed = false;
   std::function<void(pid_t, const std::string&)> while_running;
 };
 

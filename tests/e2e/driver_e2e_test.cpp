@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+
 #include "bbs_run.h"
 #include "report_text.h"
 
@@ -216,6 +219,85 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
     EXPECT_EQ(AfterBanner(lines), expected);
     EXPECT_TRUE(run.out.ends_with(terminal ? "^C\r\n\x1b[0m" : "^C\n")) << run.out;
     EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
+  }
+}
+
+// A stop signal sent to zundral alone while the shell runs is passed on to
+// the shell, which ends at once; zundral waits for it and ends the run: an
+// interrupt key as Ctrl-C does, a termination with 128 + its number and a
+// line on standard error. The next file is not described, and on a
+// terminal the colours are reset.
+TEST(DriverE2e, StopSignalsToTheProgramAloneReachTheShellAndEndTheRun) {
+  const struct {
+    int signal;
+    int exit_code;
+    bool break_mark;
+  } cases[] = {{SIGINT, 255, true}, {SIGQUIT, 255, true}, {SIGTERM, 143, false}, {SIGHUP, 129, false}};
+  for (const auto& c : cases) {
+    for (const bool terminal : {false, true}) {
+      SCOPED_TRACE(std::string(strsignal(c.signal)) + (terminal ? " on a terminal" : " into a pipe"));
+      BbsRun bbs;
+      bbs.tree.shell->program = fs::path(ZUNDRAL_SLOW_SHELL);
+      bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
+      bbs.tree.listings = {{"SLOW", {Present("FIRST.ZIP", "First file"), Present("SECOND.ZIP", "Second")}, {}, {}}};
+      bool sent = false;
+      RunSettings settings;
+      settings.stdout_is_terminal = terminal;
+      settings.while_running = [&](pid_t pid, const std::string&) {
+        if (!sent && !bbs.Log().empty()) {
+          ::kill(pid, c.signal);
+          sent = true;
+        }
+      };
+      const auto start = std::chrono::steady_clock::now();
+      const ChildResult run = bbs.Run(settings);
+
+      ASSERT_TRUE(sent) << "the shell never started";
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << "the shell ran on";
+      EXPECT_EQ(run.signal, 0) << "zundral must end by itself";
+      EXPECT_EQ(run.exit_code, c.exit_code);
+      EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
+      EXPECT_EQ(run.out.find("SECOND.ZIP"), std::string::npos);
+      EXPECT_EQ(run.out.find("not recorded"), std::string::npos);
+      const std::string end_mark = terminal ? "^C\r\n" : "^C\n";
+      EXPECT_EQ(run.out.find(end_mark) != std::string::npos, c.break_mark) << run.out;
+      if (terminal) {
+        EXPECT_TRUE(run.out.ends_with("\x1b[0m")) << "colours left set";
+      }
+      if (c.break_mark) {
+        EXPECT_EQ(run.err, "");
+      } else {
+        EXPECT_EQ(run.err, "zundral: run stopped by signal " + std::to_string(c.signal) + " (" + strsignal(c.signal) + ")\n");
+      }
+    }
+  }
+}
+
+// A report that cannot be written is no success: the run stops with one
+// line on standard error.
+TEST(DriverE2e, AReportThatCannotBeWrittenEndsTheRunWithExitCode1) {
+  const struct {
+    const char* label;
+    fs::path file;
+    bool closed;
+    std::string reason;
+  } cases[] = {
+      {"a full disk", "/dev/full", false, "No space left on device"},
+      {"a closed standard output", "", true, "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    BbsRun bbs;
+    bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One"), Present("TWO.ZIP", "Two")}, {}, {}}};
+    RunSettings settings;
+    settings.stdout_file = c.file;
+    settings.stdout_closed = c.closed;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "zundral: cannot write the report: " + c.reason + "\n");
+    // The first write fails before the first shell starts; no further one runs.
+    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\ONE.ZIP", "One")}));
   }
 }
 

@@ -69,6 +69,11 @@ ChildResult RunChild(const ChildOptions& options) {
   if (::pipe2(err_fds, O_CLOEXEC) != 0) Fail("pipe");
   const int null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null_in < 0) Fail("/dev/null");
+  int file_out = -1;
+  if (!options.stdout_file.empty()) {
+    file_out = ::open(options.stdout_file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file_out < 0) Fail(options.stdout_file.string());
+  }
 
   const pid_t pid = ::fork();
   if (pid < 0) Fail("fork");
@@ -77,7 +82,11 @@ ChildResult RunChild(const ChildOptions& options) {
     ::setpgid(0, 0);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::dup2(null_in, STDIN_FILENO);
-    ::dup2(out_write, STDOUT_FILENO);
+    if (options.stdout_closed) {
+      ::close(STDOUT_FILENO);
+    } else {
+      ::dup2(file_out >= 0 ? file_out : out_write, STDOUT_FILENO);
+    }
     ::dup2(err_fds[1], STDERR_FILENO);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
@@ -86,6 +95,7 @@ ChildResult RunChild(const ChildOptions& options) {
   ::close(out_write);
   ::close(err_fds[1]);
   ::close(null_in);
+  if (file_out >= 0) ::close(file_out);
 
   ChildResult result;
   pollfd fds[2] = {{out_read, POLLIN, 0}, {err_fds[0], POLLIN, 0}};

@@ -22,6 +22,10 @@ struct ChildOptions {
   // Standard output on a pseudo-terminal in raw mode (bytes unchanged)
   // instead of a pipe.
   bool stdout_is_terminal = false;
+  // Standard output opened on this file (such as /dev/full) instead, or
+  // closed; either way `out` stays empty.
+  std::filesystem::path stdout_file;
+  bool stdout_closed = false;
   // Called every few milliseconds while the child runs, with its process
   // group id (the child's pid) and its standard output so far.
   std::function<void(pid_t, const std::string&)> while_running;
