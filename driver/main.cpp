@@ -1,10 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/dosbox_option.h"
 #include "driver/main_program.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/dos_services.h"
+#include "platform/drive_environment.h"
+#include "platform/drive_export.h"
 #include "platform/posix_host_file_system.h"
 #include "platform/posix_process.h"
 #include "platform/posix_program_runner.h"
@@ -17,11 +20,24 @@ int main(int argc, char** argv) {
   PosixHostFileSystem file_system;
   PosixProgramRunner runner;
   StdoutSink stdout_sink;
+  // Drives from a DOSBox configuration, for the translator and the shell.
+  Result<DosboxOption, std::string> dosbox =
+      TakeDosboxOption(std::vector<std::string>(argv + 1, argv + argc), environment, file_system);
+  if (!dosbox.ok()) {
+    WriteErrorLine(dosbox.error());
+    return 1;
+  }
+  for (const std::string& note : dosbox->notes) WriteErrorLine(note);
+  DriveEnvironment drive_environment(environment, dosbox->drives);
+  if (!ExportDriveVariables(drive_environment, dosbox->drives).ok()) {
+    WriteErrorLine("zundral: out of memory for the drive variables");
+    return 1;
+  }
 
   ProgramState state;
   Console console(stdout_sink, state.INOUTRES, ctrl_break, DetectConsoleMode(environment));
-  DosPathTranslator paths(file_system, environment, WriteErrorLine);
+  DosPathTranslator paths(file_system, drive_environment, WriteErrorLine);
   DosServices dos(paths, file_system, runner);
   Program program{state, console, dos, ctrl_break};
-  return RunZundral(program, std::vector<std::string>(argv + 1, argv + argc));
+  return RunZundral(program, dosbox->args);
 }

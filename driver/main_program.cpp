@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include <zundral/version.h>
+
 #include "bbsdata/area_list.h"
 #include "bbsdata/status_file.h"
 #include "driver/command_line.h"
@@ -23,11 +25,11 @@ int Run(Program& program, const std::vector<std::string>& args) {
       return 0;
     }
     if (*first == "--version") {
-      program.console.WriteLn("ZUNDRAL 0.50");
+      program.console.WriteLn("ZUNDRAL " ZUNDRAL_VERSION);
       return 0;
     }
   }
-  ORVASTITLE(program, "ZUNDRAL", "4DOS File Description Generator For Telegard", "0.50");
+  ORVASTITLE(program, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION);
   CHECKPARM(program, args);
   GETSTATUSDAT(program);
   FINDDIRFILE(program);
