@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/dosbox_option.h"
 #include "driver/run.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/dos_services.h"
+#include "platform/drive_environment.h"
+#include "platform/drive_export.h"
 #include "platform/posix_host_file_system.h"
 #include "platform/posix_process.h"
 #include "platform/posix_program_runner.h"
@@ -20,12 +23,24 @@ int main(int argc, char** argv) {
   PosixHostFileSystem file_system;
   PosixProgramRunner runner;
   StdoutSink stdout_sink;
+  // Drives from a DOSBox configuration, for the translator and the shell.
+  Result<DosboxOption, std::string> dosbox =
+      TakeDosboxOption(std::vector<std::string>(argv + 1, argv + argc), environment, file_system);
+  if (!dosbox.ok()) {
+    WriteErrorLine(dosbox.error());
+    return 1;
+  }
+  for (const std::string& note : dosbox->notes) WriteErrorLine(note);
+  DriveEnvironment drive_environment(environment, dosbox->drives);
+  if (!ExportDriveVariables(drive_environment, dosbox->drives).ok()) {
+    WriteErrorLine("zundral: out of memory for the drive variables");
+    return 1;
+  }
 
-  const ConsoleMode mode = DetectConsoleMode(environment);
-  Console console(stdout_sink, mode);
-  DosPathTranslator paths(file_system, environment, WriteErrorLine);
+  Console console(stdout_sink, DetectConsoleMode(environment));
+  DosPathTranslator paths(file_system, drive_environment, WriteErrorLine);
   DosServices dos(paths, file_system, runner);
   RunPlatform platform{console, dos, stop_signals, WriteErrorLine, ::isatty(STDOUT_FILENO) == 1,
                        FindInstalledShellDirectory()};
-  return RunZundral(platform, std::vector<std::string>(argv + 1, argv + argc)).exit_code.value;
+  return RunZundral(platform, dosbox->args).exit_code.value;
 }

@@ -10,11 +10,10 @@
 #include "driver/summary.h"
 #include "driver/title_banner.h"
 #include "walk/area_walk.h"
+#include "zundral/version.h"
 
 namespace zundral {
 namespace {
-
-constexpr const char* kVersion = "0.50";
 
 // The phases in their fixed order; a phase that stops the run ends it.
 Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::string>& args,
@@ -26,7 +25,7 @@ Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::stri
       return exit_code::kComplete;
     }
     if (*first == "--version") {
-      run.console.WriteLine(std::string("ZUNDRAL ") + kVersion);
+      run.console.WriteLine("ZUNDRAL " ZUNDRAL_VERSION);
       return exit_code::kComplete;
     }
     if (first->front() == '-') {
@@ -37,7 +36,7 @@ Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::stri
       return Fail(RunStop::Planned(message));
     }
   }
-  WriteTitleBanner(run.console, "ZUNDRAL", "4DOS File Description Generator For Telegard", kVersion);
+  WriteTitleBanner(run.console, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION);
   if (run.StopRequested()) return Fail(RunStop::Requested());
   if (PhaseStatus checked = CheckShellArgument(run, args, installed_shell_directory); !checked.ok()) return Fail(checked.error());
   if (PhaseStatus found = FindDataFilesDirectory(run); !found.ok()) return Fail(found.error());

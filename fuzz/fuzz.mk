@@ -11,7 +11,7 @@ FUZZ_TARGETS := fuzz_run fuzz_descript_ion fuzz_command_tail
 
 fuzz-build:
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZUNDRAL_FUZZ=ON -DZUNDRAL_TESTS=OFF >/dev/null
+	  -DZUNDRAL_FUZZ=ON -DZUNDRAL_TESTS=OFF -DZUNDRAL_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(or $(JOBS),2) --target $(FUZZ_TARGETS)
 
 fuzz: fuzz-build

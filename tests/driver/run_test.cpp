@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
+#include <zundral/version.h>
 
 #include <cerrno>
 #include <csignal>
@@ -14,7 +15,7 @@ namespace {
 using tools::AreaFields;
 using tools::EntryFields;
 
-constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v0.50\n\n";
+constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
 
 class MainProgramTest : public ::testing::Test {
  protected:
@@ -66,7 +67,7 @@ TEST_F(MainProgramTest, HelpAndVersionAnswerWithoutTheBanner) {
   EXPECT_EQ(f.Output(), "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n");
   f.screen.sink.Clear();
   EXPECT_EQ(Run({"--version"}), 0);
-  EXPECT_EQ(f.Output(), "ZUNDRAL 0.50\n");
+  EXPECT_EQ(f.Output(), "ZUNDRAL " ZUNDRAL_VERSION "\n");
 }
 
 TEST_F(MainProgramTest, FailuresAreCountedAndEndWithExitCode2) {
@@ -278,7 +279,7 @@ TEST_F(TerminalMainProgramTest, BannerAndSummaryAreColouredAndTheColoursReset) {
   EXPECT_EQ(f.Output(),
             "\x1b[2J\x1b[H"
             "\x1b[94mZUNDRAL \x1b[97m4DOS File Description Generator For Telegard"
-            "\x1b[93m by the Zundral crew \x1b[97mv0.50\r\n\r\n\x1b[0m"
+            "\x1b[93m by the Zundral crew \x1b[97mv" ZUNDRAL_VERSION "\r\n\r\n\x1b[0m"
             "\x1b[92mZUNDRAL Finished!\r\n\r\n"
             "\x1b[97mTotal *.DIR Files Processed: 0\r\n"
             "       Total Good Filenames: 0\r\n"

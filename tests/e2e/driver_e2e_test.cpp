@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <zundral/version.h>
 
 #include <chrono>
 #include <cstring>
@@ -157,7 +158,7 @@ TEST(DriverE2e, HelpAndVersionAnswerWithoutBannerOrBbs) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"--help", kUsage},
       {"-h", kUsage},
-      {"--version", {"ZUNDRAL 0.50"}},
+      {"--version", {"ZUNDRAL " ZUNDRAL_VERSION}},
   };
   for (const auto& [option, lines] : cases) {
     SCOPED_TRACE(option);

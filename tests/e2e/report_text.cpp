@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include <zundral/version.h>
+
 namespace zundral::test {
 
 std::vector<std::string> SplitKeepingLast(std::string_view text, std::string_view separator) {
@@ -23,7 +25,7 @@ std::vector<std::string> PlainLines(std::string_view out) {
 
 bool IsBannerLine(std::string_view line) {
   constexpr std::string_view kStart = "ZUNDRAL 4DOS File Description Generator For Telegard ";
-  constexpr std::string_view kEnd = " v0.50";
+  constexpr std::string_view kEnd = " v" ZUNDRAL_VERSION;
   return line.size() >= kStart.size() + kEnd.size() && line.starts_with(kStart) && line.ends_with(kEnd);
 }
 

@@ -22,7 +22,7 @@ std::vector<std::string> PlainLines(std::string_view out);
 std::vector<std::string> AfterBanner(const std::vector<std::string>& lines);
 
 // True when the banner line is "ZUNDRAL ", the description, a credit text
-// that begins and ends with a blank, and "v0.50".
+// that begins and ends with a blank, and "v" and the version.
 bool IsBannerLine(std::string_view line);
 
 // The lines of one listing's announcement: the "Processing" line and the

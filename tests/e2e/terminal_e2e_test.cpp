@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <zundral/version.h>
 
 #include "bbs_run.h"
 #include "report_text.h"
@@ -146,14 +147,14 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   ExpectCells(screen, 0, 0, "ZUNDRAL ", 94);
   ExpectCells(screen, 0, 8, description, 97);
   const std::string& title = screen[0].text;
-  const size_t version = title.rfind("v0.50");
+  const size_t version = title.rfind("v" ZUNDRAL_VERSION);
   ASSERT_NE(version, std::string::npos) << title;
   ASSERT_GT(version, 8 + description.size() + 1) << "no credit text";
   const size_t credit = 8 + description.size();
   ExpectCells(screen, 0, credit, title.substr(credit, version - credit), 93);
   EXPECT_EQ(title[credit], ' ');
   EXPECT_EQ(title[version - 1], ' ');
-  ExpectCells(screen, 0, version, "v0.50", 97);
+  ExpectCells(screen, 0, version, "v" ZUNDRAL_VERSION, 97);
   EXPECT_EQ(title.size(), version + 5);
   EXPECT_EQ(screen[1].text, "");
 

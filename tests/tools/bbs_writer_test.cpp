@@ -42,6 +42,12 @@ TEST_P(NumberFieldTest, LandsAtItsOffsetOnly) {
   EXPECT_EQ(RecordImage(layout).SetNumber(c.field, c.value).bytes(), expected);
 }
 
+// Test names: the record, the field and the value.
+std::string NumberCaseName(const ::testing::TestParamInfo<NumberCase>& info) {
+  const NumberCase& c = info.param;
+  return c.record + "_" + c.field + "_" + (c.value < 0 ? "minus_" + std::to_string(-c.value) : std::to_string(c.value));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, NumberFieldTest,
     ::testing::Values(NumberCase{"SYSTATREC", "MAXUSERS", 0x1234, 685, {0x34, 0x12}},
@@ -58,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"ULFREC", "BLOCKS", -1, 79, {0xFF, 0xFF}},
                       NumberCase{"ULFREC", "BLOCKS", -32768, 79, {0x00, 0x80}},
                       NumberCase{"ULFREC", "OWNER", 0x0102, 81, {0x02, 0x01}},
-                      NumberCase{"ULFREC", "VPOINTER", 0x7FFFFFFF, 131, {0xFF, 0xFF, 0xFF, 0x7F}}));
+                      NumberCase{"ULFREC", "VPOINTER", 0x7FFFFFFF, 131, {0xFF, 0xFF, 0xFF, 0x7F}}),
+    NumberCaseName);
 
 // A counted string of full capacity: the length byte at the offset, the
 // characters after it, nothing else; one character more does not fit.
@@ -84,6 +91,11 @@ TEST_P(StringFieldTest, FillsItsCapacityAtItsOffset) {
   EXPECT_THROW(RecordImage(layout).SetString(c.field, text + "X"), std::length_error);
 }
 
+// Test names: the record and the field.
+std::string StringCaseName(const ::testing::TestParamInfo<StringCase>& info) {
+  return info.param.record + "_" + info.param.field;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, StringFieldTest,
                          ::testing::Values(StringCase{"SYSTATREC", "GFILEPATH", 0, 79},
                                            StringCase{"SYSTATREC", "BBSNAME", 560, 80},
@@ -100,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, StringFieldTest,
                                            StringCase{"ULFREC", "FILENAME", 0, 12},
                                            StringCase{"ULFREC", "DESCRIPTION", 13, 60},
                                            StringCase{"ULFREC", "STOWNER", 83, 36},
-                                           StringCase{"ULFREC", "DATE", 120, 8}));
+                                           StringCase{"ULFREC", "DATE", 120, 8}),
+                         StringCaseName);
 
 TEST(RecordImageTest, RawFieldsAndRangeChecks) {
   RecordImage image(SystatRecLayout());

@@ -1,0 +1,137 @@
+// Drives mapped through a DOSBox configuration instead of ZUNDRAL_DRIVE_<X>,
+// with the real shell stand-in, which must get the mapping too.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bbs_run.h"
+#include "report_text.h"
+
+namespace zundral::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A BBS with one area of two present files and one missing file, the stand-in
+// as C:\4DOS\4DOS.COM, and no ZUNDRAL_DRIVE_C in the run's environment.
+class DosboxRun {
+ public:
+  DosboxRun() {
+    bbs_.tree.shell = tools::ShellFiles{kShellDir, fs::path(ZUNDRAL_SHELL_PROGRAM)};
+    bbs_.tree.areas = {{"Utilities", "UTILS", "C:\\FILES\\UTILS\\", ""}};
+    bbs_.tree.listings = {
+        {"UTILS", {Present("A.ZIP", "First file"), Absent("B.ZIP", "Gone"), Present("C.ZIP", "Third")}, {}, {}}};
+    where_ = bbs_.LayOut();
+  }
+
+  fs::path WriteConfig(const std::string& text) const {
+    const fs::path path = bbs_.scratch() / "dosbox dir" / "dosbox.conf";
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  ChildResult Run(std::vector<std::string> args, std::vector<std::string> env = {}) const {
+    ChildOptions options;
+    options.program = ZUNDRAL_PROGRAM;
+    options.args = std::move(args);
+    options.cwd = where_.main_dir;
+    options.env = BaseEnvironment();
+    options.env.push_back("HOME=" + (bbs_.scratch() / "home").string());
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    return RunChild(options);
+  }
+
+  fs::path drive_c() const { return bbs_.drive_c(); }
+  std::string Descriptions() const { return ReadBytes(drive_c() / "FILES" / "UTILS" / "DESCRIPT.ION"); }
+
+ private:
+  BbsRun bbs_;
+  tools::TreeLocations where_;
+};
+
+TEST(DosboxE2e, ARunMappedOnlyThroughAConfigurationFileRecordsEveryDescription) {
+  DosboxRun run;
+  // Drive C in quotes with an option after it, the same letter mounted
+  // first elsewhere (the last mount wins), and a disk image noted on stderr.
+  const fs::path config = run.WriteConfig(
+      "[sdl]\nfullscreen=false\n\n[autoexec]\r\n# the board\r\nmount c /nowhere\r\n"
+      "MOUNT C \"" + run.drive_c().string() + "\" -freesize 2048\r\nimgmount d /srv/cd.iso -t iso\r\nc:\r\n");
+
+  const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir});
+
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "zundral: " + config.string() + ":8: imgmount skipped: drives on disk images are not mapped\n");
+  const std::vector<std::string> lines = PlainLines(result.out);
+  EXPECT_EQ(AfterBanner(lines), Join({Processing("UTILS.DIR"),
+                                      {"  A.ZIP        = First file", "  B.ZIP        = File Does Not Actually Exist!",
+                                       "  C.ZIP        = Third", ""},
+                                      Summary({.dirs = 1, .good = 2, .bad = 1})}));
+  EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
+}
+
+TEST(DosboxE2e, TheEnvironmentVariableNamesTheConfigurationAndAnExplicitDriveWins) {
+  DosboxRun run;
+  const fs::path config = run.WriteConfig("[autoexec]\nmount c /nowhere\n");
+
+  const ChildResult result =
+      run.Run({kShellDir}, {"ZUNDRAL_DOSBOX_CONF=" + config.string(), "ZUNDRAL_DRIVE_C=" + run.drive_c().string()});
+
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string config;  // written when not empty
+  std::vector<std::string> args;  // "CONF" stands for the configuration's path
+  std::string err;                // "CONF" likewise
+};
+
+// One line on standard error, exit code 1, nothing on standard output.
+TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
+  const std::vector<RefusedCase> cases = {
+      {"the option without its file", "", {"--dosbox-conf"},
+       "zundral: --dosbox-conf needs a DOSBox configuration file\n"},
+      {"an empty file name", "", {"--dosbox-conf=", kShellDir},
+       "zundral: --dosbox-conf needs a DOSBox configuration file\n"},
+      {"no such file", "", {"--dosbox-conf", "CONF", kShellDir},
+       "zundral: cannot read DOSBox configuration CONF: No such file or directory\n"},
+      {"no mount in [autoexec]", "[dosbox]\nmount c /srv/c\n[autoexec]\nimgmount c /srv/c.img\n",
+       {"--dosbox-conf=CONF", kShellDir},
+       "zundral: DOSBox configuration CONF mounts no directory in its [autoexec] section\n"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosboxRun run;
+    const fs::path config = c.config.empty() ? run.drive_c() / "missing.conf" : run.WriteConfig(c.config);
+    auto with_path = [&](std::string text) {
+      if (const size_t at = text.find("CONF"); at != std::string::npos) text.replace(at, 4, config.string());
+      return text;
+    };
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) args.push_back(with_path(arg));
+
+    const ChildResult result = run.Run(args);
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, with_path(c.err));
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace zundral::test
