@@ -80,7 +80,7 @@ ChildResult RunChild(const ChildOptions& options) {
   if (pid == 0) {
     // Only async-signal-safe calls from here to exec.
     ::setpgid(0, 0);
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::dup2(null_in, STDIN_FILENO);
     if (options.stdout_closed) {
       ::close(STDOUT_FILENO);

@@ -10,10 +10,10 @@ namespace zundral::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CountedAt;
-using testing::Int16At;
-using testing::ReadHostFile;
-using testing::TempDir;
+using test::CountedAt;
+using test::Int16At;
+using test::ReadHostFile;
+using test::TempDirectory;
 
 TreeEntry Entry(const std::string& name, bool present, const std::string& disk_name = "") {
   TreeEntry entry;
@@ -25,7 +25,7 @@ TreeEntry Entry(const std::string& name, bool present, const std::string& disk_n
 }
 
 TEST(MakeHostDirectoryTest, MapsDrivesAndReusesDirectoriesInAnyCase) {
-  TempDir dir;
+  TempDirectory dir;
   const DriveMap drives{{'C', dir.path() / "c"}};
   const fs::path made = MakeHostDirectory(drives, "c:\\Files/Util\\");
   EXPECT_EQ(made, dir.path() / "c" / "Files" / "Util");
@@ -38,7 +38,7 @@ TEST(MakeHostDirectoryTest, MapsDrivesAndReusesDirectoriesInAnyCase) {
 }
 
 TEST(LayOutTreeTest, WritesFilesWhereTheirDosPathsLead) {
-  TempDir dir;
+  TempDirectory dir;
   BbsTree tree;
   tree.drives = {{'C', dir.path() / "c"}, {'D', dir.path() / "d"}};
   tree.main_dir = "C:\\BBS";
@@ -80,7 +80,7 @@ TEST(LayOutTreeTest, WritesFilesWhereTheirDosPathsLead) {
 }
 
 TEST(LayOutTreeTest, PresentFilesNeedAMappedDownloadDirectory) {
-  TempDir dir;
+  TempDirectory dir;
   BbsTree tree;
   tree.drives = {{'C', dir.path() / "c"}};
   tree.main_dir = "C:\\";
@@ -95,7 +95,7 @@ TEST(LayOutTreeTest, PresentFilesNeedAMappedDownloadDirectory) {
 }
 
 TEST(LayOutTreeTest, InstallsTheShellProgramUnderBothNames) {
-  TempDir dir;
+  TempDirectory dir;
   BbsTree tree;
   tree.drives = {{'C', dir.path() / "c"}};
   tree.main_dir = "C:\\BBS";
@@ -106,8 +106,8 @@ TEST(LayOutTreeTest, InstallsTheShellProgramUnderBothNames) {
 
   const fs::path log = dir.path() / "log";
   for (const char* name : {"4DOS.COM", "4DOS.EXE"}) {
-    const testing::ProgramResult result =
-        testing::RunProgram(*where.shell_dir / name, {name}, {"ZUNDRAL_SHELL_LOG=" + log.string()});
+    const test::ChildResult result =
+        test::RunProgram(*where.shell_dir / name, {name}, {"ZUNDRAL_SHELL_LOG=" + log.string()});
     EXPECT_EQ(result.exit_code, 0) << name;
   }
   EXPECT_EQ(ReadHostFile(log), "4DOS.COM\n4DOS.EXE\n");

@@ -9,11 +9,11 @@ namespace zundral::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CountedAt;
-using testing::Int16At;
-using testing::ReadHostFile;
-using testing::RunProgram;
-using testing::TempDir;
+using test::CountedAt;
+using test::Int16At;
+using test::ReadHostFile;
+using test::RunProgram;
+using test::TempDirectory;
 
 constexpr std::size_t kArea = 237;
 constexpr std::size_t kEntry = 146;
@@ -21,12 +21,12 @@ constexpr std::size_t kEntry = 146;
 // The sample BBS of the demo: 3 areas, two sharing the listing UTILS, one
 // with an empty listing; a dozen entries of which one is missing.
 TEST(MakeBbsTest, BuildsTheSampleBbs) {
-  TempDir dir;
+  TempDirectory dir;
   const fs::path target = dir.path() / "demo";
-  const testing::ProgramResult result = RunProgram(ZUNDRAL_MAKE_BBS, {"--print-env", ZUNDRAL_SAMPLE_BBS, target.string()});
+  const test::ChildResult result = RunProgram(ZUNDRAL_MAKE_BBS, {"--print-env", ZUNDRAL_SAMPLE_BBS, target.string()});
   ASSERT_EQ(result.exit_code, 0);
   const fs::path c = target / "c";
-  EXPECT_EQ(result.output, "export ZUNDRAL_DRIVE_C='" + c.string() + "'\nbbs_main='" + (c / "BBS").string() + "'\n");
+  EXPECT_EQ(result.out, "export ZUNDRAL_DRIVE_C='" + c.string() + "'\nbbs_main='" + (c / "BBS").string() + "'\n");
 
   const std::string status = ReadHostFile(c / "BBS" / "STATUS.DAT");
   ASSERT_EQ(status.size(), 5666u);
@@ -83,7 +83,7 @@ TEST(MakeBbsTest, BuildsTheSampleBbs) {
 }
 
 TEST(MakeBbsTest, SyntheticTreesOfAGivenSize) {
-  TempDir dir;
+  TempDirectory dir;
   const fs::path lower = dir.path() / "lower";
   ASSERT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "3", "--files", "4", "--present",
                                           "--lower-on-disk", "--shell", lower.string()})
@@ -124,7 +124,7 @@ TEST(MakeBbsTest, SyntheticTreesOfAGivenSize) {
 }
 
 TEST(MakeBbsTest, RefusesBadArgumentsAndNonEmptyTargets) {
-  TempDir dir;
+  TempDirectory dir;
   const std::string target = (dir.path() / "t").string();
   EXPECT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "1", "--files", "32768", target}).exit_code, 2);
   EXPECT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--files", "1", target}).exit_code, 2);

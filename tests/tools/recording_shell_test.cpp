@@ -7,12 +7,12 @@
 namespace zundral::tools {
 namespace {
 
-using testing::ReadHostFile;
-using testing::RunProgram;
-using testing::TempDir;
+using test::ReadHostFile;
+using test::RunProgram;
+using test::TempDirectory;
 
 TEST(RecordingShellTest, LogsEachCommandLineByteForByte) {
-  TempDir dir;
+  TempDirectory dir;
   const std::string log = (dir.path() / "shell.log").string();
   const std::string env = "ZUNDRAL_SHELL_LOG=" + log;
   // What the program passes: the whole command line as one argument.
@@ -26,7 +26,7 @@ TEST(RecordingShellTest, LogsEachCommandLineByteForByte) {
 }
 
 TEST(RecordingShellTest, ExitsWithTheGivenCode) {
-  TempDir dir;
+  TempDirectory dir;
   const std::string log = "ZUNDRAL_SHELL_LOG=" + (dir.path() / "shell.log").string();
   EXPECT_EQ(RunProgram(ZUNDRAL_RECORDING_SHELL, {"x"}, {log, "ZUNDRAL_SHELL_EXIT=3"}).exit_code, 3);
   EXPECT_EQ(RunProgram(ZUNDRAL_RECORDING_SHELL, {"y"}, {log, "ZUNDRAL_SHELL_EXIT=0"}).exit_code, 0);
