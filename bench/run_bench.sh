@@ -9,7 +9,9 @@
 #   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
 #
 # Needs the targets zundral, zundral_shell, make_bbs, bench_floor,
-# bench_noop_shell and bench_record_shell built in BUILD_DIR.
+# bench_noop_shell, bench_record_shell and bench_describe_tail built in
+# BUILD_DIR. Command tails come from zundral's own runs (recorded) or from
+# bench_describe_tail, never spelled out here.
 set -euo pipefail
 export LC_ALL=C
 
@@ -26,7 +28,8 @@ floor=$build/bench/bench_floor
 noop=$build/bench/bench_noop_shell
 recorder=$build/bench/bench_record_shell
 timer=$build/bench/bench_timer
-for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$recorder" "$timer"; do
+describe_tail=$build/bench/bench_describe_tail
+for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$recorder" "$timer" "$describe_tail"; do
   [ -x "$program" ] || { echo "run_bench: $program is missing; build it first" >&2; exit 2; }
 done
 
@@ -202,8 +205,9 @@ for lines in 10 1000 10000; do
     }
   }' >"$tree/c/FILES/A00001/DESCRIPT.ION"
   for ((i = 0; i < describes; ++i)); do
-    printf '%s\0/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\A00001\\F0000001.ZIP "Replacement description, round %05d"\0' \
-      "$tree/c/4DOS/4DOS.COM" "$i"
+    printf '%s\0' "$tree/c/4DOS/4DOS.COM"
+    "$describe_tail" 'C:\4DOS' 'C:\FILES\A00001\F0000001.ZIP' "$(printf 'Replacement description, round %05d' "$i")"
+    printf '\0'
   done >"$tree/commands"
 done
 for ((i = 0; i < runs; ++i)); do
@@ -231,7 +235,7 @@ if command -v valgrind >/dev/null; then
     tree=$(describe_dir "$lines")
     instructions[$lines]=$(cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c valgrind --tool=callgrind \
       --callgrind-out-file=/dev/null "$tree/c/4DOS/4DOS.COM" \
-      '/L:C:\4DOS /S:N /C DESCRIBE C:\FILES\A00001\F0000001.ZIP "Replacement description, callgrind"' \
+      "$("$describe_tail" 'C:\4DOS' 'C:\FILES\A00001\F0000001.ZIP' 'Replacement description, callgrind')" \
       2>&1 | awk '/Collected :/ { print $NF }')
   done
 fi

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "command_tail/command_tail.h"
+
 namespace zundral {
 namespace {
 
@@ -21,17 +23,10 @@ std::string FailureReason(const ExecResult& result, const std::string& EXECSTR) 
 
 }  // namespace
 
-std::string BuildExecStr(const std::string& DOSPATH) { return DOSPATH + "\\4DOS.COM"; }
-
-std::string BuildParam(const std::string& DOSPATH, const std::string& FILEPATH, const std::string& FILENAME,
-                       const std::string& DESC) {
-  return "/L:" + DOSPATH + " /S:N /C DESCRIBE " + FILEPATH + FILENAME + " \"" + DESC + "\"";
-}
-
 void RunDescriptionCommand(Program& program, const std::string& FILEPATH, const std::string& FILENAME,
                            const std::string& DESC) {
-  const std::string EXECSTR = BuildExecStr(program.state.DOSPATH);
-  const std::string PARAM = BuildParam(program.state.DOSPATH, FILEPATH, FILENAME, DESC);
+  const std::string EXECSTR = ShellProgramPath(program.state.DOSPATH);
+  const std::string PARAM = BuildDescribeCommandTail(program.state.DOSPATH, FILEPATH + FILENAME, DESC);
   // The report line must be out before the shell writes anything.
   program.console.Flush();
   program.dos.SWAPVECTORS();

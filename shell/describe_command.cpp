@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "command_tail/command_tail.h"
 #include "platform/cp437.h"
 #include "platform/dos_wildcard.h"
-#include "shell/command_tail.h"
 #include "shell/descript_ion.h"
 
 namespace zundral {
@@ -122,12 +122,12 @@ class DescribeRun {
 
 int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
                    const std::function<void(const std::string&)>& report_error) {
-  CommandTailParse parse = ParseCommandTail(tail);
-  if (!parse.ok) {
-    report_error(std::string(kPrefix) + ShowDosText(parse.error));
+  const Result<ShellCommand, std::string> command = ParseCommandTail(tail);
+  if (!command.ok()) {
+    report_error(std::string(kPrefix) + ShowDosText(command.error()));
     return shell_exit::kBadCommandLine;
   }
-  return DescribeRun(translator, store, report_error).Run(parse.command);
+  return DescribeRun(translator, store, report_error).Run(command.value());
 }
 
 }  // namespace zundral

@@ -91,7 +91,7 @@ std::vector<AreaCase> Cases() {
              Summary({.dirs = 1, .good = 4})}),
        {Describe("C:\\FILES\\LONG.ZIP", kForty),
         Describe("C:\\FILES\\QUOTES.ZIP", "A quoted word in a description that ru"),
-        Describe("C:\\FILES\\LATE.ZIP", std::string(40, 'x')), "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\EMPTY.ZIP \"\""}},
+        Describe("C:\\FILES\\LATE.ZIP", std::string(40, 'x')), Describe("C:\\FILES\\EMPTY.ZIP", "")}},
 
       // An empty DLPATH is the root of the host. A test must not write to /,
       // so /usr, which every Linux host has, stands in for a present file.

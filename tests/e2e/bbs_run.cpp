@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "command_tail/command_tail.h"
+
 namespace zundral::e2e {
 
 namespace fs = std::filesystem;
@@ -57,7 +59,7 @@ std::string BbsRun::Log() const {
 }
 
 std::string Describe(const std::string& dos_file, const std::string& description, const std::string& dospath) {
-  return "/L:" + dospath + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
+  return BuildDescribeCommandTail(dospath, dos_file, description);
 }
 
 std::string LogOf(const std::vector<std::string>& commands) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_tail/command_tail.h"
 #include "platform/posix_directory_store.h"
 #include "shell/descript_ion.h"
 #include "tests/shell/child_process.h"
@@ -52,7 +53,7 @@ class ShellProgramTest : public ::testing::Test {
 
   // The command line that the main program passes, as its one argument.
   static std::string Tail(const std::string& name, const std::string& description) {
-    return "/L:C:\\4DOS /S:N /C DESCRIBE " + name + " \"" + description + "\"";
+    return BuildDescribeCommandTail("C:\\4DOS", name, description);
   }
 
   TempDirectory drive;
