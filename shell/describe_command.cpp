@@ -82,22 +82,22 @@ class DescribeRun {
   }
 
   bool Record(const Target& target) {
-    std::unique_ptr<LockedDirectory> locked;
-    StoreStatus status = store_.Lock(target.directory, locked);
-    if (!status.ok()) return StoreFail("cannot lock the directory", status);
-    std::string old_content;
-    bool found = false;
-    status = locked->Read(old_content, found);
-    if (!status.ok()) return StoreFail("cannot read", status);
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_.Lock(target.directory);
+    if (!locked.ok()) return StoreFail("cannot lock the directory", locked.error());
+    Result<std::optional<std::string>, StoreError> old_file = locked.value()->Read();
+    if (!old_file.ok()) return StoreFail("cannot read", old_file.error());
+    const bool found = old_file->has_value();
+    const std::string_view old_content = found ? std::string_view(*old_file.value()) : std::string_view();
     std::optional<DescriptIonUpdate> update =
         UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) return Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
     if (update->delete_file) {
-      if (found) status = locked->Remove();
-      if (!status.ok()) return StoreFail("cannot delete", status);
+      if (!found) return true;
+      Status<StoreError> removed = locked.value()->Remove();
+      if (!removed.ok()) return StoreFail("cannot delete", removed.error());
     } else if (!found || update->content != old_content) {
-      status = locked->Replace(update->content);
-      if (!status.ok()) return StoreFail("cannot write", status);
+      Status<StoreError> replaced = locked.value()->Replace(update->content);
+      if (!replaced.ok()) return StoreFail("cannot write", replaced.error());
     }
     return true;
   }
@@ -107,9 +107,9 @@ class DescribeRun {
     return false;
   }
 
-  bool StoreFail(const std::string& action, const StoreStatus& status) {
-    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(status.path) + ": " +
-                  std::strerror(status.error));
+  bool StoreFail(const std::string& action, const StoreError& error) {
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(error.path) + ": " +
+                  std::strerror(error.error.value));
     return false;
   }
 

@@ -21,10 +21,9 @@ class FakeDirectoryStore : public DirectoryStore {
   std::map<std::string, int> lock_failures, read_failures, replace_failures, remove_failures;
   std::vector<std::string> replaced, removed;  // directories, in order
 
-  StoreStatus Lock(const std::string& directory, std::unique_ptr<LockedDirectory>& locked) override {
-    if (int error = Failure(lock_failures, directory)) return {error, directory};
-    locked = std::make_unique<Locked>(*this, directory);
-    return {};
+  Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) override {
+    if (int error = Failure(lock_failures, directory)) return Fail(StoreError{Errno{error}, directory});
+    return std::unique_ptr<LockedDirectory>(std::make_unique<Locked>(*this, directory));
   }
 
  private:
@@ -36,21 +35,20 @@ class FakeDirectoryStore : public DirectoryStore {
   class Locked : public LockedDirectory {
    public:
     Locked(FakeDirectoryStore& store, std::string directory) : store_(store), directory_(std::move(directory)) {}
-    StoreStatus Read(std::string& content, bool& found) override {
-      if (int error = Failure(store_.read_failures, directory_)) return {error, File()};
+    Result<std::optional<std::string>, StoreError> Read() override {
+      if (int error = Failure(store_.read_failures, directory_)) return Fail(StoreError{Errno{error}, File()});
       auto it = store_.files.find(directory_);
-      found = it != store_.files.end();
-      content = found ? it->second : "";
-      return {};
+      if (it == store_.files.end()) return std::optional<std::string>();
+      return std::optional<std::string>(it->second);
     }
-    StoreStatus Replace(std::string_view content) override {
-      if (int error = Failure(store_.replace_failures, directory_)) return {error, File()};
+    Status<StoreError> Replace(std::string_view content) override {
+      if (int error = Failure(store_.replace_failures, directory_)) return Fail(StoreError{Errno{error}, File()});
       store_.files[directory_] = std::string(content);
       store_.replaced.push_back(directory_);
       return {};
     }
-    StoreStatus Remove() override {
-      if (int error = Failure(store_.remove_failures, directory_)) return {error, File()};
+    Status<StoreError> Remove() override {
+      if (int error = Failure(store_.remove_failures, directory_)) return Fail(StoreError{Errno{error}, File()});
       store_.files.erase(directory_);
       store_.removed.push_back(directory_);
       return {};

@@ -1,4 +1,4 @@
-#include "platform/posix_directory_store.h"
+#include "shell/posix_directory_store.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -39,16 +39,15 @@ bool DirectoryIsLocked(const std::string& directory) {
 class PosixDirectoryStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<LockedDirectory> Lock() {
-    std::unique_ptr<LockedDirectory> locked;
-    StoreStatus status = store.Lock(dir.path().string(), locked);
-    EXPECT_TRUE(status.ok()) << status.error;
-    return locked;
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    EXPECT_TRUE(locked.ok()) << locked.error().error.value;
+    return locked.ok() ? std::move(locked).value() : nullptr;
   }
   std::string Read(LockedDirectory& locked, bool& found) {
-    std::string content;
-    StoreStatus status = locked.Read(content, found);
-    EXPECT_TRUE(status.ok()) << status.error;
-    return content;
+    Result<std::optional<std::string>, StoreError> content = locked.Read();
+    EXPECT_TRUE(content.ok()) << content.error().error.value;
+    found = content.ok() && content->has_value();
+    return found ? *content.value() : "";
   }
 
   TempDirectory dir;
@@ -129,8 +128,8 @@ TEST_F(PosixDirectoryStoreTest, LockEndsWithAKilledProcess) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::unique_ptr<LockedDirectory> locked;
-    if (!store.Lock(dir.path().string(), locked).ok()) ::_exit(1);
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    if (!locked.ok()) ::_exit(1);
     (void)!::write(ready[1], "x", 1);
     for (;;) ::pause();
   }
@@ -146,24 +145,23 @@ TEST_F(PosixDirectoryStoreTest, LockEndsWithAKilledProcess) {
 }
 
 TEST_F(PosixDirectoryStoreTest, ErrorsCarryErrnoAndThePath) {
-  std::unique_ptr<LockedDirectory> locked;
-  StoreStatus status = store.Lock(dir / "missing", locked);
-  EXPECT_EQ(status.error, ENOENT);
-  EXPECT_EQ(status.path, dir / "missing");
-  EXPECT_EQ(locked, nullptr);
+  Result<std::unique_ptr<LockedDirectory>, StoreError> missing = store.Lock(dir / "missing");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().error, Errno{ENOENT});
+  EXPECT_EQ(missing.error().path, dir / "missing");
 
   // A directory in the file's place can be neither read nor replaced, and
   // the failed replace leaves nothing behind.
   std::filesystem::create_directory(dir / "DESCRIPT.ION");
-  locked = Lock();
-  std::string content;
-  bool found = false;
-  status = locked->Read(content, found);
-  EXPECT_EQ(status.error, EISDIR);
-  EXPECT_EQ(status.path, dir / "DESCRIPT.ION");
-  status = locked->Replace("A x\r\n");
-  EXPECT_EQ(status.error, EISDIR);
-  EXPECT_EQ(status.path, dir / "DESCRIPT.ION");
+  auto locked = Lock();
+  Result<std::optional<std::string>, StoreError> content = locked->Read();
+  ASSERT_FALSE(content.ok());
+  EXPECT_EQ(content.error().error, Errno{EISDIR});
+  EXPECT_EQ(content.error().path, dir / "DESCRIPT.ION");
+  Status<StoreError> status = locked->Replace("A x\r\n");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().error, Errno{EISDIR});
+  EXPECT_EQ(status.error().path, dir / "DESCRIPT.ION");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "DESCRIPT.ION"));
   EXPECT_FALSE(std::filesystem::exists(dir / kDescriptIonTemporaryName));
 }
@@ -173,10 +171,11 @@ TEST_F(PosixDirectoryStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {
   WriteFile(dir / "DESCRIPT.ION", "old\r\n");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   auto locked = Lock();
-  StoreStatus status = locked->Replace("new\r\n");
+  Status<StoreError> status = locked->Replace("new\r\n");
   ::chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(status.error, EACCES);
-  EXPECT_EQ(status.path, dir / "DESCRIPT.ION");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().error, Errno{EACCES});
+  EXPECT_EQ(status.error().path, dir / "DESCRIPT.ION");
   EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\n");
 }
 

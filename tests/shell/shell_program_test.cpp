@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "command_tail/command_tail.h"
-#include "platform/posix_directory_store.h"
 #include "shell/descript_ion.h"
+#include "shell/posix_directory_store.h"
 #include "tests/shell/child_process.h"
 #include "tests/shell/temp_directory.h"
 

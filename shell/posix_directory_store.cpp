@@ -1,4 +1,4 @@
-#include "platform/posix_directory_store.h"
+#include "shell/posix_directory_store.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -57,22 +57,21 @@ class PosixLockedDirectory : public LockedDirectory {
       : fd_(directory_fd), directory_(std::move(directory)) {}
   ~PosixLockedDirectory() override { ::close(fd_); }  // ends the lock
 
-  StoreStatus Read(std::string& content, bool& found) override {
-    content.clear();
-    found = false;
-    StoreStatus status = FindName();
-    if (!status.ok() || name_.empty()) return status;
+  Result<std::optional<std::string>, StoreError> Read() override {
+    Status<StoreError> status = FindName();
+    if (!status.ok()) return Fail(status.error());
+    if (name_.empty()) return std::optional<std::string>();
     int fd = ::openat(fd_, name_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failure(errno, name_);
+    if (fd < 0) return Fail(ErrorAt(errno, name_));
+    std::string content;
     int error = ReadAll(fd, content);
     ::close(fd);
-    if (error != 0) return Failure(error, name_);
-    found = true;
-    return {};
+    if (error != 0) return Fail(ErrorAt(error, name_));
+    return std::optional<std::string>(std::move(content));
   }
 
-  StoreStatus Replace(std::string_view content) override {
-    StoreStatus status = FindName();
+  Status<StoreError> Replace(std::string_view content) override {
+    Status<StoreError> status = FindName();
     if (!status.ok()) return status;
     const std::string target = name_.empty() ? kDescriptIonName : name_;
 
@@ -81,7 +80,7 @@ class PosixLockedDirectory : public LockedDirectory {
     ::unlinkat(fd_, kDescriptIonTemporaryName, 0);
     int fd = ::openat(fd_, kDescriptIonTemporaryName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       exists ? 0600 : 0666);
-    if (fd < 0) return Failure(errno, target);
+    if (fd < 0) return Fail(ErrorAt(errno, target));
     int error = 0;
     if (exists) {
       // Owner and group as far as this process may set them; the mode after
@@ -97,16 +96,16 @@ class PosixLockedDirectory : public LockedDirectory {
     if (error == 0 && ::renameat(fd_, kDescriptIonTemporaryName, fd_, target.c_str()) != 0) error = errno;
     if (error != 0) {
       ::unlinkat(fd_, kDescriptIonTemporaryName, 0);
-      return Failure(error, target);
+      return Fail(ErrorAt(error, target));
     }
     name_ = target;
     return {};
   }
 
-  StoreStatus Remove() override {
-    StoreStatus status = FindName();
+  Status<StoreError> Remove() override {
+    Status<StoreError> status = FindName();
     if (!status.ok() || name_.empty()) return status;
-    if (::unlinkat(fd_, name_.c_str(), 0) != 0 && errno != ENOENT) return Failure(errno, name_);
+    if (::unlinkat(fd_, name_.c_str(), 0) != 0 && errno != ENOENT) return Fail(ErrorAt(errno, name_));
     name_.clear();
     searched_ = false;
     return {};
@@ -116,7 +115,7 @@ class PosixLockedDirectory : public LockedDirectory {
   // Sets name_ to the directory's DESCRIPT.ION in whatever case it stands,
   // or leaves it empty: the exact name first, otherwise the first match in
   // byte order.
-  StoreStatus FindName() {
+  Status<StoreError> FindName() {
     if (searched_) return {};
     struct stat st {};
     if (::fstatat(fd_, kDescriptIonName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -124,14 +123,14 @@ class PosixLockedDirectory : public LockedDirectory {
       searched_ = true;
       return {};
     }
-    if (errno != ENOENT) return Failure(errno, kDescriptIonName);
+    if (errno != ENOENT) return Fail(ErrorAt(errno, kDescriptIonName));
     int list_fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (list_fd < 0) return Failure(errno, "");
+    if (list_fd < 0) return Fail(ErrorAt(errno, ""));
     DIR* dir = ::fdopendir(list_fd);
     if (dir == nullptr) {
       int error = errno;
       ::close(list_fd);
-      return Failure(error, "");
+      return Fail(ErrorAt(error, ""));
     }
     std::optional<std::string> best;
     errno = 0;
@@ -141,19 +140,18 @@ class PosixLockedDirectory : public LockedDirectory {
     }
     int error = errno;
     ::closedir(dir);
-    if (error != 0) return Failure(error, "");
+    if (error != 0) return Fail(ErrorAt(error, ""));
     name_ = best.value_or("");
     searched_ = true;
     return {};
   }
 
-  StoreStatus Failure(int error, const std::string& name) const {
-    StoreStatus status;
-    status.error = error;
-    if (name.empty()) status.path = directory_;
-    else if (directory_.empty()) status.path = name;
-    else status.path = directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
-    return status;
+  StoreError ErrorAt(int error, const std::string& name) const {
+    StoreError failure{Errno{error}, {}};
+    if (name.empty()) failure.path = directory_;
+    else if (directory_.empty()) failure.path = name;
+    else failure.path = directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
+    return failure;
   }
 
   int fd_;
@@ -164,21 +162,19 @@ class PosixLockedDirectory : public LockedDirectory {
 
 }  // namespace
 
-StoreStatus PosixDirectoryStore::Lock(const std::string& directory, std::unique_ptr<LockedDirectory>& locked) {
-  locked.reset();
+Result<std::unique_ptr<LockedDirectory>, StoreError> PosixDirectoryStore::Lock(const std::string& directory) {
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {errno, directory};
+  if (fd < 0) return Fail(StoreError{Errno{errno}, directory});
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     int error = errno;
     ::close(fd);
-    return {error, directory};
+    return Fail(StoreError{Errno{error}, directory});
   }
   // Only the lock holder writes the temporary file, so one that exists now
   // was left by an update that was killed.
   ::unlinkat(fd, kDescriptIonTemporaryName, 0);
-  locked = std::make_unique<PosixLockedDirectory>(fd, directory);
-  return {};
+  return std::unique_ptr<LockedDirectory>(std::make_unique<PosixLockedDirectory>(fd, directory));
 }
 
 }  // namespace zundral

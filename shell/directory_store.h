@@ -1,17 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/error_codes.h"
+#include "platform/result.h"
+
 namespace zundral {
 
-// The outcome of a store operation: 0 or an errno value, and the host path
-// of the file or directory it concerns.
-struct StoreStatus {
-  int error = 0;
+// Why a store operation failed: the system's error and the host path of the
+// file or directory it concerns.
+struct StoreError {
+  Errno error;
   std::string path;
-  bool ok() const { return error == 0; }
 };
 
 // A directory's DESCRIPT.ION, held under the directory's lock. Only one
@@ -20,15 +23,15 @@ struct StoreStatus {
 class LockedDirectory {
  public:
   virtual ~LockedDirectory() = default;
-  // The file's content; found is false when the directory has none. The
-  // file is looked for under the name DESCRIPT.ION, then in any letter case.
-  virtual StoreStatus Read(std::string& content, bool& found) = 0;
+  // The file's content, or nothing when the directory has none. The file is
+  // looked for under the name DESCRIPT.ION, then in any letter case.
+  virtual Result<std::optional<std::string>, StoreError> Read() = 0;
   // Replaces the file's content as one step: a process killed at any moment
   // leaves the old or the new content. An existing file keeps its name and
   // permissions; a new one is named DESCRIPT.ION.
-  virtual StoreStatus Replace(std::string_view content) = 0;
+  virtual Status<StoreError> Replace(std::string_view content) = 0;
   // Deletes the file; no file is no error.
-  virtual StoreStatus Remove() = 0;
+  virtual Status<StoreError> Remove() = 0;
 };
 
 // Opens directories for updating their DESCRIPT.ION.
@@ -37,7 +40,7 @@ class DirectoryStore {
   virtual ~DirectoryStore() = default;
   // Waits until no other process holds the directory and takes it; then
   // removes what an update killed before its end left behind.
-  virtual StoreStatus Lock(const std::string& directory, std::unique_ptr<LockedDirectory>& locked) = 0;
+  virtual Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) = 0;
 };
 
 }  // namespace zundral

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/directory_store.h"
+#include "shell/directory_store.h"
 
 namespace zundral {
 
@@ -12,7 +12,7 @@ namespace zundral {
 // stays valid across the rename and ends with the process.
 class PosixDirectoryStore : public DirectoryStore {
  public:
-  StoreStatus Lock(const std::string& directory, std::unique_ptr<LockedDirectory>& locked) override;
+  Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) override;
 };
 
 // The temporary file's name.
