@@ -88,6 +88,15 @@ class DescribeRun {
     if (!old_file.ok()) return StoreFail("cannot read", old_file.error());
     const bool found = old_file->has_value();
     const std::string_view old_content = found ? std::string_view(*old_file.value()) : std::string_view();
+    // The common cases need no new copy of the file: the description stands
+    // there already, or a new line goes at the end.
+    const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, target.name, target.request->description);
+    if (plan.kind == DescriptIonPlan::Kind::kNothing) return true;
+    if (plan.kind == DescriptIonPlan::Kind::kAppend && found && locked.value()->CanAppend()) {
+      Status<StoreError> appended = locked.value()->Append(plan.appended);
+      if (!appended.ok()) return StoreFail("cannot write", appended.error());
+      return true;
+    }
     std::optional<DescriptIonUpdate> update =
         UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) return Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
@@ -108,6 +117,10 @@ class DescribeRun {
   }
 
   bool StoreFail(const std::string& action, const StoreError& error) {
+    if (!error.refusal.empty()) {
+      report_error_(std::string(kPrefix) + "DESCRIBE: refused " + ShowHostPath(error.path) + ": " + error.refusal);
+      return false;
+    }
     report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(error.path) + ": " +
                   std::strerror(error.error.value));
     return false;
