@@ -114,9 +114,10 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
     current = base;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
       std::string found;
+      std::optional<EntryKind> kind;
       // A file on the way is a missing path, as on DOS.
-      if (!FindComponent(current, components[i], found) ||
-          fs_.Stat(Join(current, found)) != EntryKind::kDirectory) {
+      if (!FindComponent(current, components[i], found, kind) ||
+          (kind ? *kind : fs_.Stat(Join(current, found))) != EntryKind::kDirectory) {
         result.error = dos_error::kPathNotFound;
         return result;
       }
@@ -131,7 +132,8 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
     return result;
   }
   std::string found;
-  if (!FindComponent(current, components.back(), found)) {
+  std::optional<EntryKind> kind;
+  if (!FindComponent(current, components.back(), found, kind)) {
     result.error = dos_error::kFileNotFound;
     return result;
   }
@@ -139,9 +141,16 @@ HostPath DosPathTranslator::Resolve(std::string_view dos_path, bool last_must_ex
   return result;
 }
 
-bool DosPathTranslator::FindComponent(const std::string& host_dir, const std::string& name, std::string& found) {
-  if (name == "." || name == ".." || fs_.Stat(Join(host_dir, name)) != EntryKind::kNone) {
+bool DosPathTranslator::FindComponent(const std::string& host_dir, const std::string& name, std::string& found,
+                                      std::optional<EntryKind>& kind) {
+  kind.reset();
+  if (name == "." || name == "..") {
     found = name;
+    return true;
+  }
+  if (const EntryKind exact = fs_.Stat(Join(host_dir, name)); exact != EntryKind::kNone) {
+    found = name;
+    kind = exact;
     return true;
   }
   const DirectoryIndex* index = Index(host_dir);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,8 +68,11 @@ class DosPathTranslator {
   };
   HostPath Resolve(std::string_view dos_path, bool last_must_exist);
   const DirectoryIndex* Index(const std::string& host_dir);
-  // Finds `name` in host_dir: exact first, then case-insensitively.
-  bool FindComponent(const std::string& host_dir, const std::string& name, std::string& found);
+  // Finds `name` in host_dir: exact first, then case-insensitively. `kind`
+  // is what the exact name's stat found, so that it need not be repeated;
+  // empty when no stat was made.
+  bool FindComponent(const std::string& host_dir, const std::string& name, std::string& found,
+                     std::optional<EntryKind>& kind);
 
   HostFileSystem& fs_;
   const Environment& env_;
