@@ -78,7 +78,7 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
   const char* const end = begin + old_content.size();
   // Lines are cut at LF, then at any CR left inside a piece: two memchr
   // scans of each line, no copy and no allocation.
-  if (std::memchr(begin, kCtrlZ, old_content.size()) != nullptr) return plan;
+  if (!old_content.empty() && std::memchr(begin, kCtrlZ, old_content.size()) != nullptr) return plan;
   const std::string clean = DescriptionForDescriptIon(description);
   bool found = false;
   const char* line = begin;
