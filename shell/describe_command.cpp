@@ -84,10 +84,10 @@ class DescribeRun {
   bool Record(const Target& target) {
     Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_.Lock(target.directory);
     if (!locked.ok()) return StoreFail("cannot lock the directory", locked.error());
-    Result<std::optional<std::string>, StoreError> old_file = locked.value()->Read();
+    Result<std::optional<std::string_view>, StoreError> old_file = locked.value()->Read();
     if (!old_file.ok()) return StoreFail("cannot read", old_file.error());
     const bool found = old_file->has_value();
-    const std::string_view old_content = found ? std::string_view(*old_file.value()) : std::string_view();
+    const std::string_view old_content = found ? *old_file.value() : std::string_view();
     // The common cases need no new copy of the file: the description stands
     // there already, or a new line goes at the end.
     const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, target.name, target.request->description);

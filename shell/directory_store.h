@@ -24,12 +24,13 @@ struct StoreError {
 class LockedDirectory {
  public:
   virtual ~LockedDirectory() = default;
-  // The file's content, or nothing when the directory has none. The file is
+  // The file's content, or nothing when the directory has none; the view
+  // stays valid until the next call on this object or its end. The file is
   // looked for under the name DESCRIPT.ION, then in any letter case. Only a
   // regular file is a DESCRIPT.ION: a symbolic link, FIFO, device, socket or
   // directory under that name is refused without being read or followed, and
   // so is a file with no write permission bit at all ("read-only").
-  virtual Result<std::optional<std::string>, StoreError> Read() = 0;
+  virtual Result<std::optional<std::string_view>, StoreError> Read() = 0;
   // Whether Append can add to the file that Read found.
   virtual bool CanAppend() const = 0;
   // Adds bytes at the end of the file that Read found, in one write and

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,14 +82,25 @@ class PosixLockedDirectory : public LockedDirectory {
     ::close(fd_);  // ends the lock
   }
 
-  Result<std::optional<std::string>, StoreError> Read() override {
+  // The file is mapped rather than copied: a fresh buffer of its size costs
+  // a page fault per page and a copy, and the common update reads it only.
+  Result<std::optional<std::string_view>, StoreError> Read() override {
     Status<StoreError> status = OpenFile();
     if (!status.ok()) return Fail(status.error());
-    if (file_fd_ < 0) return std::optional<std::string>();
-    std::string content;
-    if (int error = ReadAll(file_fd_, file_stat_.st_size, content); error != 0) return Fail(ErrorAt(error, name_));
-    file_size_ = static_cast<off_t>(content.size());
-    return std::optional<std::string>(std::move(content));
+    if (file_fd_ < 0) return std::optional<std::string_view>();
+    const size_t size = static_cast<size_t>(file_stat_.st_size);
+    if (size > 0) {
+      void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file_fd_, 0);
+      if (mapped != MAP_FAILED) {
+        mapping_ = mapped;
+        mapping_size_ = size;
+        file_size_ = static_cast<off_t>(size);
+        return std::optional<std::string_view>(std::string_view(static_cast<const char*>(mapped), size));
+      }
+    }
+    if (int error = ReadAll(file_fd_, file_stat_.st_size, copy_); error != 0) return Fail(ErrorAt(error, name_));
+    file_size_ = static_cast<off_t>(copy_.size());
+    return std::optional<std::string_view>(copy_);
   }
 
   bool CanAppend() const override { return file_fd_ >= 0 && writable_; }
@@ -156,6 +168,9 @@ class PosixLockedDirectory : public LockedDirectory {
 
  private:
   void CloseFile() {
+    if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
+    mapping_ = nullptr;
+    copy_.clear();
     if (file_fd_ >= 0) ::close(file_fd_);
     file_fd_ = -1;
     writable_ = false;
@@ -331,6 +346,9 @@ class PosixLockedDirectory : public LockedDirectory {
   struct stat file_stat_ {};
   off_t file_size_ = 0;  // the file's size as read, and after appends
   std::string fallback_name_;
+  void* mapping_ = nullptr;  // the file as read, mapped
+  size_t mapping_size_ = 0;
+  std::string copy_;  // the file as read, where it cannot be mapped
 };
 
 }  // namespace

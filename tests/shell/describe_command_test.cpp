@@ -36,13 +36,13 @@ class FakeDirectoryStore : public DirectoryStore {
   class Locked : public LockedDirectory {
    public:
     Locked(FakeDirectoryStore& store, std::string directory) : store_(store), directory_(std::move(directory)) {}
-    Result<std::optional<std::string>, StoreError> Read() override {
+    Result<std::optional<std::string_view>, StoreError> Read() override {
       if (int error = Failure(store_.read_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});
       if (auto refusal = store_.read_refusals.find(directory_); refusal != store_.read_refusals.end())
         return Fail(StoreError{Errno{0}, File(), refusal->second});
       auto it = store_.files.find(directory_);
-      if (it == store_.files.end()) return std::optional<std::string>();
-      return std::optional<std::string>(it->second);
+      if (it == store_.files.end()) return std::optional<std::string_view>();
+      return std::optional<std::string_view>(it->second);
     }
     bool CanAppend() const override { return store_.files.count(directory_) != 0; }
     Status<StoreError> Append(std::string_view bytes) override {

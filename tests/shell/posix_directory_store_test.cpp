@@ -51,10 +51,10 @@ class PosixDirectoryStoreTest : public ::testing::Test {
     return locked.ok() ? std::move(locked).value() : nullptr;
   }
   std::string Read(LockedDirectory& locked, bool& found) {
-    Result<std::optional<std::string>, StoreError> content = locked.Read();
+    Result<std::optional<std::string_view>, StoreError> content = locked.Read();
     EXPECT_TRUE(content.ok()) << content.error().error.value;
     found = content.ok() && content->has_value();
-    return found ? *content.value() : "";
+    return found ? std::string(*content.value()) : "";
   }
 
   TempDirectory dir;
@@ -237,7 +237,7 @@ TEST_F(PosixDirectoryStoreTest, ErrorsCarryErrnoAndThePath) {
   // removing, and the refused replace leaves nothing behind.
   std::filesystem::create_directory(dir / "Descript.ion");
   auto locked = Lock();
-  Result<std::optional<std::string>, StoreError> content = locked->Read();
+  Result<std::optional<std::string_view>, StoreError> content = locked->Read();
   ASSERT_FALSE(content.ok());
   EXPECT_EQ(content.error().error, Errno{0});
   EXPECT_EQ(content.error().refusal, "a directory, not a regular file");
