@@ -2,7 +2,7 @@
 # $(BUILD) and prints the table of the four figures with their goals.
 # BENCH_RUNS (pairs of timed runs, default 5) and BENCH_DIR (work directory)
 # pass through to bench/run_bench.sh.
-BENCH_TARGETS = zundral zundral_shell make_bbs bench_floor bench_timer bench_noop_shell bench_record_shell
+BENCH_TARGETS = zundral zundral_shell make_bbs bench_floor bench_timer bench_noop_shell bench_record_shell bench_describe_tail
 
 .PHONY: bench
 

@@ -7,9 +7,14 @@
 #   BENCH_RUNS   pairs of timed runs per figure (default 5; medians are kept)
 #   BENCH_DIR    work directory for the BBS trees (default BUILD_DIR/bench-data)
 #   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
+#   BENCH_FIGURES  which figures to run (default "1 2 3 4 5"; 1 and 2 run together)
+#   BENCH_FILES  N for figure 5 (default 4000), BENCH_BIG the large directory (default 20000;
+#                0 leaves it out), BENCH_BIG_RUNS its pairs (default 3)
 #
 # Needs the targets zundral, zundral_shell, make_bbs, bench_floor,
-# bench_noop_shell and bench_record_shell built in BUILD_DIR.
+# bench_noop_shell, bench_record_shell and bench_describe_tail built in
+# BUILD_DIR. Command tails come from zundral's own runs (recorded) or from
+# bench_describe_tail, never spelled out here.
 set -euo pipefail
 export LC_ALL=C
 
@@ -26,7 +31,8 @@ floor=$build/bench/bench_floor
 noop=$build/bench/bench_noop_shell
 recorder=$build/bench/bench_record_shell
 timer=$build/bench/bench_timer
-for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$recorder" "$timer"; do
+describe_tail=$build/bench/bench_describe_tail
+for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$recorder" "$timer" "$describe_tail"; do
   [ -x "$program" ] || { echo "run_bench: $program is missing; build it first" >&2; exit 2; }
 done
 
@@ -126,7 +132,11 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 say "machine: $machine; load average $load_before; $runs pairs per figure"
 
+figures=" ${BENCH_FIGURES:-1 2 3 4 5} "
+wanted() { [[ $figures == *" $1 "* ]]; }
+
 # --- 1 and 2: the whole job and the program's own cost ----------------------
+if wanted 1 || wanted 2; then
 areas=20
 files=250
 say "building the trees ($areas areas x $files present files)"
@@ -167,7 +177,10 @@ for case_name in same-case lower-case; do
   fi
 done
 
+fi
+
 # --- 3: peak resident size against the number of listing entries ------------
+if wanted 3; then
 peak_rss_kb() {
   local name=$1 samples=() i
   for ((i = 0; i < 3; ++i)); do
@@ -184,7 +197,10 @@ rss_large=$(peak_rss_kb rss-100000)
 r=$(ratio "$rss_large" "$rss_small")
 row "3. peak RSS, 100,000 against 1,000 entries (10 areas, missing files)" "${rss_large} KiB / ${rss_small} KiB" "**$r**" "<= 1.10" "$(verdict "$r" 1.10)"
 
+fi
+
 # --- 4: the stand-in's time per DESCRIBE against the size of DESCRIPT.ION ---
+if wanted 4; then
 # One directory whose DESCRIPT.ION has N lines; the described file's line
 # stands in the middle and gets a new description of the same length each
 # time, so the file keeps its size over the repeats.
@@ -202,8 +218,9 @@ for lines in 10 1000 10000; do
     }
   }' >"$tree/c/FILES/A00001/DESCRIPT.ION"
   for ((i = 0; i < describes; ++i)); do
-    printf '%s\0/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\A00001\\F0000001.ZIP "Replacement description, round %05d"\0' \
-      "$tree/c/4DOS/4DOS.COM" "$i"
+    printf '%s\0' "$tree/c/4DOS/4DOS.COM"
+    "$describe_tail" 'C:\4DOS' 'C:\FILES\A00001\F0000001.ZIP' "$(printf 'Replacement description, round %05d' "$i")"
+    printf '\0'
   done >"$tree/commands"
 done
 for ((i = 0; i < runs; ++i)); do
@@ -231,7 +248,7 @@ if command -v valgrind >/dev/null; then
     tree=$(describe_dir "$lines")
     instructions[$lines]=$(cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c valgrind --tool=callgrind \
       --callgrind-out-file=/dev/null "$tree/c/4DOS/4DOS.COM" \
-      '/L:C:\4DOS /S:N /C DESCRIBE C:\FILES\A00001\F0000001.ZIP "Replacement description, callgrind"' \
+      "$("$describe_tail" 'C:\4DOS' 'C:\FILES\A00001\F0000001.ZIP' 'Replacement description, callgrind')" \
       2>&1 | awk '/Collected :/ { print $NF }')
   done
 fi
@@ -257,13 +274,92 @@ r=$(ratio "$per_line_high" "$per_line_low")
 row "4. growth with the file: $unit per DESCRIBE $a / $b / $c" \
   "per extra line: $per_line_high (1,000 to 10,000) / $per_line_low (10 to 1,000)" \
   "**$r**" "<= 1.10 (linear)" "$(verdict "$r" 1.10)"
+fi
+
+# --- 5: the whole job against the physical floor -----------------------------
+# The floor starts a static empty program once per file with the recorded
+# command lines; zundral runs with the real stand-in, which records every
+# description. So the ratio holds all that zundral and the stand-in add to
+# the bare process starts.
+if wanted 5; then
+n=${BENCH_FILES:-4000}
+big=${BENCH_BIG:-20000}
+# compare_with_floor NAME COMMANDS PAIRS: as compare_job, but zundral runs
+# with the stand-in and the floor with the no-op program.
+compare_with_floor() {
+  local name=$1 commands=$2 pairs=$3 i side
+  local times=$work_root/times
+  rm -f "$times.zundral" "$times.floor"
+  for ((i = 0; i < pairs; ++i)); do
+    local order=(zundral floor)
+    ((i % 2)) && order=(floor zundral)
+    for side in "${order[@]}"; do
+      if [ "$side" = zundral ]; then
+        fresh_copy "$name" "$stand_in"; sync
+        run_zundral "$timer" "$times.zundral"
+      else
+        fresh_copy "$name" "$noop"; sync
+        run_floor "$commands" "$timer" "$times.floor"
+      fi
+    done
+  done
+  say "    zundral wall/cpu us: $(tr '\n' ',' <"$times.zundral")"
+  say "    floor   wall/cpu us: $(tr '\n' ',' <"$times.floor")"
+  paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
+  cp "$times.ratios" "$work_root/ratios.$name"
+  printf '%s %s %s %s %s %s %s\n' \
+    "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
+    "$(cut -d' ' -f1 "$times.ratios" | median | three)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
+    "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
+    "$(cut -d' ' -f2 "$times.ratios" | median | three)"
+}
+floor_row() {
+  local label=$1 goal=$2 zw fw rw range zc fc rc
+  read -r zw fw rw range zc fc rc
+  row "$label" "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
+    "**$rw** ($range); CPU $rc" "<= $goal" "$(verdict "$rw" "$goal")"
+}
+# floor_case NAME AREAS FILES: a template of present files, its recorded
+# command lines, and a check that the stand-in described every file.
+floor_case() {
+  local name=$1 areas=$2 files=$3 count
+  make_template "$name" --areas "$areas" --files "$files" --present
+  count=$(record_commands "$name" "$work_root/$name.commands")
+  [ "$count" = $((areas * files)) ] || { say "run_bench: recorded $count starts, expected $((areas * files))"; exit 1; }
+}
+described_lines() { (cd "$work" && find . -iname descript.ion -print0 | xargs -0 -r cat | tr -cd '\n' | wc -c); }
+
+say "5. against the floor: $n files in one directory, in 8, a second run; $big in one directory"
+floor_case one-dir 1 "$n"
+floor_case eight-dirs 8 $((n / 8))
+fresh_copy one-dir "$stand_in"; run_zundral
+[ "$(described_lines)" = "$n" ] || { say "run_bench: the stand-in did not describe all $n files"; exit 1; }
+rm -rf "$work_root/one-dir-described"; cp -a "$work" "$work_root/one-dir-described"
+cp "$work_root/one-dir.commands" "$work_root/one-dir-described.commands"
+
+say "5a. $n files in one directory, first run"
+floor_row "5a. $n files in one directory, first run, against the floor" 1.35 < <(compare_with_floor one-dir "$work_root/one-dir.commands" "$runs")
+say "5b. the same $n files over 8 directories, first run"
+floor_row "5b. $n files over 8 directories, first run, against the floor" 1.35 < <(compare_with_floor eight-dirs "$work_root/eight-dirs.commands" "$runs")
+r=$(paste -d' ' "$work_root/ratios.one-dir" "$work_root/ratios.eight-dirs" | awk '{ print $1 / $3 }' | median | three)
+row "5c. one directory against 8 directories (5a / 5b, per pair)" "ratio of the per-pair ratios" "**$r**" "<= 1.10" "$(verdict "$r" 1.10)"
+say "5d. second run over the one directory, nothing new"
+floor_row "5d. second run, $n files in one directory, nothing new, against the floor" 1.35 < <(compare_with_floor one-dir-described "$work_root/one-dir-described.commands" "$runs")
+if [ "$big" -gt 0 ]; then
+  say "5e. $big files in one directory, first run"
+  floor_case big-dir 1 "$big"
+  floor_row "5e. $big files in one directory, first run, against the floor" 1.5 < <(compare_with_floor big-dir "$work_root/big-dir.commands" "${BENCH_BIG_RUNS:-3}")
+fi
+fi
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 {
   echo "Machine: $machine. Date: $started. Load average before: $load_before, after: $load_after."
   echo "Figures 1-2: zundral / floor, medians of $runs pairs (figure 2: $((2 * runs))) of runs one after the other;"
   echo "the ratio is the median of the per-pair ratios, their range in brackets. CPU: user + system time of the"
-  echo "whole process tree. Figure 4: medians of $runs runs of $describes DESCRIBEs each."
+  echo "whole process tree. Figure 4: medians of $runs runs of ${describes:-200} DESCRIBEs each. Figure 5: zundral with the"
+  echo "stand-in against the floor (bench_floor starting the static no-op program with the recorded command lines),"
+  echo "medians of $runs pairs (5e: ${BENCH_BIG_RUNS:-3})."
   echo
   echo "| Figure | Measured | Ratio | Goal | |"
   echo "|---|---|---|---|---|"

@@ -1,15 +1,15 @@
-// The shell stand-in's command-tail parser. The first byte picks the mode:
+// The command tail's parser and builder. The first byte picks the mode:
 //  - even: the rest is a raw tail. Any tail parses or is refused with a
 //    message; a parsed one, written out again in a standard form (every
 //    name in double quotes, every description closed), parses to the same
 //    command.
-//  - odd: the rest builds the tail the main program hands the shell, from a
-//    shell directory, a file path and a description (the next two bytes are
-//    the first two lengths): "/L:" dir " /S:N /C DESCRIBE " path ' "' desc
-//    '"'. Under the program's guarantees (the description holds no double
-//    quote; the path holds none, is not empty and does not begin or end
-//    with a blank; the directory holds no double quote, no blank before a
-//    "/" and does not end with a blank) it parses to exactly those values.
+//  - odd: the rest builds the tail the main program hands the shell
+//    (BuildDescribeCommandTail), from a shell directory, a file path and a
+//    description (the next two bytes are the first two lengths). Under the
+//    program's guarantees (the path passes CommandTailCanCarry; the
+//    description holds no double quote; the directory holds no double
+//    quote, no blank before a "/" and does not end with a blank) it parses
+//    to exactly those values.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "shell/command_tail.h"
+#include "command_tail/command_tail.h"
 
 namespace zundral::fuzz {
 namespace {
@@ -49,12 +49,12 @@ std::string StandardTail(const ShellCommand& command) {
 }
 
 void CheckRawTail(std::string_view tail) {
-  const CommandTailParse parse = ParseCommandTail(tail);
-  if (!parse.ok) {
-    FUZZ_CHECK(!parse.error.empty(), std::string(tail));
+  const Result<ShellCommand, std::string> parse = ParseCommandTail(tail);
+  if (!parse.ok()) {
+    FUZZ_CHECK(!parse.error().empty(), std::string(tail));
     return;
   }
-  const ShellCommand& command = parse.command;
+  const ShellCommand& command = parse.value();
   FUZZ_CHECK(!command.describes.empty(), std::string(tail));
   for (const DescribeRequest& request : command.describes) {
     FUZZ_CHECK(!request.name.empty(), std::string(tail));
@@ -62,10 +62,10 @@ void CheckRawTail(std::string_view tail) {
     FUZZ_CHECK(request.description.find('"') == std::string::npos, std::string(tail));
   }
   const std::string again = StandardTail(command);
-  const CommandTailParse reparse = ParseCommandTail(again);
-  FUZZ_CHECK(reparse.ok && Same(reparse.command, command),
+  const Result<ShellCommand, std::string> reparse = ParseCommandTail(again);
+  FUZZ_CHECK(reparse.ok() && Same(reparse.value(), command),
              std::string(tail) + " -> " + Show(command) + " -> " + again + " -> " +
-                 (reparse.ok ? Show(reparse.command) : reparse.error));
+                 (reparse.ok() ? Show(reparse.value()) : reparse.error()));
 }
 
 void CheckProgramTail(std::string_view bytes) {
@@ -78,23 +78,27 @@ void CheckProgramTail(std::string_view bytes) {
 
   // Bring the values within what the program guarantees.
   std::erase(dir, '"');
-  std::erase(path, '"');
   std::erase(description, '"');
   for (size_t i = 0; i + 1 < dir.size(); ++i)
     if (IsBlank(dir[i]) && dir[i + 1] == '/') dir[i] = '_';
   while (!dir.empty() && IsBlank(dir.back())) dir.pop_back();
-  while (!path.empty() && IsBlank(path.back())) path.pop_back();
-  while (!path.empty() && IsBlank(path.front())) path.erase(0, 1);
+  // A path the builder's rule refuses is not handed over; the rule must not
+  // refuse every path, so the bytes it refuses are changed, not dropped.
+  for (char& c : path)
+    if (c == '"' || static_cast<unsigned char>(c) < ' ') c = '_';
+  while (!path.empty() && path.back() == ' ') path.pop_back();
+  while (!path.empty() && path.front() == ' ') path.erase(0, 1);
   if (path.empty()) return;
+  FUZZ_CHECK(CommandTailCanCarry(path, ""), path);
 
-  const std::string tail = "/L:" + dir + " /S:N /C DESCRIBE " + path + " \"" + description + "\"";
-  const CommandTailParse parse = ParseCommandTail(tail);
-  FUZZ_CHECK(parse.ok, tail + " -> " + parse.error);
+  const std::string tail = BuildDescribeCommandTail(dir, path, description);
+  const Result<ShellCommand, std::string> parse = ParseCommandTail(tail);
+  FUZZ_CHECK(parse.ok(), tail + " -> " + parse.error());
   ShellCommand expected;
   expected.shell_directory = dir;
   expected.swap_setting = "N";
   expected.describes.push_back({path, description});
-  FUZZ_CHECK(Same(parse.command, expected), tail + " -> " + Show(parse.command));
+  FUZZ_CHECK(Same(parse.value(), expected), tail + " -> " + Show(parse.value()));
 }
 
 }  // namespace

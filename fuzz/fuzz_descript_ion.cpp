@@ -10,6 +10,7 @@
 //    byte for byte, in order; only a missing line end after the old last
 //    line may become CR LF, and only empty CR LF lines may come in between;
 //  - the bytes from the first Ctrl-Z on are kept;
+//  - the quick plan (PlanDescriptIonUpdate) agrees with the whole update;
 //  - after a non-empty description the name has exactly one line (each of
 //    its lines, when the old file already held several), holding the
 //    cleaned description; after an empty one only the lines that carry
@@ -216,5 +217,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::optional<DescriptIonUpdate> again = UpdateDescriptIon(result, name, description);
   FUZZ_CHECK(again && again->content == result && again->delete_file == update->delete_file, why);
+
+  // The quick plan that the stand-in follows agrees with the whole update:
+  // nothing to do means the same bytes, an append means the old bytes and
+  // then the appended ones.
+  const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, name, description);
+  if (plan.kind == DescriptIonPlan::Kind::kNothing) FUZZ_CHECK(result == old_content && !update->delete_file, why);
+  if (plan.kind == DescriptIonPlan::Kind::kAppend)
+    FUZZ_CHECK(result == std::string(old_content) + plan.appended && !update->delete_file, why);
+  // And it takes the quick way where it may: a name with no line, a
+  // description, no end mark.
+  if (old_content.find(kCtrlZ) == std::string_view::npos && result != old_content)
+    FUZZ_CHECK(plan.kind != DescriptIonPlan::Kind::kNothing, why);
   return 0;
 }

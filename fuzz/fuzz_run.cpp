@@ -5,8 +5,8 @@
 //  - report no more entries than the listings' whole records hold (no
 //    line, count or shell run from a record that was not read);
 //  - start the shell once per file counted as present;
-//  - hand the shell "/L:" shell directory " /S:N /C DESCRIBE " path name ' "' description
-//    '"': exactly one pair of double quotes, around the description, at the
+//  - hand the shell the command tail built by BuildDescribeCommandTail from
+//    the shell directory, path + name and description: exactly one pair of double quotes, around the description, at the
 //    end; a name of at most 12 characters without blanks in a directory of
 //    at most 40 (plus its backslash); a description of at most 40;
 //  - give a command line that the shell stand-in parses back into the same
@@ -29,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
+#include "command_tail/command_tail.h"
 #include "driver/run.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/run_input.h"
-#include "shell/command_tail.h"
 #include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
@@ -207,27 +207,21 @@ test::FakeProgramRunner::Outcome ShellRunResult(ShellResult result) {
   return test::FakeProgramRunner::Exited(0);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A path that the stand-in's parser gives back as it is: no double quote,
-// no blank or tab at either end.
-bool ShellCanReadPath(std::string_view path) {
-  return path.find('"') == std::string_view::npos && !path.empty() && !IsBlank(path.front()) &&
-         !IsBlank(path.back());
-}
-
 void CheckCommandLine(const test::FakeProgramRunner::Call& call, const std::string& shell_directory,
                       const std::string& shell_program) {
   const std::string& line = call.argument;
   FUZZ_CHECK(call.program == shell_program, call.program);
-  const std::string head = "/L:" + shell_directory + " /S:N /C DESCRIBE ";
-  FUZZ_CHECK(line.starts_with(head), line);
-  FUZZ_CHECK(line.size() >= head.size() + 3 && line.back() == '"', line);
+  // The tail up to the path: the one of an empty path and description
+  // without its ' ""'.
+  const std::string empty_tail = BuildDescribeCommandTail(shell_directory, "", "");
+  const size_t path_start = empty_tail.size() - 3;
+  FUZZ_CHECK(line.starts_with(empty_tail.substr(0, path_start)), line);
+  FUZZ_CHECK(line.size() >= empty_tail.size() && line.back() == '"', line);
   // The description holds no quote: its opening quote is the last but one.
   const size_t open = line.rfind('"', line.size() - 2);
-  FUZZ_CHECK(open != std::string::npos && open > head.size() && line[open - 1] == ' ', line);
+  FUZZ_CHECK(open != std::string::npos && open > path_start && line[open - 1] == ' ', line);
 
-  const std::string path = line.substr(head.size(), open - 1 - head.size());
+  const std::string path = line.substr(path_start, open - 1 - path_start);
   const std::string description = line.substr(open + 1, line.size() - open - 2);
   const size_t last_backslash = path.rfind('\\');
   FUZZ_CHECK(last_backslash != std::string::npos, line);
@@ -237,17 +231,18 @@ void CheckCommandLine(const test::FakeProgramRunner::Call& call, const std::stri
   FUZZ_CHECK(last_backslash + 1 <= kMaxDirectoryInCommand, line);
   FUZZ_CHECK(description.size() <= kMaxDescriptionInCommand, line);
 
-  FUZZ_CHECK(ShellCanReadPath(path), line);
+  FUZZ_CHECK(CommandTailCanCarry(path.substr(0, last_backslash + 1), name), line);
   FUZZ_CHECK(std::count(line.begin(), line.end(), '"') == 2, line);
+  FUZZ_CHECK(line == BuildDescribeCommandTail(shell_directory, path, description), line);
 
   // The stand-in reads the same request back (it gets NUL bytes as blanks).
-  const CommandTailParse parse = ParseCommandTail(line);
-  FUZZ_CHECK(parse.ok, line + " -> " + parse.error);
-  FUZZ_CHECK(parse.command.shell_directory == shell_directory, line + " -> " + parse.command.shell_directory);
-  FUZZ_CHECK(parse.command.swap_setting == "N", line);
-  FUZZ_CHECK(parse.command.describes.size() == 1, line);
-  FUZZ_CHECK(parse.command.describes[0].name == path, line + " -> " + parse.command.describes[0].name);
-  FUZZ_CHECK(parse.command.describes[0].description == description, line);
+  const Result<ShellCommand, std::string> parse = ParseCommandTail(line);
+  FUZZ_CHECK(parse.ok(), line + " -> " + parse.error());
+  FUZZ_CHECK(parse->shell_directory == shell_directory, line + " -> " + parse->shell_directory);
+  FUZZ_CHECK(parse->swap_setting == "N", line);
+  FUZZ_CHECK(parse->describes.size() == 1, line);
+  FUZZ_CHECK(parse->describes[0].name == path, line + " -> " + parse->describes[0].name);
+  FUZZ_CHECK(parse->describes[0].description == description, line);
 }
 
 // The length of the UTF-8 sequence at text[i], or 0 when it is not valid.

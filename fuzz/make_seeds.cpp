@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_tail/command_tail.h"
 #include "fuzz/run_input.h"
 
 namespace zundral::fuzz {
@@ -144,7 +145,7 @@ void TailSeed(const fs::path& dir, const std::string& seed, char mode, const std
 }
 
 void CommandTailSeeds(const fs::path& dir) {
-  TailSeed(dir, "program_line", 0, "/L:C:\\4DOS /S:N /C DESCRIBE C:\\DL\\FILE.ZIP \"Some text\"");
+  TailSeed(dir, "program_line", 0, BuildDescribeCommandTail("C:\\4DOS", "C:\\DL\\FILE.ZIP", "Some text"));
   TailSeed(dir, "pairs_and_open_quote", 0,
            "/l:C:\\SHELL DIR /C describe \"C:\\A B\\X.TXT\" \"one\" C:\\Y.TXT \"two, unclosed");
   TailSeed(dir, "unknown_switch", 0, "/X /C DESCRIBE A \"b\"");

@@ -87,9 +87,9 @@ Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_
   if (!split.ok()) return Fail(split.error());
   // No name at all: the directory is known, but a search finds nothing.
   if (split->last_component.empty()) return Fail(DosError::kFileNotFound);
-  std::optional<std::string> found = FindComponent(split->directory, split->last_component);
+  std::optional<FoundComponent> found = FindComponent(split->directory, split->last_component);
   if (!found) return Fail(DosError::kFileNotFound);
-  return Join(split->directory, *found);
+  return Join(split->directory, found->name);
 }
 
 Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::string_view dos_path) {
@@ -204,10 +204,12 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   } else {
     current = base;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
-      std::optional<std::string> found = FindComponent(current, components[i]);
+      std::optional<FoundComponent> found = FindComponent(current, components[i]);
+      if (!found) return Fail(DosError::kPathNotFound);
+      const std::string path = Join(current, found->name);
       // A file on the way is a missing path, as on DOS.
-      if (!found || fs_.Stat(Join(current, *found)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
-      current = Join(current, *found);
+      if ((found->kind ? *found->kind : fs_.Stat(path)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
+      current = path;
     }
     resolved_directories_.emplace(std::move(key), current);
   }
@@ -215,12 +217,14 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   return HostDirectoryPath{std::move(current), components.back(), std::move(path)};
 }
 
-std::optional<std::string> DosPathTranslator::FindComponent(const std::string& host_dir, const std::string& name) {
-  if (name == "." || name == ".." || fs_.Stat(Join(host_dir, name)) != EntryKind::kNone) return name;
+std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponent(const std::string& host_dir,
+                                                                                  const std::string& name) {
+  if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
+  if (const EntryKind exact = fs_.Stat(Join(host_dir, name)); exact != EntryKind::kNone) return FoundComponent{name, exact};
   const DirectoryIndex* index = Index(host_dir);
   auto it = index->by_folded_name.find(LookupKey(name));
   if (it == index->by_folded_name.end()) return std::nullopt;
-  return it->second;
+  return FoundComponent{it->second, std::nullopt};
 }
 
 const DosPathTranslator::DirectoryIndex* DosPathTranslator::Index(const std::string& host_dir) {

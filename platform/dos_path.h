@@ -76,8 +76,12 @@ class DosPathTranslator {
   const std::optional<CurrentDrive>& FindCurrentDrive();
   static std::string OnCurrentDrive(std::string_view dos_path, const CurrentDrive& drive);
   const DirectoryIndex* Index(const std::string& host_dir);
+  struct FoundComponent {
+    std::string name;               // as it stands in the directory
+    std::optional<EntryKind> kind;  // when the look-up already learnt it
+  };
   // Finds `name` in host_dir: exact first, then case-insensitively.
-  std::optional<std::string> FindComponent(const std::string& host_dir, const std::string& name);
+  std::optional<FoundComponent> FindComponent(const std::string& host_dir, const std::string& name);
 
   HostFileSystem& fs_;
   const Environment& env_;

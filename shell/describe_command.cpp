@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "command_tail/command_tail.h"
 #include "platform/cp437.h"
 #include "platform/dos_wildcard.h"
-#include "shell/command_tail.h"
 #include "shell/descript_ion.h"
 
 namespace zundral {
@@ -83,22 +83,31 @@ class DescribeRun {
   }
 
   bool Record(const Target& target) {
-    std::unique_ptr<LockedDirectory> locked;
-    StoreStatus status = store_.Lock(target.directory, locked);
-    if (!status.ok()) return StoreFail("cannot lock the directory", status);
-    std::string old_content;
-    bool found = false;
-    status = locked->Read(old_content, found);
-    if (!status.ok()) return StoreFail("cannot read", status);
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_.Lock(target.directory);
+    if (!locked.ok()) return StoreFail("cannot lock the directory", locked.error());
+    Result<std::optional<std::string_view>, StoreError> old_file = locked.value()->Read();
+    if (!old_file.ok()) return StoreFail("cannot read", old_file.error());
+    const bool found = old_file->has_value();
+    const std::string_view old_content = found ? *old_file.value() : std::string_view();
+    // The common cases need no new copy of the file: the description stands
+    // there already, or a new line goes at the end.
+    const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, target.name, target.request->description);
+    if (plan.kind == DescriptIonPlan::Kind::kNothing) return true;
+    if (plan.kind == DescriptIonPlan::Kind::kAppend && found && locked.value()->CanAppend()) {
+      Status<StoreError> appended = locked.value()->Append(plan.appended);
+      if (!appended.ok()) return StoreFail("cannot write", appended.error());
+      return true;
+    }
     std::optional<DescriptIonUpdate> update =
         UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) return Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
     if (update->delete_file) {
-      if (found) status = locked->Remove();
-      if (!status.ok()) return StoreFail("cannot delete", status);
+      if (!found) return true;
+      Status<StoreError> removed = locked.value()->Remove();
+      if (!removed.ok()) return StoreFail("cannot delete", removed.error());
     } else if (!found || update->content != old_content) {
-      status = locked->Replace(update->content);
-      if (!status.ok()) return StoreFail("cannot write", status);
+      Status<StoreError> replaced = locked.value()->Replace(update->content);
+      if (!replaced.ok()) return StoreFail("cannot write", replaced.error());
     }
     return true;
   }
@@ -108,9 +117,13 @@ class DescribeRun {
     return false;
   }
 
-  bool StoreFail(const std::string& action, const StoreStatus& status) {
-    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(status.path) + ": " +
-                  std::strerror(status.error));
+  bool StoreFail(const std::string& action, const StoreError& error) {
+    if (!error.refusal.empty()) {
+      report_error_(std::string(kPrefix) + "DESCRIBE: refused " + ShowHostPath(error.path) + ": " + error.refusal);
+      return false;
+    }
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(error.path) + ": " +
+                  std::strerror(error.error.value));
     return false;
   }
 
@@ -123,12 +136,12 @@ class DescribeRun {
 
 int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
                    const std::function<void(const std::string&)>& report_error) {
-  CommandTailParse parse = ParseCommandTail(tail);
-  if (!parse.ok) {
-    report_error(std::string(kPrefix) + ShowDosText(parse.error));
+  const Result<ShellCommand, std::string> command = ParseCommandTail(tail);
+  if (!command.ok()) {
+    report_error(std::string(kPrefix) + ShowDosText(command.error()));
     return shell_exit::kBadCommandLine;
   }
-  return DescribeRun(translator, store, report_error).Run(parse.command);
+  return DescribeRun(translator, store, report_error).Run(command.value());
 }
 
 }  // namespace zundral

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/directory_store.h"
 #include "platform/dos_path.h"
+#include "shell/directory_store.h"
 
 namespace zundral {
 

@@ -1,5 +1,7 @@
 #include "shell/descript_ion.h"
 
+#include <cstring>
+
 namespace zundral {
 namespace {
 
@@ -47,7 +49,79 @@ std::string NameField(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }
 
+// The name field at the start of a line's text (up to `end`), as
+// SplitFields reads it; the name is empty when the line names no file.
+// `field_end` is one past the field.
+std::string_view NameAtLineStart(const char* text, const char* end, const char*& field_end) {
+  if (text < end && *text == '"') {
+    const void* close = std::memchr(text + 1, '"', static_cast<size_t>(end - text - 1));
+    if (close == nullptr) {
+      field_end = text;
+      return {};
+    }
+    field_end = static_cast<const char*>(close) + 1;
+    return std::string_view(text + 1, static_cast<size_t>(field_end - text - 2));
+  }
+  const char* p = text;
+  while (p < end && !IsSeparator(*p) && *p != kCtrlD) ++p;
+  field_end = p;
+  return std::string_view(text, static_cast<size_t>(p - text));
+}
+
 }  // namespace
+
+DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
+                                      std::string_view description) {
+  DescriptIonPlan plan;
+  if (!CanWriteNameInDescriptIon(name)) return plan;
+  const char* const begin = old_content.data();
+  const char* const end = begin + old_content.size();
+  // Lines are cut at LF, then at any CR left inside a piece: two memchr
+  // scans of each line, no copy and no allocation.
+  if (!old_content.empty() && std::memchr(begin, kCtrlZ, old_content.size()) != nullptr) return plan;
+  const std::string clean = DescriptionForDescriptIon(description);
+  bool found = false;
+  const char* line = begin;
+  while (line < end) {
+    const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+    const char* piece_end = lf == nullptr ? end : lf;
+    const char* text_end = piece_end;
+    if (const void* cr = std::memchr(line, '\r', static_cast<size_t>(piece_end - line))) {
+      text_end = static_cast<const char*>(cr);
+      if (text_end + 1 != piece_end) {
+        // A CR not followed by LF ends a line inside this piece.
+        piece_end = text_end;
+        lf = text_end;
+      }
+    }
+    const char* field_end = nullptr;
+    const std::string_view line_name = NameAtLineStart(line, text_end, field_end);
+    if (!line_name.empty() && SameDescriptIonName(line_name, name)) {
+      found = true;
+      // Written again, the line would be: its name field, its separator (or
+      // one blank), the description, its Ctrl-D information.
+      if (clean.empty() || field_end == text_end || !IsSeparator(*field_end)) return plan;
+      const char* description_start = field_end + 1;
+      const void* info = std::memchr(description_start, kCtrlD, static_cast<size_t>(text_end - description_start));
+      const char* description_end = info == nullptr ? text_end : static_cast<const char*>(info);
+      if (std::string_view(description_start, static_cast<size_t>(description_end - description_start)) != clean)
+        return plan;
+    }
+    line = lf == nullptr ? end : lf + 1;
+  }
+  if (found) {
+    plan.kind = DescriptIonPlan::Kind::kNothing;
+    return plan;
+  }
+  if (clean.empty()) return plan;
+  plan.kind = DescriptIonPlan::Kind::kAppend;
+  if (!old_content.empty() && old_content.back() != '\n' && old_content.back() != '\r') plan.appended = "\r\n";
+  plan.appended += NameField(name);
+  plan.appended += ' ';
+  plan.appended += clean;
+  plan.appended += "\r\n";
+  return plan;
+}
 
 ParsedDescriptIon ParseDescriptIon(std::string_view content) {
   ParsedDescriptIon parsed;

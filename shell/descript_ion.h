@@ -72,4 +72,21 @@ struct DescriptIonUpdate {
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
                                                    std::string_view description);
 
+// What recording a description takes, found with one scan of the line
+// starts and without building the lines (UpdateDescriptIon gives the same
+// bytes in every case):
+//  - kNothing: every line of the name already holds the description as it
+//    would be written;
+//  - kAppend: the name has no line and the description is not empty, and
+//    the file has no Ctrl-Z end mark: `appended` is what goes at the end of
+//    the old bytes (a CR LF first when the text does not end in a line end);
+//  - kRewrite: anything else; UpdateDescriptIon gives the new content.
+struct DescriptIonPlan {
+  enum class Kind { kNothing, kAppend, kRewrite };
+  Kind kind = Kind::kRewrite;
+  std::string appended;
+};
+DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
+                                      std::string_view description);
+
 }  // namespace zundral

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "command_tail/command_tail.h"
 #include "walk/listing_report.h"
 
 namespace zundral {
@@ -22,22 +23,6 @@ std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::st
 }
 
 }  // namespace
-
-std::string ShellProgramPath(std::string_view shell_directory) {
-  return std::string(shell_directory) + "\\4DOS.COM";
-}
-
-std::string BuildDescribeCommandTail(std::string_view shell_directory, std::string_view file_path,
-                                     std::string_view description) {
-  std::string tail = "/L:";
-  tail += shell_directory;
-  tail += " /S:N /C DESCRIBE ";
-  tail += file_path;
-  tail += " \"";
-  tail += description;
-  tail += "\"";
-  return tail;
-}
 
 void RunDescriptionCommand(RunContext& run, std::string_view file_path, std::string_view description) {
   const std::string program = ShellProgramPath(run.shell_directory);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "command_tail/command_tail.h"
+
 namespace zundral {
 
 namespace {
@@ -20,17 +22,10 @@ std::string CleanFileName(std::string_view file_name) {
   return name;
 }
 
-namespace {
-bool HoldsQuoteOrControlByte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c == '"' || static_cast<unsigned char>(c) < ' '; });
-}
-}  // namespace
-
 bool NamesDescribableFile(std::string_view download_path, std::string_view file_name) {
   if (file_name.empty() || file_name == "." || file_name == "..") return false;
   if (file_name.find_first_of("\\/:*?") != std::string_view::npos) return false;
-  if (!download_path.empty() && download_path.front() == ' ') return false;
-  return !HoldsQuoteOrControlByte(download_path) && !HoldsQuoteOrControlByte(file_name);
+  return CommandTailCanCarry(download_path, file_name);
 }
 
 }  // namespace zundral

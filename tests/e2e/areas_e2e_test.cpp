@@ -91,7 +91,7 @@ std::vector<AreaCase> Cases() {
              Summary({.dirs = 1, .good = 4})}),
        {Describe("C:\\FILES\\LONG.ZIP", kForty),
         Describe("C:\\FILES\\QUOTES.ZIP", "A quoted word in a description that ru"),
-        Describe("C:\\FILES\\LATE.ZIP", std::string(40, 'x')), "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\EMPTY.ZIP \"\""}},
+        Describe("C:\\FILES\\LATE.ZIP", std::string(40, 'x')), Describe("C:\\FILES\\EMPTY.ZIP", "")}},
 
       // A download path without a drive lies on the current drive: an empty
       // one is that drive's root (where ROOT.TXT lies), never the host's

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "command_tail/command_tail.h"
+
 namespace zundral::test {
 
 namespace fs = std::filesystem;
@@ -59,7 +61,7 @@ std::string BbsRun::Log() const {
 }
 
 std::string Describe(const std::string& dos_file, const std::string& description, const std::string& shell_directory) {
-  return "/L:" + shell_directory + " /S:N /C DESCRIBE " + dos_file + " \"" + description + "\"";
+  return BuildDescribeCommandTail(shell_directory, dos_file, description);
 }
 
 std::string LogOf(const std::vector<std::string>& commands) {

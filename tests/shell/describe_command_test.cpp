@@ -18,13 +18,13 @@ namespace {
 class FakeDirectoryStore : public DirectoryStore {
  public:
   std::map<std::string, std::string> files;
-  std::map<std::string, int> lock_failures, read_failures, replace_failures, remove_failures;
-  std::vector<std::string> replaced, removed;  // directories, in order
+  std::map<std::string, int> lock_failures, read_failures, append_failures, replace_failures, remove_failures;
+  std::map<std::string, std::string> read_refusals;
+  std::vector<std::string> appended, replaced, removed;  // directories, in order
 
-  StoreStatus Lock(const std::string& directory, std::unique_ptr<LockedDirectory>& locked) override {
-    if (int error = Failure(lock_failures, directory)) return {error, directory};
-    locked = std::make_unique<Locked>(*this, directory);
-    return {};
+  Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) override {
+    if (int error = Failure(lock_failures, directory)) return Fail(StoreError{Errno{error}, directory, {}});
+    return std::unique_ptr<LockedDirectory>(std::make_unique<Locked>(*this, directory));
   }
 
  private:
@@ -36,21 +36,29 @@ class FakeDirectoryStore : public DirectoryStore {
   class Locked : public LockedDirectory {
    public:
     Locked(FakeDirectoryStore& store, std::string directory) : store_(store), directory_(std::move(directory)) {}
-    StoreStatus Read(std::string& content, bool& found) override {
-      if (int error = Failure(store_.read_failures, directory_)) return {error, File()};
+    Result<std::optional<std::string_view>, StoreError> Read() override {
+      if (int error = Failure(store_.read_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});
+      if (auto refusal = store_.read_refusals.find(directory_); refusal != store_.read_refusals.end())
+        return Fail(StoreError{Errno{0}, File(), refusal->second});
       auto it = store_.files.find(directory_);
-      found = it != store_.files.end();
-      content = found ? it->second : "";
+      if (it == store_.files.end()) return std::optional<std::string_view>();
+      return std::optional<std::string_view>(it->second);
+    }
+    bool CanAppend() const override { return store_.files.count(directory_) != 0; }
+    Status<StoreError> Append(std::string_view bytes) override {
+      if (int error = Failure(store_.append_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});
+      store_.files[directory_] += bytes;
+      store_.appended.push_back(directory_);
       return {};
     }
-    StoreStatus Replace(std::string_view content) override {
-      if (int error = Failure(store_.replace_failures, directory_)) return {error, File()};
+    Status<StoreError> Replace(std::string_view content) override {
+      if (int error = Failure(store_.replace_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});
       store_.files[directory_] = std::string(content);
       store_.replaced.push_back(directory_);
       return {};
     }
-    StoreStatus Remove() override {
-      if (int error = Failure(store_.remove_failures, directory_)) return {error, File()};
+    Status<StoreError> Remove() override {
+      if (int error = Failure(store_.remove_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});
       store_.files.erase(directory_);
       store_.removed.push_back(directory_);
       return {};
@@ -92,10 +100,45 @@ TEST_F(DescribeCommandTest, RecordsEachFileUnderItsNameOnDiskInItsDirectory) {
   EXPECT_EQ(store.files["/c/UP"], "NEW.ARJ New\r\n");
 }
 
+// A new name in an existing file is appended; a new file, a changed line
+// and a file with an end mark go through the whole replace.
+TEST_F(DescribeCommandTest, NewLinesAreAppendedAndChangesReplaceTheFile) {
+  store.files["/c/DL"] = "OTHER.TXT other";
+  EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"one\" C:\\UP\\NEW.ARJ \"New\""), shell_exit::kDone);
+  EXPECT_EQ(store.appended, std::vector<std::string>{"/c/DL"});
+  EXPECT_EQ(store.replaced, std::vector<std::string>{"/c/UP"});
+  EXPECT_EQ(store.files["/c/DL"], "OTHER.TXT other\r\nFile.Zip one\r\n");
+
+  EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"two\""), shell_exit::kDone);
+  store.files["/c/UP"] += "\x1a";
+  EXPECT_EQ(Run("/C DESCRIBE C:\\UP\\NEW.ARJ \"Newer\" C:\\DL\\OTHER.TXT \"x\""), shell_exit::kDone);
+  EXPECT_EQ(store.appended, std::vector<std::string>{"/c/DL"});
+  EXPECT_EQ(store.replaced, (std::vector<std::string>{"/c/UP", "/c/DL", "/c/UP", "/c/DL"}));
+  EXPECT_EQ(store.files["/c/DL"], "OTHER.TXT x\r\nFile.Zip two\r\n");
+  EXPECT_EQ(store.files["/c/UP"], "NEW.ARJ Newer\r\n\x1a");
+}
+
+TEST_F(DescribeCommandTest, AFailedAppendIsOneLineAndExit3) {
+  store.files["/c/DL"] = "OTHER.TXT other\r\n";
+  store.append_failures["/c/DL"] = ENOSPC;
+  EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"one\""), shell_exit::kStoreFailed);
+  EXPECT_EQ(errors, std::vector<std::string>{"4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: No space left on device"});
+  EXPECT_EQ(store.files["/c/DL"], "OTHER.TXT other\r\n");
+}
+
+TEST_F(DescribeCommandTest, ARefusedFileIsNamedWithTheReason) {
+  store.files["/c/DL"] = "File.Zip old\r\n";
+  store.read_refusals["/c/DL"] = "a FIFO, not a regular file";
+  EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"same\""), shell_exit::kStoreFailed);
+  EXPECT_EQ(errors, std::vector<std::string>{"4DOS: DESCRIBE: refused /c/DL/DESCRIPT.ION: a FIFO, not a regular file"});
+  EXPECT_TRUE(store.replaced.empty());
+}
+
 TEST_F(DescribeCommandTest, UnchangedContentIsNotWrittenAndAnEmptiedFileIsRemoved) {
   store.files["/c/DL"] = "File.Zip same\r\n";
   EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"same\""), shell_exit::kDone);
   EXPECT_TRUE(store.replaced.empty());
+  EXPECT_TRUE(store.appended.empty());
   EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"\""), shell_exit::kDone);
   EXPECT_EQ(store.removed, std::vector<std::string>{"/c/DL"});
   EXPECT_EQ(store.files.count("/c/DL"), 0u);

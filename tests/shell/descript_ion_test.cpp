@@ -151,5 +151,62 @@ TEST(DescriptIon, RandomUpdatesKeepOtherLinesAndAreIdempotent) {
   }
 }
 
+// The quick plan against the whole update: the kind expected, and in every
+// case the same bytes as UpdateDescriptIon.
+struct PlanCase {
+  const char* label;
+  std::string old_content;
+  std::string name;
+  std::string description;
+  DescriptIonPlan::Kind kind;
+};
+
+class PlanTable : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanTable, TakesTheQuickWayWhereItMayAndAgreesWithTheWholeUpdate) {
+  const PlanCase& c = GetParam();
+  const DescriptIonPlan plan = PlanDescriptIonUpdate(c.old_content, c.name, c.description);
+  EXPECT_EQ(plan.kind, c.kind);
+  const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(c.old_content, c.name, c.description);
+  ASSERT_TRUE(update.has_value());
+  if (plan.kind == DescriptIonPlan::Kind::kNothing) {
+    EXPECT_EQ(update->content, c.old_content);
+  }
+  if (plan.kind == DescriptIonPlan::Kind::kAppend) {
+    EXPECT_EQ(update->content, c.old_content + plan.appended);
+  }
+  if (plan.kind != DescriptIonPlan::Kind::kRewrite) {
+    EXPECT_FALSE(update->delete_file);
+  }
+}
+
+using Kind = DescriptIonPlan::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    DescriptIon, PlanTable,
+    ::testing::Values(
+        PlanCase{"new_file", "", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"new_name_after_crlf", "B.ZIP two\r\n", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"new_name_after_lf_and_lone_cr", "B.ZIP two\nC.ZIP three\r", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"new_name_after_a_partial_last_line", "B.ZIP two\r\nC.ZIP thr", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"new_name_with_a_blank_is_quoted", "B.ZIP two\r\n", "my file.txt", "one", Kind::kAppend},
+        PlanCase{"name_only_inside_a_longer_name", "A.ZIPX other\r\nXA.ZIP other\r\n", "A.ZIP", "one",
+                 Kind::kAppend},
+        PlanCase{"name_only_in_a_description", "B.ZIP about A.ZIP\r\n", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"end_mark", "B.ZIP two\r\n\x1a", "A.ZIP", "one", Kind::kRewrite},
+        PlanCase{"same_in_any_case", "B.ZIP two\r\na.zip one\r\n", "A.ZIP", "one", Kind::kNothing},
+        PlanCase{"same_with_tab_and_info", "a.zip\tone\x04info\r\n", "A.ZIP", "one", Kind::kNothing},
+        PlanCase{"same_quoted", "\"My File.txt\" one\r\n", "my file.TXT", "one", Kind::kNothing},
+        PlanCase{"same_after_a_lone_cr", "B.ZIP two\rA.ZIP one\r\n", "A.ZIP", "one", Kind::kNothing},
+        PlanCase{"same_description_after_cleaning", "A.ZIP one two\r\n", "A.ZIP", "one\rtwo", Kind::kNothing},
+        PlanCase{"changed", "A.ZIP old\r\n", "A.ZIP", "new", Kind::kRewrite},
+        PlanCase{"one_of_two_lines_changed", "A.ZIP one\r\nB.ZIP x\r\na.zip other\r\n", "A.ZIP", "one",
+                 Kind::kRewrite},
+        PlanCase{"name_without_separator", "A.ZIP\r\n", "A.ZIP", "one", Kind::kRewrite},
+        PlanCase{"name_hidden_behind_a_lone_cr", "B.ZIP two\rA.ZIP old\r\n", "A.ZIP", "one", Kind::kRewrite},
+        PlanCase{"removed", "A.ZIP one\r\n", "A.ZIP", "", Kind::kRewrite},
+        PlanCase{"empty_description_for_a_new_name", "B.ZIP two\r\n", "A.ZIP", "", Kind::kRewrite},
+        PlanCase{"unclosed_quote_names_nothing", "\"A.ZIP one\r\n", "A.ZIP", "one", Kind::kAppend}),
+    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace zundral

@@ -1,8 +1,9 @@
-#include "platform/posix_directory_store.h"
+#include "shell/posix_directory_store.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,12 @@ namespace {
 using testing::ReadFile;
 using testing::TempDirectory;
 using testing::WriteFile;
+
+unsigned long long InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -39,16 +46,15 @@ bool DirectoryIsLocked(const std::string& directory) {
 class PosixDirectoryStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<LockedDirectory> Lock() {
-    std::unique_ptr<LockedDirectory> locked;
-    StoreStatus status = store.Lock(dir.path().string(), locked);
-    EXPECT_TRUE(status.ok()) << status.error;
-    return locked;
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    EXPECT_TRUE(locked.ok()) << locked.error().error.value;
+    return locked.ok() ? std::move(locked).value() : nullptr;
   }
   std::string Read(LockedDirectory& locked, bool& found) {
-    std::string content;
-    StoreStatus status = locked.Read(content, found);
-    EXPECT_TRUE(status.ok()) << status.error;
-    return content;
+    Result<std::optional<std::string_view>, StoreError> content = locked.Read();
+    EXPECT_TRUE(content.ok()) << content.error().error.value;
+    found = content.ok() && content->has_value();
+    return found ? std::string(*content.value()) : "";
   }
 
   TempDirectory dir;
@@ -105,13 +111,89 @@ TEST_F(PosixDirectoryStoreTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
   EXPECT_TRUE(locked->Remove().ok());
 }
 
-TEST_F(PosixDirectoryStoreTest, TemporaryFileLeftByAKilledUpdateIsNeverReadAndIsRemoved) {
-  WriteFile(dir / kDescriptIonTemporaryName, "half written");
+// A temporary file that a killed update left carries its own inode number
+// in its name; the next replace removes it and nothing else: not a user's
+// file or directory under the old fixed name, not a file of the same form
+// whose inode number is another.
+TEST_F(PosixDirectoryStoreTest, OnlyTemporaryFilesOfKilledUpdatesAreRemoved) {
+  WriteFile(dir / "left", "half written");
+  const std::string left = TemporaryNameFor(InodeOf(dir / "left"), 0);
+  std::filesystem::rename(dir / "left", dir / left);
+  WriteFile(dir / ".DESCRIPT.ION.new", "a user's file");
+  WriteFile(dir / "other", "not ours");
+  const std::string lookalike = TemporaryNameFor(InodeOf(dir / "other") + 1, 7);
+  std::filesystem::rename(dir / "other", dir / lookalike);
+  std::filesystem::create_directories(dir / "sub");
+  const std::string directory_lookalike = TemporaryNameFor(InodeOf(dir / "sub"), 0);
+  std::filesystem::rename(dir / "sub", dir / directory_lookalike);
+
   auto locked = Lock();
-  EXPECT_FALSE(std::filesystem::exists(dir / kDescriptIonTemporaryName));
+  bool found = true;
+  Read(*locked, found);
+  EXPECT_FALSE(found) << "a temporary file is never read as DESCRIPT.ION";
+  ASSERT_TRUE(locked->Replace("A x\r\n").ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / left));
+  EXPECT_EQ(ReadFile(dir / ".DESCRIPT.ION.new"), "a user's file");
+  EXPECT_EQ(ReadFile(dir / lookalike), "not ours");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / directory_lookalike));
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "A x\r\n");
+}
+
+TEST_F(PosixDirectoryStoreTest, TemporaryNamesAreReadBackOnlyInTheirOwnForm) {
+  unsigned long long inode = 0;
+  EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(1234, 0), inode));
+  EXPECT_EQ(inode, 1234u);
+  EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(99, 3), inode));
+  EXPECT_EQ(inode, 99u);
+  for (const std::string name : {".DESCRIPT.ION.new", ".DESCRIPT.ION..zundral-new", ".DESCRIPT.ION.12x.zundral-new",
+                                 ".DESCRIPT.ION.12-.zundral-new", "DESCRIPT.ION.12.zundral-new",
+                                 ".descript.ion.12.zundral-new", ".DESCRIPT.ION.12.zundral-new~"})
+    EXPECT_FALSE(IsOwnTemporaryName(name, inode)) << name;
+}
+
+// A new line goes at the end in one write; a write that fails or falls
+// short (here: the file size limit) leaves exactly the old bytes.
+TEST_F(PosixDirectoryStoreTest, AppendAddsAtTheEndAndAFailedAppendLeavesTheOldBytes) {
+  const std::string old = "A.ZIP one\r\nB.ZIP two";
+  WriteFile(dir / "descript.ion", old);
+  {
+    auto locked = Lock();
+    bool found = false;
+    EXPECT_EQ(Read(*locked, found), old);
+    ASSERT_TRUE(locked->CanAppend());
+    ASSERT_TRUE(locked->Append("\r\nC.ZIP three\r\n").ok());
+    ASSERT_TRUE(locked->Append("D.ZIP four\r\n").ok());
+  }
+  const std::string appended = old + "\r\nC.ZIP three\r\nD.ZIP four\r\n";
+  EXPECT_EQ(ReadFile(dir / "descript.ion"), appended);
+
+  for (const rlim_t room : {rlim_t{0}, rlim_t{5}}) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{appended.size() + room, RLIM_INFINITY};
+      Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+      if (!locked.ok() || !locked.value()->Read().ok() || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+      Status<StoreError> status = locked.value()->Append("E.ZIP this line does not fit\r\n");
+      if (status.ok()) ::_exit(11);
+      ::_exit(status.error().path == dir / "descript.ion" ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "room " << room << ": status " << status;
+    EXPECT_EQ(ReadFile(dir / "descript.ion"), appended) << "room " << room;
+  }
+}
+
+TEST_F(PosixDirectoryStoreTest, NothingToAppendToWithoutAFile) {
+  auto locked = Lock();
   bool found = true;
   Read(*locked, found);
   EXPECT_FALSE(found);
+  EXPECT_FALSE(locked->CanAppend());
+  EXPECT_FALSE(locked->Append("A x\r\n").ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "DESCRIPT.ION"));
 }
 
 TEST_F(PosixDirectoryStoreTest, LockIsHeldUntilTheObjectGoes) {
@@ -129,8 +211,8 @@ TEST_F(PosixDirectoryStoreTest, LockEndsWithAKilledProcess) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::unique_ptr<LockedDirectory> locked;
-    if (!store.Lock(dir.path().string(), locked).ok()) ::_exit(1);
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    if (!locked.ok()) ::_exit(1);
     (void)!::write(ready[1], "x", 1);
     for (;;) ::pause();
   }
@@ -146,26 +228,28 @@ TEST_F(PosixDirectoryStoreTest, LockEndsWithAKilledProcess) {
 }
 
 TEST_F(PosixDirectoryStoreTest, ErrorsCarryErrnoAndThePath) {
-  std::unique_ptr<LockedDirectory> locked;
-  StoreStatus status = store.Lock(dir / "missing", locked);
-  EXPECT_EQ(status.error, ENOENT);
-  EXPECT_EQ(status.path, dir / "missing");
-  EXPECT_EQ(locked, nullptr);
+  Result<std::unique_ptr<LockedDirectory>, StoreError> missing = store.Lock(dir / "missing");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().error, Errno{ENOENT});
+  EXPECT_EQ(missing.error().path, dir / "missing");
 
-  // A directory in the file's place can be neither read nor replaced, and
-  // the failed replace leaves nothing behind.
-  std::filesystem::create_directory(dir / "DESCRIPT.ION");
-  locked = Lock();
-  std::string content;
-  bool found = false;
-  status = locked->Read(content, found);
-  EXPECT_EQ(status.error, EISDIR);
-  EXPECT_EQ(status.path, dir / "DESCRIPT.ION");
-  status = locked->Replace("A x\r\n");
-  EXPECT_EQ(status.error, EISDIR);
-  EXPECT_EQ(status.path, dir / "DESCRIPT.ION");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "DESCRIPT.ION"));
-  EXPECT_FALSE(std::filesystem::exists(dir / kDescriptIonTemporaryName));
+  // A directory in the file's place is refused for reading, replacing and
+  // removing, and the refused replace leaves nothing behind.
+  std::filesystem::create_directory(dir / "Descript.ion");
+  auto locked = Lock();
+  Result<std::optional<std::string_view>, StoreError> content = locked->Read();
+  ASSERT_FALSE(content.ok());
+  EXPECT_EQ(content.error().error, Errno{0});
+  EXPECT_EQ(content.error().refusal, "a directory, not a regular file");
+  EXPECT_EQ(content.error().path, dir / "Descript.ion");
+  Status<StoreError> status = locked->Replace("A x\r\n");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().refusal, "a directory, not a regular file");
+  EXPECT_FALSE(locked->Remove().ok());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "Descript.ion"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(PosixDirectoryStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {
@@ -173,10 +257,11 @@ TEST_F(PosixDirectoryStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {
   WriteFile(dir / "DESCRIPT.ION", "old\r\n");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   auto locked = Lock();
-  StoreStatus status = locked->Replace("new\r\n");
+  Status<StoreError> status = locked->Replace("new\r\n");
   ::chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(status.error, EACCES);
-  EXPECT_EQ(status.path, dir / "DESCRIPT.ION");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().error, Errno{EACCES});
+  EXPECT_EQ(status.error().path, dir / "DESCRIPT.ION");
   EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\n");
 }
 

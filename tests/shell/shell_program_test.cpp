@@ -1,10 +1,14 @@
 // The built 4DOS.COM run as a child process on a temporary directory that
 // stands for drive C.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -13,9 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix_directory_store.h"
+#include "command_tail/command_tail.h"
 #include "shell/descript_ion.h"
 #include "child_process.h"
+#include "shell/posix_directory_store.h"
 #include "temp_directory.h"
 
 namespace zundral {
@@ -52,7 +57,7 @@ class ShellProgramTest : public ::testing::Test {
 
   // The command line that the main program passes, as its one argument.
   static std::string Tail(const std::string& name, const std::string& description) {
-    return "/L:C:\\4DOS /S:N /C DESCRIBE " + name + " \"" + description + "\"";
+    return BuildDescribeCommandTail("C:\\4DOS", name, description);
   }
 
   TempDirectory drive;
@@ -107,23 +112,116 @@ TEST_F(ShellProgramTest, AnErrorIsOneLineAndChangesNothing) {
   }
 }
 
-// Failures that bind whoever runs the test, root included: a directory in
-// the place of DESCRIPT.ION, or of the temporary file.
-TEST_F(ShellProgramTest, AnUnreadableOrUnwritableDescriptIonIsReportedAndKept) {
+// Only a regular file is a DESCRIPT.ION. Whatever else stands under the
+// name, in any letter case, is refused with one line and exit code 3, and
+// neither it nor what it points to is read or changed. Each case must end
+// within seconds: a FIFO that is opened for reading blocks for ever.
+struct RefusalCase {
+  const char* label;
+  std::string name;  // what stands in C:\DL
+  std::function<void(const std::string& path, const std::string& drive)> make;
+  std::string refusal;
+};
+
+class ShellRefusals : public ShellProgramTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
+  const RefusalCase& c = GetParam();
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  WriteFile(drive / "UP/TARGET.ION", "SECRET.ZIP keep this\r\n");
+  const std::string path = drive / ("DL/" + c.name);
+  c.make(path, drive.path().string());
+  struct stat before {};
+  ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+  for (const std::string description : {"new text", ""}) {
+    std::vector<std::string> args{kShell, Tail("C:\\DL\\FILE.ZIP", description)};
+    pid_t pid = testing::StartProgram(args, env, scratch / "out", scratch / "err");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(testing::WaitForProgram(pid, std::chrono::seconds(5)), 3) << "-1: still running after 5 s";
+    EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + ": " + c.refusal + "\n");
+  }
+  struct stat after {};
+  ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(ReadFile(drive / "UP/TARGET.ION"), "SECRET.ZIP keep this\r\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
+  EXPECT_EQ(entries, 2) << "nothing new in the directory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellProgram, ShellRefusals,
+    ::testing::Values(
+        RefusalCase{"fifo", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
+                      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                    },
+                    "a FIFO, not a regular file"},
+        RefusalCase{"symlink_to_a_file", "descript.ion", [](const std::string& path, const std::string& drive) {
+                      std::filesystem::create_symlink(drive + "/UP/TARGET.ION", path);
+                    },
+                    "a symbolic link, not a regular file"},
+        RefusalCase{"dangling_symlink", "Descript.Ion", [](const std::string& path, const std::string&) {
+                      std::filesystem::create_symlink("NOWHERE.ION", path);
+                    },
+                    "a symbolic link, not a regular file"},
+        RefusalCase{"symlink_to_dev_zero", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
+                      std::filesystem::create_symlink("/dev/zero", path);
+                    },
+                    "a symbolic link, not a regular file"},
+        RefusalCase{"directory", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
+                      std::filesystem::create_directory(path);
+                    },
+                    "a directory, not a regular file"},
+        RefusalCase{"socket", "descript.ION", [](const std::string& path, const std::string&) {
+                      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                      ASSERT_GE(fd, 0);
+                      sockaddr_un address{};
+                      address.sun_family = AF_UNIX;
+                      ASSERT_LT(path.size(), sizeof address.sun_path);
+                      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+                      ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+                      ::close(fd);
+                    },
+                    "a socket, not a regular file"},
+        RefusalCase{"no_write_bits", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
+                      WriteFile(path, "FILE.ZIP old\r\n");
+                      ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+                    },
+                    "read-only (no write permission bit)"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
+
+// What once was the fixed temporary name never blocks an update and is
+// never deleted, a directory or a user's file; on the append path and on
+// the replace path alike.
+TEST_F(ShellProgramTest, TheOldTemporaryNameNeitherBlocksNorIsDeleted) {
   WriteFile(drive / "DL/FILE.ZIP", "");
   WriteFile(drive / "UP/FILE.ZIP", "");
-  std::filesystem::create_directory(drive / "DL/DESCRIPT.ION");
-  ShellResult result = Run({Tail("C:\\DL\\FILE.ZIP", "x")});
-  EXPECT_EQ(result.exit_code, 3);
-  EXPECT_EQ(result.errors, "4DOS: DESCRIBE: cannot read " + (drive / "DL/DESCRIPT.ION") + ": Is a directory\n");
-  EXPECT_TRUE(std::filesystem::is_directory(drive / "DL/DESCRIPT.ION"));
+  WriteFile(drive / "DL/NEW.ZIP", "");
+  std::filesystem::create_directories(drive / "DL/.DESCRIPT.ION.new/x");
+  WriteFile(drive / "UP/.DESCRIPT.ION.new", "a user's own file");
+  for (const std::string dir : {"DL", "UP"}) {
+    WriteFile(drive / (dir + "/DESCRIPT.ION"), "FILE.ZIP old\r\n");
+    ShellResult result = Run({Tail("C:\\" + dir + "\\FILE.ZIP", "new")});
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_EQ(ReadFile(drive / (dir + "/DESCRIPT.ION")), "FILE.ZIP new\r\n");
+  }
+  ShellResult result = Run({Tail("C:\\DL\\NEW.ZIP", "appended")});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "FILE.ZIP new\r\nNEW.ZIP appended\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "DL/.DESCRIPT.ION.new/x"));
+  EXPECT_EQ(ReadFile(drive / "UP/.DESCRIPT.ION.new"), "a user's own file");
+}
 
-  WriteFile(drive / "UP/DESCRIPT.ION", "FILE.ZIP old\r\n");
-  std::filesystem::create_directories(drive.path() / "UP" / kDescriptIonTemporaryName / "x");
-  result = Run({Tail("C:\\UP\\FILE.ZIP", "new")});
-  EXPECT_EQ(result.exit_code, 3);
-  EXPECT_EQ(result.errors, "4DOS: DESCRIBE: cannot write " + (drive / "UP/DESCRIPT.ION") + ": File exists\n");
-  EXPECT_EQ(ReadFile(drive / "UP/DESCRIPT.ION"), "FILE.ZIP old\r\n");
+// A crash in the middle of an append leaves at most a partial last line;
+// the next update keeps it and goes on after it.
+TEST_F(ShellProgramTest, APartialLastLineIsKeptAndExtended) {
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  WriteFile(drive / "DL/DESCRIPT.ION", "A.ZIP one\r\nB.ZIP par");
+  ShellResult result = Run({Tail("C:\\DL\\FILE.ZIP", "new")});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "A.ZIP one\r\nB.ZIP par\r\nFILE.ZIP new\r\n");
 }
 
 // Eight processes at a time, each describing fifty files of one directory
@@ -158,9 +256,11 @@ TEST_F(ShellProgramTest, ConcurrentUpdatesOfOneDirectoryLoseNothing) {
   for (int n = 0; n < kProcesses * kFilesEach; ++n) EXPECT_EQ(described[name_of(n)], "about " + name_of(n));
 }
 
-// Updates killed at random moments: after each, DESCRIPT.ION is the old
-// file or the new one, never a mix, and the next update clears what the
-// killed one left behind.
+// Updates killed at random moments, new names (the append path) and
+// changed descriptions (the replace path) in turn: after each, DESCRIPT.ION
+// is the old file or the new one, or on the append path the old bytes and a
+// part of the new line, never anything else; the next update keeps such a
+// part and clears what a killed replace left behind.
 TEST_F(ShellProgramTest, AnUpdateKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   // A large file, so that a kill often lands while it is being written.
   std::string content;
@@ -176,11 +276,12 @@ TEST_F(ShellProgramTest, AnUpdateKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 
   std::mt19937 random(7);
   std::uniform_int_distribution<long> moment(0, span.count() * 5 / 4);
-  int kept_old = 0, got_new = 0;
+  int kept_old = 0, got_new = 0, got_part = 0;
   for (int n = 1; n <= kRounds; ++n) {
     const std::string old_content = ReadFile(drive / "DL/DESCRIPT.ION");
-    const std::string name = "K" + std::to_string(n) + ".ZIP";
+    const std::string name = "K" + std::to_string(n % 2 == 1 ? n : n - 1) + ".ZIP";
     const std::string description = "killed update " + std::to_string(n);
+    const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, name, description);
     pid_t pid = testing::StartProgram({kShell, Tail("C:\\DL\\" + name, description)}, env, "/dev/null", "/dev/null");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
@@ -189,15 +290,23 @@ TEST_F(ShellProgramTest, AnUpdateKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 
     const std::string now = ReadFile(drive / "DL/DESCRIPT.ION");
     const std::string expected_new = UpdateDescriptIon(old_content, name, description)->content;
-    ASSERT_TRUE(now == old_content || now == expected_new) << "round " << n << ": " << now.size() << " bytes";
-    (now == old_content ? kept_old : got_new) += 1;
+    const bool part_of_append = plan.kind == DescriptIonPlan::Kind::kAppend && now.size() > old_content.size() &&
+                                now.starts_with(old_content) &&
+                                plan.appended.starts_with(std::string_view(now).substr(old_content.size()));
+    ASSERT_TRUE(now == old_content || now == expected_new || part_of_append)
+        << "round " << n << ": " << now.size() << " bytes";
+    (now == old_content ? kept_old : now == expected_new ? got_new : got_part) += 1;
   }
-  std::cout << "killed updates: " << kept_old << " left the old file, " << got_new << " the new one\n";
+  std::cout << "killed updates: " << kept_old << " left the old file, " << got_new << " the new one, " << got_part
+            << " a part of the new line\n";
 
   const std::string before = ReadFile(drive / "DL/DESCRIPT.ION");
   ASSERT_EQ(Run({Tail("C:\\DL\\K0.ZIP", "after the kills")}).exit_code, 0);
   EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), UpdateDescriptIon(before, "K0.ZIP", "after the kills")->content);
-  EXPECT_FALSE(std::filesystem::exists(drive / ("DL/" + std::string(kDescriptIonTemporaryName))));
+  for (const auto& entry : std::filesystem::directory_iterator(drive / "DL")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "DESCRIPT.ION" || (name.starts_with("K") && name.ends_with(".ZIP"))) << "left behind: " << name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/command_tail.h"
+#include "command_tail/command_tail.h"
 
 #include <algorithm>
 
@@ -82,12 +82,6 @@ class TailReader {
   size_t pos_ = 0;
 };
 
-CommandTailParse Failure(std::string message) {
-  CommandTailParse result;
-  result.error = std::move(message);
-  return result;
-}
-
 std::string_view TrimTrailingBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
@@ -95,16 +89,45 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-CommandTailParse ParseCommandTail(std::string_view tail) {
-  CommandTailParse result;
-  ShellCommand& command = result.command;
+std::string ShellProgramPath(std::string_view shell_directory) {
+  return std::string(shell_directory) + "\\4DOS.COM";
+}
+
+std::string BuildDescribeCommandTail(std::string_view shell_directory, std::string_view file_path,
+                                     std::string_view description) {
+  std::string tail;
+  tail.reserve(24 + shell_directory.size() + file_path.size() + description.size());
+  tail += "/L:";
+  tail += shell_directory;
+  tail += " /S:N /C DESCRIBE ";
+  tail += file_path;
+  tail += " \"";
+  tail += description;
+  tail += '"';
+  return tail;
+}
+
+bool CommandTailCanCarry(std::string_view download_path, std::string_view file_name) {
+  const auto carried = [](std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == '"' || static_cast<unsigned char>(c) < ' '; });
+  };
+  if (!carried(download_path) || !carried(file_name)) return false;
+  if (!download_path.empty() && download_path.front() == ' ') return false;
+  // The parser drops the blanks between a name and its description.
+  const std::string_view last_part = file_name.empty() ? download_path : file_name;
+  return !last_part.empty() && last_part.back() != ' ';
+}
+
+Result<ShellCommand, std::string> ParseCommandTail(std::string_view tail) {
+  ShellCommand command;
   TailReader reader(tail);
 
   // Switches up to /C.
   for (;;) {
     reader.SkipBlanks();
-    if (reader.AtEnd()) return Failure("no /C command given");
-    if (reader.Peek() != '/') return Failure("no /C command before " + std::string(reader.Word()));
+    if (reader.AtEnd()) return Fail<std::string>("no /C command given");
+    if (reader.Peek() != '/') return Fail<std::string>("no /C command before " + std::string(reader.Word()));
     if (StartsWithWord(reader.Rest(), "/L:")) {
       reader.Skip(3);
       command.shell_directory = std::string(reader.UpToNextSwitch());
@@ -116,13 +139,13 @@ CommandTailParse ParseCommandTail(std::string_view tail) {
       continue;
     }
     if (SameWord(word, "/C")) break;
-    return Failure("unknown switch " + std::string(word));
+    return Fail<std::string>("unknown switch " + std::string(word));
   }
 
   reader.SkipBlanks();
-  if (reader.AtEnd()) return Failure("no command after /C");
+  if (reader.AtEnd()) return Fail<std::string>("no command after /C");
   std::string_view verb = reader.Word();
-  if (!SameWord(verb, "DESCRIBE")) return Failure("unknown command " + std::string(verb));
+  if (!SameWord(verb, "DESCRIBE")) return Fail<std::string>("unknown command " + std::string(verb));
 
   for (;;) {
     reader.SkipBlanks();
@@ -132,21 +155,20 @@ CommandTailParse ParseCommandTail(std::string_view tail) {
     if (reader.Peek() == '"') {
       reader.Skip(1);
       request.name = std::string(reader.UpTo('"', closed));
-      if (!closed) return Failure("DESCRIBE: no closing double quote after the name \"" + request.name);
+      if (!closed) return Fail<std::string>("DESCRIBE: no closing double quote after the name \"" + request.name);
       reader.SkipBlanks();
     } else {
       request.name = std::string(TrimTrailingBlanks(reader.Before('"')));
     }
-    if (request.name.empty()) return Failure("DESCRIBE: a description without a file name");
+    if (request.name.empty()) return Fail<std::string>("DESCRIBE: a description without a file name");
     if (reader.AtEnd() || reader.Peek() != '"')
-      return Failure("DESCRIBE: no description in double quotes for " + request.name);
+      return Fail<std::string>("DESCRIBE: no description in double quotes for " + request.name);
     reader.Skip(1);
     request.description = std::string(reader.UpTo('"', closed));
     command.describes.push_back(std::move(request));
   }
-  if (command.describes.empty()) return Failure("DESCRIBE: no file name and description given");
-  result.ok = true;
-  return result;
+  if (command.describes.empty()) return Fail<std::string>("DESCRIBE: no file name and description given");
+  return command;
 }
 
 std::string JoinArguments(int argc, const char* const* argv) {
