@@ -34,6 +34,7 @@ std::string DosErrorText(DosError dos_error, std::string_view dos_path) {
   switch (dos_error) {
     case DosError::kFileNotFound: return "file not found";
     case DosError::kPathNotFound: return "path not found";
+    case DosError::kNameTooLong: return "name too long";
     case DosError::kInvalidDrive: {
       const char drive = static_cast<char>(dos_path[0] & ~0x20);
       return std::string("drive ") + drive + ": is not mapped (set ZUNDRAL_DRIVE_" + drive + ")";

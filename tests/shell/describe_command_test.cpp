@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unmapped_drive", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" d:\\F.ZIP \"y\"", 2,
                   "4DOS: DESCRIBE: drive D: is not mapped (set ZUNDRAL_DRIVE_D): d:\\F.ZIP"},
         ErrorCase{"drive_root", "/C DESCRIBE C:\\ \"x\"", 2, "4DOS: DESCRIBE: file not found: C:\\"},
+        ErrorCase{"name_too_long", "/C DESCRIBE C:\\DL\\" + std::string(300, 'N') + " \"x\"", 2,
+                  "4DOS: DESCRIBE: name too long: C:\\DL\\" + std::string(300, 'N')},
         ErrorCase{"control_bytes_are_shown_as_glyphs", "/C DESCRIBE C:\\DL\\\x1b[2J \"x\"", 2,
                   "4DOS: DESCRIBE: file not found: C:\\DL\\\u2190[2J"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
