@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_directory.h"
 #include "tools/bbs_tree.h"
 
 namespace zundral {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDirectory;
+using test::ReadFile;
+using test::TempDirectory;
 
 TEST(MainProgramWithShell, EveryPresentFileIsDescribedInItsOwnDirectory) {
   TempDirectory root;
@@ -41,16 +42,16 @@ TEST(MainProgramWithShell, EveryPresentFileIsDescribedInItsOwnDirectory) {
        {}}};
   tools::TreeLocations where = tools::LayOutTree(tree);
 
-  const std::vector<std::string> env = testing::EnvironmentWith({{"ZUNDRAL_DRIVE_C", (root.path() / "c").string()}});
+  const std::vector<std::string> env = test::EnvironmentWith({{"ZUNDRAL_DRIVE_C", (root.path() / "c").string()}});
   const std::string shell_dir = std::filesystem::path(ZUNDRAL_SHELL_PROGRAM).parent_path().string();
   const std::string utils = "PAKIT.ZIP PakIt archiver\r\nlow.zip Named in lower case on disk\r\nQUOTE.ZIP The quick one\r\n";
   const std::string games = "LONG.ZIP " + sixty.substr(0, 40) + "\r\nCAFE.ZIP Caf\x82 \xb0\xb1\xb2\r\n";
   // A second run replaces every description and doubles none.
   for (int run = 1; run <= 2; ++run) {
-    pid_t pid = testing::StartProgram({ZUNDRAL_MAIN_PROGRAM, shell_dir}, env, scratch / "out", scratch / "err",
+    pid_t pid = test::StartProgram({ZUNDRAL_MAIN_PROGRAM, shell_dir}, env, scratch / "out", scratch / "err",
                                       where.main_dir.string());
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(testing::WaitForProgram(pid), 0) << ReadFile(scratch / "out") << ReadFile(scratch / "err");
+    ASSERT_EQ(test::WaitForProgram(pid), 0) << ReadFile(scratch / "out") << ReadFile(scratch / "err");
     EXPECT_EQ(ReadFile((root.path() / "c/FILES/UTILS/DESCRIPT.ION").string()), utils) << "run " << run;
     EXPECT_EQ(ReadFile((root.path() / "c/FILES/CDROM/DESCRIPT.ION").string()), utils) << "run " << run;
     EXPECT_EQ(ReadFile((root.path() / "c/GAMES/DESCRIPT.ION").string()), games) << "run " << run;

@@ -13,14 +13,15 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "temp_directory.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_directory.h"
 
 namespace zundral {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDirectory;
-using testing::WriteFile;
+using test::ReadFile;
+using test::TempDirectory;
+using test::WriteFile;
 
 unsigned long long InodeOf(const std::string& path) {
   struct stat st {};

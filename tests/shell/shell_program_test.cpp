@@ -19,16 +19,17 @@
 
 #include "command_tail/command_tail.h"
 #include "shell/descript_ion.h"
-#include "child_process.h"
+#include "tests/support/child_process.h"
 #include "shell/posix_directory_store.h"
-#include "temp_directory.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_directory.h"
 
 namespace zundral {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDirectory;
-using testing::WriteFile;
+using test::ReadFile;
+using test::TempDirectory;
+using test::WriteFile;
 
 const std::string kShell = ZUNDRAL_SHELL_PROGRAM;
 
@@ -40,7 +41,7 @@ struct ShellResult {
 
 class ShellProgramTest : public ::testing::Test {
  protected:
-  ShellProgramTest() : env(testing::EnvironmentWith({{"ZUNDRAL_DRIVE_C", drive.path().string()}})) {
+  ShellProgramTest() : env(test::EnvironmentWith({{"ZUNDRAL_DRIVE_C", drive.path().string()}})) {
     std::filesystem::create_directories(drive / "DL");
     std::filesystem::create_directories(drive / "UP");
   }
@@ -49,9 +50,9 @@ class ShellProgramTest : public ::testing::Test {
   ShellResult Run(const std::vector<std::string>& arguments, const std::string& program = kShell) {
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    pid_t pid = testing::StartProgram(args, env, scratch / "out", scratch / "err");
+    pid_t pid = test::StartProgram(args, env, scratch / "out", scratch / "err");
     EXPECT_GT(pid, 0);
-    int code = testing::WaitForProgram(pid);
+    int code = test::WaitForProgram(pid);
     return {code, ReadFile(scratch / "out"), ReadFile(scratch / "err")};
   }
 
@@ -135,9 +136,9 @@ TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
   ASSERT_EQ(::lstat(path.c_str(), &before), 0);
   for (const std::string description : {"new text", ""}) {
     std::vector<std::string> args{kShell, Tail("C:\\DL\\FILE.ZIP", description)};
-    pid_t pid = testing::StartProgram(args, env, scratch / "out", scratch / "err");
+    pid_t pid = test::StartProgram(args, env, scratch / "out", scratch / "err");
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(testing::WaitForProgram(pid, std::chrono::seconds(5)), 3) << "-1: still running after 5 s";
+    EXPECT_EQ(test::WaitForProgram(pid, std::chrono::seconds(5)), 3) << "-1: still running after 5 s";
     EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + ": " + c.refusal + "\n");
   }
   struct stat after {};
@@ -239,8 +240,8 @@ TEST_F(ShellProgramTest, ConcurrentUpdatesOfOneDirectoryLoseNothing) {
       const std::string err = scratch / ("err" + std::to_string(p));
       for (int k = 0; k < kFilesEach; ++k) {
         const std::string name = name_of(p * kFilesEach + k);
-        pid_t pid = testing::StartProgram({kShell, Tail("C:\\DL\\" + name, "about " + name)}, env, "/dev/null", err);
-        if (pid <= 0 || testing::WaitForProgram(pid) != 0) ++failures[p];
+        pid_t pid = test::StartProgram({kShell, Tail("C:\\DL\\" + name, "about " + name)}, env, "/dev/null", err);
+        if (pid <= 0 || test::WaitForProgram(pid) != 0) ++failures[p];
       }
     });
   }
@@ -282,11 +283,11 @@ TEST_F(ShellProgramTest, AnUpdateKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     const std::string name = "K" + std::to_string(n % 2 == 1 ? n : n - 1) + ".ZIP";
     const std::string description = "killed update " + std::to_string(n);
     const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, name, description);
-    pid_t pid = testing::StartProgram({kShell, Tail("C:\\DL\\" + name, description)}, env, "/dev/null", "/dev/null");
+    pid_t pid = test::StartProgram({kShell, Tail("C:\\DL\\" + name, description)}, env, "/dev/null", "/dev/null");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(pid, SIGKILL);
-    testing::WaitForProgram(pid);
+    test::WaitForProgram(pid);
 
     const std::string now = ReadFile(drive / "DL/DESCRIPT.ION");
     const std::string expected_new = UpdateDescriptIon(old_content, name, description)->content;

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace zundral::test {
 namespace {
@@ -38,7 +41,78 @@ void OpenTerminal(int& master, int& slave) {
   if (::tcsetattr(slave, TCSANOW, &mode) != 0) Fail("tcsetattr");
 }
 
+// In the forked child: standard input, output and error on the given
+// descriptors (output -1: closed), the working directory, then the program.
+// Only async-signal-safe calls.
+[[noreturn]] void ExecInChild(char* const argv[], char* const envp[], const char* cwd, int in, int out, int err,
+                              bool own_group) {
+  if (own_group) ::setpgid(0, 0);
+  if (cwd[0] != '\0' && ::chdir(cwd) != 0) ::_exit(126);
+  ::dup2(in, STDIN_FILENO);
+  if (out < 0) {
+    ::close(STDOUT_FILENO);
+  } else {
+    ::dup2(out, STDOUT_FILENO);
+  }
+  ::dup2(err, STDERR_FILENO);
+  ::execve(argv[0], argv, envp);
+  ::_exit(127);
+}
+
+int OpenForChild(const std::filesystem::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(path.string());
+  return fd;
+}
+
 }  // namespace
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    bool replaced = false;
+    for (const auto& [name, value] : changes)
+      replaced = replaced || std::strncmp(*entry, (name + "=").c_str(), name.size() + 1) == 0;
+    if (!replaced) env.emplace_back(*entry);
+  }
+  for (const auto& [name, value] : changes) env.push_back(name + "=" + value);
+  return env;
+}
+
+pid_t StartProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const std::filesystem::path& output_file, const std::filesystem::path& error_file,
+                   const std::filesystem::path& directory) {
+  std::vector<std::string> argv_strings = args;
+  std::vector<std::string> env_strings = env;
+  std::vector<char*> argv = CStrings(argv_strings);
+  std::vector<char*> envp = CStrings(env_strings);
+  const std::string cwd = directory.string();
+  const int null_in = OpenForChild("/dev/null", O_RDONLY);
+  const int out = OpenForChild(output_file, O_WRONLY | O_CREAT | O_TRUNC);
+  const int err = OpenForChild(error_file, O_WRONLY | O_CREAT | O_TRUNC);
+  const pid_t pid = ::fork();
+  if (pid == 0) ExecInChild(argv.data(), envp.data(), cwd.c_str(), null_in, out, err, false);
+  ::close(null_in);
+  ::close(out);
+  ::close(err);
+  return pid;
+}
+
+int WaitForProgram(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done < 0) return -2;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
 
 std::vector<std::string> BaseEnvironment() {
   std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin"};
@@ -69,27 +143,13 @@ ChildResult RunChild(const ChildOptions& options) {
   if (::pipe2(err_fds, O_CLOEXEC) != 0) Fail("pipe");
   const int null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null_in < 0) Fail("/dev/null");
-  int file_out = -1;
-  if (!options.stdout_file.empty()) {
-    file_out = ::open(options.stdout_file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file_out < 0) Fail(options.stdout_file.string());
-  }
+  const int file_out = options.stdout_file.empty() ? -1 : OpenForChild(options.stdout_file, O_WRONLY);
 
   const pid_t pid = ::fork();
   if (pid < 0) Fail("fork");
   if (pid == 0) {
-    // Only async-signal-safe calls from here to exec.
-    ::setpgid(0, 0);
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-    ::dup2(null_in, STDIN_FILENO);
-    if (options.stdout_closed) {
-      ::close(STDOUT_FILENO);
-    } else {
-      ::dup2(file_out >= 0 ? file_out : out_write, STDOUT_FILENO);
-    }
-    ::dup2(err_fds[1], STDERR_FILENO);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
+    const int out = options.stdout_closed ? -1 : file_out >= 0 ? file_out : out_write;
+    ExecInChild(argv.data(), envp.data(), cwd.c_str(), null_in, out, err_fds[1], true);
   }
   ::setpgid(pid, pid);  // also here, so that the group exists before any signal
   ::close(out_write);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs a program as a child process in its own process group, with its
-// standard output on a pipe (or a pseudo-terminal) and its standard error
-// on a pipe, and collects both until it ends.
+// Runs programs as child processes: RunChild runs one to its end in its own
+// process group and collects its output; StartProgram and WaitForProgram
+// run several side by side, their output in files.
 
 #include <sys/types.h>
 
@@ -42,7 +42,25 @@ struct ChildResult {
   std::string err;
 };
 
+// Runs the program, with its standard output on a pipe (or a
+// pseudo-terminal, or a file) and its standard error on a pipe, and
+// collects both until it ends.
 ChildResult RunChild(const ChildOptions& options);
+
+// Starts a program (args[0] is the program) with this environment, its
+// standard output and standard error going to files, in `directory` when
+// one is given. Returns the process id.
+pid_t StartProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const std::filesystem::path& output_file, const std::filesystem::path& error_file,
+                   const std::filesystem::path& directory = {});
+
+// Waits for a started program; one still running after `limit` is killed,
+// so that a hang fails the test instead of stopping the suite. Returns the
+// exit code, or 128 + the signal that ended it, or -1 after the limit.
+int WaitForProgram(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// The test's environment with some variables set to other values.
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& changes);
 
 // PATH for the shell scripts, plus any sanitizer settings of the test run.
 std::vector<std::string> BaseEnvironment();

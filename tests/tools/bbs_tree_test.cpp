@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::CountedAt;
 using test::Int16At;
-using test::ReadHostFile;
+using test::ReadFile;
 using test::TempDirectory;
 
 TreeEntry Entry(const std::string& name, bool present, const std::string& disk_name = "") {
@@ -57,15 +57,15 @@ TEST(LayOutTreeTest, WritesFilesWhereTheirDosPathsLead) {
   EXPECT_EQ(where.data_dir, dir.path() / "c" / "BBS" / "GFILES");
   EXPECT_FALSE(where.shell_dir);
 
-  const std::string status = ReadHostFile(where.main_dir / "STATUS.DAT");
+  const std::string status = ReadFile(where.main_dir / "STATUS.DAT");
   ASSERT_EQ(status.size(), 5665u);
   EXPECT_EQ(CountedAt(status, 0), "C:\\BBS\\GFILES");
-  EXPECT_EQ(ReadHostFile(where.data_dir / "UPLOADS.DAT").size(), 3u * 237);
-  const std::string listing = ReadHostFile(where.data_dir / "LIST.DIR");
+  EXPECT_EQ(ReadFile(where.data_dir / "UPLOADS.DAT").size(), 3u * 237);
+  const std::string listing = ReadFile(where.data_dir / "LIST.DIR");
   ASSERT_EQ(listing.size(), 4u * 146);
   EXPECT_EQ(Int16At(listing, 79), 3);
   EXPECT_EQ(CountedAt(listing, 146), "A    .ZIP");
-  const std::string empty_listing = ReadHostFile(where.data_dir / "EMPTY.DIR");
+  const std::string empty_listing = ReadFile(where.data_dir / "EMPTY.DIR");
   ASSERT_EQ(empty_listing.size(), 146u);
   EXPECT_EQ(Int16At(empty_listing, 79), -3);
 
@@ -110,7 +110,7 @@ TEST(LayOutTreeTest, InstallsTheShellProgramUnderBothNames) {
         test::RunProgram(*where.shell_dir / name, {name}, {"ZUNDRAL_SHELL_LOG=" + log.string()});
     EXPECT_EQ(result.exit_code, 0) << name;
   }
-  EXPECT_EQ(ReadHostFile(log), "4DOS.COM\n4DOS.EXE\n");
+  EXPECT_EQ(ReadFile(log), "4DOS.COM\n4DOS.EXE\n");
 
   tree.shell->program.reset();
   fs::remove_all(dir.path() / "c");

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::CountedAt;
 using test::Int16At;
-using test::ReadHostFile;
+using test::ReadFile;
 using test::RunProgram;
 using test::TempDirectory;
 
@@ -28,12 +28,12 @@ TEST(MakeBbsTest, BuildsTheSampleBbs) {
   const fs::path c = target / "c";
   EXPECT_EQ(result.out, "export ZUNDRAL_DRIVE_C='" + c.string() + "'\nbbs_main='" + (c / "BBS").string() + "'\n");
 
-  const std::string status = ReadHostFile(c / "BBS" / "STATUS.DAT");
+  const std::string status = ReadFile(c / "BBS" / "STATUS.DAT");
   ASSERT_EQ(status.size(), 5666u);
   EXPECT_EQ(CountedAt(status, 0), "C:\\BBS\\GFILES\\");
 
   const fs::path gfiles = c / "BBS" / "GFILES";
-  const std::string uploads = ReadHostFile(gfiles / "UPLOADS.DAT");
+  const std::string uploads = ReadFile(gfiles / "UPLOADS.DAT");
   ASSERT_EQ(uploads.size(), 3 * kArea);
   const std::string dlpaths[] = {"C:\\FILES\\UTILS\\", "C:\\FILES\\CDROM", "C:\\FILES\\NEWUP\\"};
   const std::string listings[] = {"UTILS", "UTILS", "NEWUP"};
@@ -42,11 +42,11 @@ TEST(MakeBbsTest, BuildsTheSampleBbs) {
     EXPECT_EQ(CountedAt(uploads, area * kArea + 54), dlpaths[area]);
   }
 
-  const std::string empty = ReadHostFile(gfiles / "NEWUP.DIR");
+  const std::string empty = ReadFile(gfiles / "NEWUP.DIR");
   ASSERT_EQ(empty.size(), kEntry);
   EXPECT_EQ(Int16At(empty, 79), 0);
 
-  const std::string listing = ReadHostFile(gfiles / "UTILS.DIR");
+  const std::string listing = ReadFile(gfiles / "UTILS.DIR");
   ASSERT_GE(listing.size(), kEntry);
   const int count = Int16At(listing, 79);
   ASSERT_GE(count, 10);
@@ -90,12 +90,12 @@ TEST(MakeBbsTest, SyntheticTreesOfAGivenSize) {
                 .exit_code,
             0);
   const fs::path gfiles = lower / "c" / "BBS" / "GFILES";
-  EXPECT_EQ(CountedAt(ReadHostFile(lower / "c" / "BBS" / "STATUS.DAT"), 0), "C:\\BBS\\GFILES\\");
-  const std::string uploads = ReadHostFile(gfiles / "UPLOADS.DAT");
+  EXPECT_EQ(CountedAt(ReadFile(lower / "c" / "BBS" / "STATUS.DAT"), 0), "C:\\BBS\\GFILES\\");
+  const std::string uploads = ReadFile(gfiles / "UPLOADS.DAT");
   ASSERT_EQ(uploads.size(), 3 * kArea);
   for (std::size_t area = 0; area < 3; ++area) {
     const std::string listing_name = CountedAt(uploads, area * kArea + 41);
-    const std::string listing = ReadHostFile(gfiles / (listing_name + ".DIR"));
+    const std::string listing = ReadFile(gfiles / (listing_name + ".DIR"));
     ASSERT_EQ(listing.size(), 5 * kEntry) << listing_name;
     EXPECT_EQ(Int16At(listing, 79), 4);
     const fs::path download = lower / "c" / "FILES" / listing_name;
@@ -117,7 +117,7 @@ TEST(MakeBbsTest, SyntheticTreesOfAGivenSize) {
   ASSERT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "1", "--files", "32767", missing.string()})
                 .exit_code,
             0);
-  const std::string big = ReadHostFile(missing / "c" / "BBS" / "GFILES" / "A00001.DIR");
+  const std::string big = ReadFile(missing / "c" / "BBS" / "GFILES" / "A00001.DIR");
   ASSERT_EQ(big.size(), 32768 * kEntry);
   EXPECT_EQ(Int16At(big, 79), 32767);
   EXPECT_TRUE(fs::is_empty(missing / "c" / "FILES" / "A00001"));

@@ -7,7 +7,7 @@
 namespace zundral::tools {
 namespace {
 
-using test::ReadHostFile;
+using test::ReadFile;
 using test::RunProgram;
 using test::TempDirectory;
 
@@ -22,7 +22,7 @@ TEST(RecordingShellTest, LogsEachCommandLineByteForByte) {
   // Several arguments are joined with one blank; "-n" is not an option.
   EXPECT_EQ(RunProgram(ZUNDRAL_RECORDING_SHELL, {"-n", "a", "", "b"}, {env}).exit_code, 0);
   EXPECT_EQ(RunProgram(ZUNDRAL_RECORDING_SHELL, {}, {env}).exit_code, 0);
-  EXPECT_EQ(ReadHostFile(log), line + "\n-n a  b\n\n");
+  EXPECT_EQ(ReadFile(log), line + "\n-n a  b\n\n");
 }
 
 TEST(RecordingShellTest, ExitsWithTheGivenCode) {
@@ -30,7 +30,7 @@ TEST(RecordingShellTest, ExitsWithTheGivenCode) {
   const std::string log = "ZUNDRAL_SHELL_LOG=" + (dir.path() / "shell.log").string();
   EXPECT_EQ(RunProgram(ZUNDRAL_RECORDING_SHELL, {"x"}, {log, "ZUNDRAL_SHELL_EXIT=3"}).exit_code, 3);
   EXPECT_EQ(RunProgram(ZUNDRAL_RECORDING_SHELL, {"y"}, {log, "ZUNDRAL_SHELL_EXIT=0"}).exit_code, 0);
-  EXPECT_EQ(ReadHostFile(dir.path() / "shell.log"), "x\ny\n");
+  EXPECT_EQ(ReadFile(dir.path() / "shell.log"), "x\ny\n");
   EXPECT_NE(RunProgram(ZUNDRAL_RECORDING_SHELL, {"z"}, {}).exit_code, 0);  // no log named
 }
 

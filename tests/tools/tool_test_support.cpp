@@ -1,16 +1,7 @@
 #include "tool_test_support.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace zundral::test {
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 ChildResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& env) {

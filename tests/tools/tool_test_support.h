@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_directory.h"
 
 namespace zundral::test {
-
-// The whole content of a host file ("" when it cannot be read).
-std::string ReadHostFile(const std::filesystem::path& path);
 
 // Runs `program` with `args` (argv[1]...) and exactly the environment
 // `env` ("NAME=value" strings), in the test's directory.
