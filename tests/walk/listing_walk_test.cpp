@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "command_tail/command_tail.h"
 #include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 
@@ -30,6 +31,10 @@ class ListingWalkTest : public ::testing::Test {
     EXPECT_TRUE(walked.ok());
   }
   RunCounts& counts() { return f.run.counts; }
+  // The command tail the shell in C:\4DOS gets for a file.
+  static std::string Tail(const std::string& file_path, const std::string& description) {
+    return BuildDescribeCommandTail("C:\\4DOS", file_path, description);
+  }
   static EntryFields Entry(std::string name, std::string description = "desc") {
     EntryFields entry;
     entry.filename = std::move(name);
@@ -62,7 +67,7 @@ TEST_F(ListingWalkTest, ReportsPresentAndMissingFilesWithTheSignAtColumn15) {
   EXPECT_EQ(counts().listings_processed, 1);
   ASSERT_EQ(f.runner.calls().size(), 3u);
   EXPECT_EQ(f.runner.calls()[0].program, "/c/4DOS/4DOS.COM");
-  EXPECT_EQ(f.runner.calls()[0].argument, "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\FILE.ZIP \"A file\"");
+  EXPECT_EQ(f.runner.calls()[0].argument, Tail("C:\\FILES\\FILE.ZIP", "A file"));
 }
 
 class TerminalListingWalkTest : public ListingWalkTest {
@@ -108,7 +113,7 @@ TEST_F(ListingWalkTest, EntriesAreCleanedBeforeTheyAreTestedAndDescribed) {
     f.runner = test::FakeProgramRunner();
     Walk("C:\\FILES");
     ASSERT_EQ(f.runner.calls().size(), 1u) << c.name;
-    EXPECT_EQ(f.runner.calls()[0].argument, "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\FILE.ZIP \"" + c.shown + "\"");
+    EXPECT_EQ(f.runner.calls()[0].argument, Tail("C:\\FILES\\FILE.ZIP", c.shown));
   }
   EXPECT_NE(f.Output().find("  FILE.ZIP     = " + sixty.substr(0, 40) + "\n"), std::string::npos);
 }
@@ -123,8 +128,8 @@ TEST_F(ListingWalkTest, DownloadPathGetsOneTrailingBackslash) {
     WriteListing({Entry("FILE.ZIP", "one"), Entry("FILE.ZIP", "two")});
     f.runner = test::FakeProgramRunner();
     Walk(c.dlpath);
-    EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE " + c.used + "FILE.ZIP \"one\"",
-                                                     "/L:C:\\4DOS /S:N /C DESCRIBE " + c.used + "FILE.ZIP \"two\""}));
+    EXPECT_EQ(Arguments(), (std::vector<std::string>{Tail(c.used + "FILE.ZIP", "one"),
+                                                     Tail(c.used + "FILE.ZIP", "two")}));
   }
 }
 
@@ -168,8 +173,8 @@ TEST_F(ListingWalkTest, ANameWithAFinalDotFindsTheFileWithout) {
   WriteListing({Entry("README.", "r"), Entry("NODOT", "n")});
   Walk("C:\\FILES");
   EXPECT_EQ(counts().present_files, 2);
-  EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\README. \"r\"",
-                                                   "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\NODOT \"n\""}));
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{Tail("C:\\FILES\\README.", "r"),
+                                                   Tail("C:\\FILES\\NODOT", "n")}));
 }
 
 // The shell must read back the very path that was tested: a download path
@@ -185,7 +190,7 @@ TEST_F(ListingWalkTest, DownloadPathsTheCommandLineCannotCarryAreNotDescribed) {
   EXPECT_TRUE(f.runner.calls().empty());
   EXPECT_EQ(counts().missing_files, 3);
   Walk("C:\\MY FILES");  // a blank inside is carried
-  EXPECT_EQ(Arguments(), (std::vector<std::string>{"/L:C:\\4DOS /S:N /C DESCRIBE C:\\MY FILES\\X.ZIP \"desc\""}));
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{Tail("C:\\MY FILES\\X.ZIP", "desc")}));
 }
 
 TEST_F(ListingWalkTest, AListingThatCannotBeReadWholeIsReportedAndNotCounted) {
