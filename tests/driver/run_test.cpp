@@ -15,6 +15,24 @@ namespace {
 using tools::AreaFields;
 using tools::EntryFields;
 
+// The area AREA with its files in this download path.
+AreaFields Area(const std::string& download_path, uint8_t flags = 0) {
+  AreaFields area;
+  area.filename = "AREA";
+  area.dlpath = download_path;
+  area.fbstat = flags;
+  return area;
+}
+
+// A BBS on drive C: the shell in C:\4DOS, STATUS.DAT naming C:\BBS\GFILES,
+// and these areas in UPLOADS.DAT.
+void LayOutBbs(test::RunFixture& r, const std::vector<AreaFields>& areas) {
+  r.fs.AddFile("/c/4DOS/4DOS.COM");
+  r.fs.AddFile("/c/4DOS/4DOS.EXE");
+  r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
+  r.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads(areas));
+}
+
 constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
 
 class MainProgramTest : public ::testing::Test {
@@ -172,13 +190,8 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
     RunPlatform run_platform{r.screen.console, r.dos,
                              r.stop,           [&](const std::string& line) { lines.push_back(line); },
                              false,            ""};
-    r.fs.AddFile("/c/4DOS/4DOS.COM");
-    r.fs.AddFile("/c/4DOS/4DOS.EXE");
-    r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
-    AreaFields area;
-    area.filename = "AREA";
-    area.dlpath = "C:\\FILES";
-    r.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads({area, area}));
+    const AreaFields area = Area("C:\\FILES");
+    LayOutBbs(r, {area, area});
     r.fs.AddFile("/c/FILES/ONE.ZIP");
     r.fs.AddFile("/c/FILES/TWO.ZIP");
     r.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
@@ -245,14 +258,7 @@ TEST_F(MainProgramTest, AreasReadTheirListingWhereTheirFlagSetSays) {
   for (const auto& c : cases) {
     test::RunFixture r;
     RunPlatform run_platform{r.screen.console, r.dos, r.stop, [](const std::string&) {}, false, ""};
-    r.fs.AddFile("/c/4DOS/4DOS.COM");
-    r.fs.AddFile("/c/4DOS/4DOS.EXE");
-    r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
-    AreaFields area;
-    area.filename = "AREA";
-    area.dlpath = c.download_path;
-    area.fbstat = c.flags;
-    r.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads({area}));
+    LayOutBbs(r, {Area(c.download_path, c.flags)});
     r.fs.AddFile("/c/FILES/FILE.ZIP");
     for (const std::string& listing : c.listings) {
       const char* where = listing.starts_with("/c/FILES") ? "In FILES" : "In GFILES";
