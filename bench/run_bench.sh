@@ -93,6 +93,22 @@ descriptions_sum() { (cd "$work" && find . -iname descript.ion -print0 | sort -z
 # floor_cpu cpu_ratio": medians over the pairs, times in microseconds; the
 # ratios are medians of the per-pair ratios, which cancel slow drifts in the
 # machine's load.
+# Shows the timed pairs in $1.zundral and $1.floor, writes their per-pair
+# ratios to $1.ratios, and prints one line: the medians of wall time, the
+# median wall ratio and its range, the medians of CPU time and the median
+# CPU ratio.
+summarize_pairs() {
+  local times=$1
+  say "    zundral wall/cpu us: $(tr '\n' ',' <"$times.zundral")"
+  say "    floor   wall/cpu us: $(tr '\n' ',' <"$times.floor")"
+  paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
+  printf '%s %s %s %s %s %s %s\n' \
+    "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
+    "$(cut -d' ' -f1 "$times.ratios" | median | three)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
+    "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
+    "$(cut -d' ' -f2 "$times.ratios" | median | three)"
+}
+
 compare_job() {
   local name=$1 shell=$2 commands=$3 pairs=$4 i side
   local times=$work_root/times
@@ -110,14 +126,7 @@ compare_job() {
       fi
     done
   done
-  say "    zundral wall/cpu us: $(tr '\n' ',' <"$times.zundral")"
-  say "    floor   wall/cpu us: $(tr '\n' ',' <"$times.floor")"
-  paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
-  printf '%s %s %s %s %s %s %s\n' \
-    "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
-    "$(cut -d' ' -f1 "$times.ratios" | median | three)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
-    "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
-    "$(cut -d' ' -f2 "$times.ratios" | median | three)"
+  summarize_pairs "$times"
 }
 
 rows=()
@@ -303,15 +312,8 @@ compare_with_floor() {
       fi
     done
   done
-  say "    zundral wall/cpu us: $(tr '\n' ',' <"$times.zundral")"
-  say "    floor   wall/cpu us: $(tr '\n' ',' <"$times.floor")"
-  paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
+  summarize_pairs "$times"
   cp "$times.ratios" "$work_root/ratios.$name"
-  printf '%s %s %s %s %s %s %s\n' \
-    "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
-    "$(cut -d' ' -f1 "$times.ratios" | median | three)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
-    "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
-    "$(cut -d' ' -f2 "$times.ratios" | median | three)"
 }
 floor_row() {
   local label=$1 goal=$2 zw fw rw range zc fc rc
