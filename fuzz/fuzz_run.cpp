@@ -63,20 +63,25 @@ std::string LowerAscii(std::string text) {
 
 // Where a DOS path lies in the fake tree, whose names are all in upper case
 // (the program's look-up ignores case): drive C is /c and other drives have
-// no files; a path with a leading separator starts at /, any other at the
-// current directory /c/BBS; "." stays and ".." goes up, on a drive never
-// above its root. Returns the components of the host path.
+// no files; the current directory /c/BBS is on drive C, so a path without a
+// drive lies on C: one with a leading backslash starts at C's root, any
+// other at /c/BBS, and ".." never climbs above C's root; only a path that
+// begins with "/" starts at the host's root. Returns the components of the
+// host path.
 std::optional<std::vector<std::string>> HostComponentsOf(std::string_view dos) {
   std::vector<std::string> parts;
-  size_t floor = 0;
+  size_t floor = 1;
   const bool has_drive = dos.size() >= 2 && dos[1] == ':' &&
                          ((dos[0] >= 'A' && dos[0] <= 'Z') || (dos[0] >= 'a' && dos[0] <= 'z'));
   if (has_drive) {
     if ((dos[0] & ~0x20) != 'C') return std::nullopt;
     parts = {"c"};
-    floor = 1;
     dos.remove_prefix(2);
-  } else if (dos.empty() || (dos[0] != '\\' && dos[0] != '/')) {
+  } else if (!dos.empty() && dos[0] == '/') {
+    floor = 0;
+  } else if (!dos.empty() && dos[0] == '\\') {
+    parts = {"c"};
+  } else {
     parts = {"c", "BBS"};
   }
   size_t start = 0;

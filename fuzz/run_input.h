@@ -21,9 +21,11 @@
 //                 bit 1 a listing size follows the entries
 //                 bit 2 the listing does not exist
 //                 bit 3 the header's BLOCKS is given (else the entry count)
+//                 bit 4 a flag-set (FBSTAT) byte follows BLOCKS
 //       field<12> FILENAME
 //       u8 download directory index | field<40> DLPATH
 //       [i16 BLOCKS]
+//       [u8 FBSTAT]
 //       u8 entries (% 16), then per entry:
 //           u8 flags  bit 0 the file exists
 //                     bit 1 ... as a directory
@@ -116,7 +118,7 @@ struct PlacedPath {
 inline constexpr PlacedPath kShellArguments[8] = {
     {"C:\\4DOS", "/c/4DOS/4DOS.COM"}, {"C:\\4DOS\\", "/c/4DOS/4DOS.COM"},
     {"c:\\4dos", "/c/4DOS/4DOS.COM"}, {"C:\\", "/c/4DOS.COM"},
-    {"\\", "/4DOS.COM"},              {"C:\\NOSHELL", ""},
+    {"\\", "/c/4DOS.COM"},            {"C:\\NOSHELL", ""},  // "\\": the current drive's root
     {nullptr, ""},  // no argument at all
     {"C:\\SHELL DIR", "/c/SHELL DIR/4DOS.COM"},
 };
