@@ -87,12 +87,6 @@ record_commands() {
 # Checksum of every DESCRIPT.ION in the work copy.
 descriptions_sum() { (cd "$work" && find . -iname descript.ion -print0 | sort -z | xargs -0 -r cat | md5sum); }
 
-# Times zundral against the floor on template NAME with SHELL, in pairs of
-# runs taken one after the other (the order swapped from pair to pair).
-# Prints "zundral_wall floor_wall wall_ratio wall_ratio_range zundral_cpu
-# floor_cpu cpu_ratio": medians over the pairs, times in microseconds; the
-# ratios are medians of the per-pair ratios, which cancel slow drifts in the
-# machine's load.
 # Shows the timed pairs in $1.zundral and $1.floor, writes their per-pair
 # ratios to $1.ratios, and prints one line: the medians of wall time, the
 # median wall ratio and its range, the medians of CPU time and the median
@@ -109,19 +103,26 @@ summarize_pairs() {
     "$(cut -d' ' -f2 "$times.ratios" | median | three)"
 }
 
+# compare_job NAME ZUNDRAL_SHELL FLOOR_SHELL COMMANDS PAIRS: times zundral
+# (with ZUNDRAL_SHELL as 4DOS.COM) against the floor (starting FLOOR_SHELL
+# with the COMMANDS) on template NAME, in pairs of runs taken one after the
+# other (the order swapped from pair to pair). Prints "zundral_wall
+# floor_wall wall_ratio wall_ratio_range zundral_cpu floor_cpu cpu_ratio":
+# medians over the pairs, times in microseconds; the ratios are medians of
+# the per-pair ratios, which cancel slow drifts in the machine's load.
 compare_job() {
-  local name=$1 shell=$2 commands=$3 pairs=$4 i side
+  local name=$1 zundral_shell=$2 floor_shell=$3 commands=$4 pairs=$5 i side
   local times=$work_root/times
   rm -f "$times.zundral" "$times.floor"
   for ((i = 0; i < pairs; ++i)); do
     local order=(zundral floor)
     ((i % 2)) && order=(floor zundral)
     for side in "${order[@]}"; do
-      fresh_copy "$name" "$shell"
-      sync
       if [ "$side" = zundral ]; then
+        fresh_copy "$name" "$zundral_shell"; sync
         run_zundral "$timer" "$times.zundral"
       else
+        fresh_copy "$name" "$floor_shell"; sync
         run_floor "$commands" "$timer" "$times.floor"
       fi
     done
@@ -165,12 +166,12 @@ for case_name in same-case lower-case; do
   label="names on disk in the listing's case"
   [ "$case_name" = lower-case ] && label="names on disk in lower case"
   say "1. whole job, $label"
-  read -r zw fw rw range zc fc rc < <(compare_job "$case_name" "$stand_in" "$commands" "$runs")
+  read -r zw fw rw range zc fc rc < <(compare_job "$case_name" "$stand_in" "$stand_in" "$commands" "$runs")
   row "1. whole job, stand-in, $label" \
     "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
     "**$rw** ($range); CPU $rc" "<= 1.10" "$(verdict "$rw" 1.10)"
   say "2. own cost, no-op shell, $label"
-  read -r zw fw rw range zc fc rc < <(compare_job "$case_name" "$noop" "$commands" $((2 * runs)))
+  read -r zw fw rw range zc fc rc < <(compare_job "$case_name" "$noop" "$noop" "$commands" $((2 * runs)))
   row "2. own cost, no-op shell, $label" \
     "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
     "**$rw** ($range); CPU $rc" "-" "-"
@@ -296,24 +297,8 @@ big=${BENCH_BIG:-20000}
 # compare_with_floor NAME COMMANDS PAIRS: as compare_job, but zundral runs
 # with the stand-in and the floor with the no-op program.
 compare_with_floor() {
-  local name=$1 commands=$2 pairs=$3 i side
-  local times=$work_root/times
-  rm -f "$times.zundral" "$times.floor"
-  for ((i = 0; i < pairs; ++i)); do
-    local order=(zundral floor)
-    ((i % 2)) && order=(floor zundral)
-    for side in "${order[@]}"; do
-      if [ "$side" = zundral ]; then
-        fresh_copy "$name" "$stand_in"; sync
-        run_zundral "$timer" "$times.zundral"
-      else
-        fresh_copy "$name" "$noop"; sync
-        run_floor "$commands" "$timer" "$times.floor"
-      fi
-    done
-  done
-  summarize_pairs "$times"
-  cp "$times.ratios" "$work_root/ratios.$name"
+  compare_job "$1" "$stand_in" "$noop" "$2" "$3"
+  cp "$work_root/times.ratios" "$work_root/ratios.$1"
 }
 floor_row() {
   local label=$1 goal=$2 zw fw rw range zc fc rc
