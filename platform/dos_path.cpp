@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/drive_environment.h"
+
 namespace zundral {
 namespace {
 
@@ -99,7 +101,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::s
 std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report) {
   auto known = drive_roots_.find(drive);
   if (known == drive_roots_.end()) {
-    const std::string variable = std::string("ZUNDRAL_DRIVE_") + drive;
+    const std::string variable = DriveVariable(drive);
     const std::optional<std::string> value = env_.Get(variable);
     std::string problem;
     if (!value || value->empty()) {

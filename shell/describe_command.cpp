@@ -7,6 +7,7 @@
 #include "command_tail/command_tail.h"
 #include "platform/cp437.h"
 #include "platform/dos_wildcard.h"
+#include "platform/drive_environment.h"
 #include "shell/descript_ion.h"
 
 namespace zundral {
@@ -37,7 +38,7 @@ std::string DosErrorText(DosError dos_error, std::string_view dos_path) {
     case DosError::kNameTooLong: return "name too long";
     case DosError::kInvalidDrive: {
       const char drive = static_cast<char>(dos_path[0] & ~0x20);
-      return std::string("drive ") + drive + ": is not mapped (set ZUNDRAL_DRIVE_" + drive + ")";
+      return std::string("drive ") + drive + ": is not mapped (set " + DriveVariable(drive) + ")";
     }
     default: return "cannot be found (DOS error " + std::to_string(static_cast<int>(dos_error)) + ")";
   }
