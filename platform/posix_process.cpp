@@ -1,11 +1,12 @@
 #include "platform/posix_process.h"
 
 #include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/posix_host_file_system.h"
 
 namespace zundral {
 namespace {
@@ -49,11 +50,8 @@ std::string FindInstalledShellDirectory() {
   const std::string directory = own.substr(0, own.rfind('/'));
   for (const std::string& candidate : {directory + "/../libexec/zundral", directory + "/4dos"}) {
     if (::access((candidate + "/4DOS.COM").c_str(), X_OK) != 0) continue;
-    char* resolved = ::realpath(candidate.c_str(), nullptr);
-    if (resolved == nullptr) continue;
-    std::string found(resolved);
-    ::free(resolved);
-    return found;
+    Result<std::string, Errno> found = PosixHostFileSystem().CanonicalPath(candidate);
+    if (found.ok()) return std::move(found).value();
   }
   return "";
 }
