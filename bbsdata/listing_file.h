@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "bbsdata/record_file.h"
-#include "platform/dos_services.h"
-#include "platform/error_codes.h"
-#include "platform/result.h"
+#include "dos/dos_services.h"
+#include "dos/dos_error.h"
+#include "os/result.h"
 
 namespace zundral {
 

@@ -1,6 +1,6 @@
 #include "bbsdata/record_file.h"
 
-#include "platform/dos_path.h"
+#include "dos/dos_path.h"
 
 namespace zundral {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/dos_services.h"
-#include "platform/result.h"
+#include "dos/dos_services.h"
+#include "os/result.h"
 
 namespace zundral {
 

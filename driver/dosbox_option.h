@@ -3,15 +3,15 @@
 // The DOSBox configuration of a run: `--dosbox-conf FILE` (or
 // `--dosbox-conf=FILE`) before the shell directory, or else the file named
 // by ZUNDRAL_DOSBOX_CONF when it is set and not empty. Its mounts map the
-// drives that no ZUNDRAL_DRIVE_<X> maps (see platform/dosbox_config.h).
+// drives that no ZUNDRAL_DRIVE_<X> maps (see dos/dosbox_config.h).
 
 #include <string>
 #include <vector>
 
-#include "platform/dosbox_config.h"
-#include "platform/environment.h"
-#include "platform/host_file_system.h"
-#include "platform/result.h"
+#include "dos/dosbox_config.h"
+#include "os/environment.h"
+#include "os/host_file_system.h"
+#include "os/result.h"
 
 namespace zundral {
 

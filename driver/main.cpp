@@ -5,15 +5,15 @@
 
 #include "driver/dosbox_option.h"
 #include "driver/run.h"
-#include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/dos_services.h"
-#include "platform/drive_environment.h"
-#include "platform/drive_export.h"
-#include "platform/posix_host_file_system.h"
-#include "platform/posix_process.h"
-#include "platform/posix_program_runner.h"
-#include "platform/posix_signals.h"
+#include "dos/console.h"
+#include "dos/dos_path.h"
+#include "dos/dos_services.h"
+#include "dos/drive_environment.h"
+#include "dos/drive_export.h"
+#include "os/posix_host_file_system.h"
+#include "os/posix_process.h"
+#include "os/posix_program_runner.h"
+#include "os/posix_signals.h"
 
 int main(int argc, char** argv) {
   using namespace zundral;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Console console(stdout_sink, DetectConsoleMode(environment));
+  Console console(stdout_sink, ConsoleModeFor(StandardOutputIsTerminal(), environment));
   DosPathTranslator paths(file_system, drive_environment, WriteErrorLine);
   DosServices dos(paths, file_system, runner);
   RunPlatform platform{console, dos, stop_signals, WriteErrorLine, ::isatty(STDOUT_FILENO) == 1,

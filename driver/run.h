@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_services.h"
-#include "platform/error_codes.h"
-#include "platform/stop_signal.h"
+#include "dos/console.h"
+#include "dos/dos_services.h"
+#include "os/error_codes.h"
+#include "os/stop_signal.h"
 #include "walk/run_context.h"
 
 namespace zundral {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "dos/console.h"
 #include "walk/run_context.h"
 
 namespace zundral {

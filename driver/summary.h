@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/console.h"
+#include "dos/console.h"
 #include "walk/run_context.h"
 
 namespace zundral {

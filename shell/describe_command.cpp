@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "command_tail/command_tail.h"
-#include "platform/cp437.h"
-#include "platform/dos_wildcard.h"
-#include "platform/drive_environment.h"
+#include "dos/cp437.h"
+#include "dos/dos_wildcard.h"
+#include "dos/drive_environment.h"
 #include "shell/descript_ion.h"
 
 namespace zundral {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_path.h"
+#include "dos/dos_path.h"
 #include "shell/directory_store.h"
 
 namespace zundral {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error_codes.h"
-#include "platform/result.h"
+#include "os/error_codes.h"
+#include "os/result.h"
 
 namespace zundral {
 

@@ -1,9 +1,9 @@
 // The 4DOS shell stand-in: carries out the command tail that the description
 // command hands it, recording descriptions in DESCRIPT.ION files.
 #include "command_tail/command_tail.h"
-#include "platform/dos_path.h"
-#include "platform/posix_host_file_system.h"
-#include "platform/posix_process.h"
+#include "dos/dos_path.h"
+#include "os/posix_host_file_system.h"
+#include "os/posix_process.h"
 #include "shell/describe_command.h"
 #include "shell/posix_directory_store.h"
 

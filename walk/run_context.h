@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos_services.h"
-#include "platform/stop_signal.h"
-#include "platform/result.h"
+#include "dos/console.h"
+#include "dos/dos_services.h"
+#include "os/stop_signal.h"
+#include "os/result.h"
 
 namespace zundral {
 

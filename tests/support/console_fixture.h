@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "dos/console.h"
 #include "tests/support/string_sink.h"
 
 namespace zundral::test {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_file_system.h"
+#include "os/host_file_system.h"
 
 namespace zundral::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/stop_signal.h"
+#include "os/stop_signal.h"
 
 namespace zundral::test {
 

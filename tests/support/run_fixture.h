@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_path.h"
-#include "platform/dos_services.h"
+#include "dos/dos_path.h"
+#include "dos/dos_services.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/fake_host_file_system.h"
 #include "tests/support/fake_program_runner.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/output_sink.h"
+#include "os/output_sink.h"
 
 namespace zundral::test {
 

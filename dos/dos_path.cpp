@@ -1,0 +1,230 @@
+#include "dos/dos_path.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dos/drive_environment.h"
+
+namespace zundral {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string FoldCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// Joins a host directory and a name; "" is the current directory.
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string ListablePath(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// On DOS a final dot with nothing after it is no part of a name: "FILE."
+// and "FILE" are one name. "." and ".." keep their dots.
+std::string_view WithoutFinalDot(std::string_view name) {
+  if (name.size() > 1 && name.back() == '.' && name != "..") name.remove_suffix(1);
+  return name;
+}
+
+// The key under which a name is looked up regardless of letter case.
+std::string LookupKey(std::string_view name) { return FoldCase(WithoutFinalDot(name)); }
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool HasDrive(std::string_view dos_path) { return dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0]); }
+
+// Longest name the host takes for one component.
+constexpr size_t kMaxComponentLength = 255;
+
+// True when `path` is `root` or lies below it (both canonical).
+bool LiesIn(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path == root || (path.starts_with(root) && path[root.size()] == '/');
+}
+
+}  // namespace
+
+DosPathTranslator::DosPathTranslator(HostFileSystem& fs, const Environment& env, Warn warn)
+    : fs_(fs), env_(env), warn_(std::move(warn)) {}
+
+Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_path) {
+  Result<HostDirectoryPath, DosError> split = ResolveDirectory(dos_path);
+  if (!split.ok()) return Fail(split.error());
+  // No name at all: the directory is known, but a search finds nothing.
+  if (split->last_component.empty()) return Fail(DosError::kFileNotFound);
+  std::optional<FoundComponent> found = FindComponent(split->directory, split->last_component);
+  if (!found) return Fail(DosError::kFileNotFound);
+  return Join(split->directory, found->name);
+}
+
+Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::string_view dos_path) {
+  return ResolveDirectory(dos_path);
+}
+
+std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report) {
+  auto known = drive_roots_.find(drive);
+  if (known == drive_roots_.end()) {
+    const std::string variable = DriveVariable(drive);
+    const std::optional<std::string> value = env_.Get(variable);
+    std::string problem;
+    if (!value || value->empty()) {
+      problem = std::string("drive ") + drive + ": is not mapped; set " + variable + " to its directory";
+    } else if (value->front() != '/') {
+      problem = variable + "=" + *value + " is not an absolute path; drive " + drive + ": is taken as not mapped";
+    } else if (const EntryKind kind = fs_.Stat(*value); kind == EntryKind::kNone) {
+      problem = variable + "=" + *value + " does not exist; drive " + drive + ": is taken as not mapped";
+    } else if (kind != EntryKind::kDirectory) {
+      problem = variable + "=" + *value + " is not a directory; drive " + drive + ": is taken as not mapped";
+    }
+    DriveRootEntry entry;
+    if (problem.empty()) {
+      std::string root = *value;
+      while (root.size() > 1 && root.back() == '/') root.pop_back();
+      entry.root = std::move(root);
+    } else {
+      entry.problem = "zundral: " + problem;
+    }
+    known = drive_roots_.emplace(drive, std::move(entry)).first;
+  }
+  DriveRootEntry& entry = known->second;
+  if (report && !entry.problem.empty() && !entry.reported) {
+    entry.reported = true;
+    if (warn_) warn_(entry.problem);
+  }
+  return entry.root;
+}
+
+const std::optional<DosPathTranslator::CurrentDrive>& DosPathTranslator::FindCurrentDrive() {
+  if (current_drive_known_) return current_drive_;
+  current_drive_known_ = true;
+  const Result<std::string, Errno> cwd = fs_.CurrentDirectory();
+  if (!cwd.ok()) return current_drive_;
+  size_t deepest = 0;
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    const std::optional<std::string> root = DriveRoot(drive, false);
+    if (!root) continue;
+    const Result<std::string, Errno> canonical = fs_.CanonicalPath(*root);
+    if (!canonical.ok() || !LiesIn(cwd.value(), canonical.value())) continue;
+    if (current_drive_ && canonical.value().size() <= deepest) continue;
+    deepest = canonical.value().size();
+    const std::string below = canonical.value() == "/" ? cwd.value() : cwd.value().substr(deepest);
+    current_drive_ = CurrentDrive{drive, SplitComponents(below)};
+  }
+  return current_drive_;
+}
+
+std::string DosPathTranslator::OnCurrentDrive(std::string_view dos_path, const CurrentDrive& drive) {
+  std::string on_drive{drive.letter, ':'};
+  if (!dos_path.empty() && dos_path[0] == '\\') {
+    on_drive += dos_path;
+    return on_drive;
+  }
+  for (const std::string& part : drive.components) on_drive += "\\" + part;
+  on_drive += '\\';
+  on_drive += dos_path;
+  return on_drive;
+}
+
+Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::string_view dos_path) {
+  // A path without a drive lies on the current drive, as on DOS; only a
+  // path that begins with "/" is a host path of its own. An empty path
+  // names nothing.
+  if (!dos_path.empty() && !HasDrive(dos_path) && dos_path[0] != '/') {
+    if (const std::optional<CurrentDrive>& drive = FindCurrentDrive())
+      return ResolveDirectory(OnCurrentDrive(dos_path, *drive));
+  }
+  std::string base;
+  std::vector<std::string> components;
+  if (HasDrive(dos_path)) {
+    const char drive = static_cast<char>(dos_path[0] & ~0x20);
+    std::optional<std::string> root = DriveRoot(drive, true);
+    if (!root) return Fail(DosError::kInvalidDrive);
+    base = *root;
+    // On a drive, ".." never climbs above the root.
+    for (std::string& part : SplitComponents(dos_path.substr(2))) {
+      if (part == ".") continue;
+      if (part == "..") {
+        if (!components.empty()) components.pop_back();
+        continue;
+      }
+      components.push_back(std::move(part));
+    }
+  } else {
+    if (!dos_path.empty() && IsSeparator(dos_path[0])) base = "/";
+    components = SplitComponents(dos_path);
+  }
+  for (const std::string& part : components)
+    if (part.size() > kMaxComponentLength) return Fail(DosError::kNameTooLong);
+
+  if (components.empty()) return HostDirectoryPath{base, "", base};
+
+  // The directory part is resolved once per run and remembered: a listing
+  // walk looks up many names in one directory.
+  // NUL cannot occur in a component, so keys of different bases never meet.
+  std::string key = base;
+  for (size_t i = 0; i + 1 < components.size(); ++i) key += '\0' + components[i];
+  std::string current;
+  if (auto known = resolved_directories_.find(key); known != resolved_directories_.end()) {
+    current = known->second;
+  } else {
+    current = base;
+    for (size_t i = 0; i + 1 < components.size(); ++i) {
+      std::optional<FoundComponent> found = FindComponent(current, components[i]);
+      if (!found) return Fail(DosError::kPathNotFound);
+      const std::string path = Join(current, found->name);
+      // A file on the way is a missing path, as on DOS.
+      if ((found->kind ? *found->kind : fs_.Stat(path)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
+      current = path;
+    }
+    resolved_directories_.emplace(std::move(key), current);
+  }
+  std::string path = Join(current, components.back());
+  return HostDirectoryPath{std::move(current), components.back(), std::move(path)};
+}
+
+std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponent(const std::string& host_dir,
+                                                                                  const std::string& name) {
+  if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
+  if (const EntryKind exact = fs_.Stat(Join(host_dir, name)); exact != EntryKind::kNone) return FoundComponent{name, exact};
+  const DirectoryIndex* index = Index(host_dir);
+  auto it = index->by_folded_name.find(LookupKey(name));
+  if (it == index->by_folded_name.end()) return std::nullopt;
+  return FoundComponent{it->second, std::nullopt};
+}
+
+const DosPathTranslator::DirectoryIndex* DosPathTranslator::Index(const std::string& host_dir) {
+  auto it = listings_.find(host_dir);
+  if (it != listings_.end()) return &it->second;
+  DirectoryIndex index;
+  // An unreadable directory has no names to find.
+  if (auto names = fs_.ListDirectory(ListablePath(host_dir)); names.ok()) index.names = std::move(names).value();
+  std::sort(index.names.begin(), index.names.end());
+  // Names are sorted, so the first of several case variants is kept.
+  for (const std::string& name : index.names) index.by_folded_name.emplace(LookupKey(name), name);
+  return &listings_.emplace(host_dir, std::move(index)).first->second;
+}
+
+const std::vector<std::string>* DosPathTranslator::Listing(const std::string& host_dir) {
+  return &Index(host_dir)->names;
+}
+
+}  // namespace zundral

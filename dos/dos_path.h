@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/environment.h"
+#include "dos/dos_error.h"
+#include "os/host_file_system.h"
+#include "os/result.h"
+
+namespace zundral {
+
+// A DOS path translated up to its last component.
+struct HostDirectoryPath {
+  std::string directory;       // the host directory ("" is the current one)
+  std::string last_component;  // the last component as written
+  std::string path;            // directory and last component joined
+};
+
+// Translates DOS paths to host paths:
+//  - "\" and "/" both separate components;
+//  - "C:\X" and "c:X" lie under the directory named by ZUNDRAL_DRIVE_C;
+//    ".." never climbs above a drive's root; an unmapped drive has no files
+//    (error 15), and so has a drive whose variable names no absolute path
+//    of a directory; each is reported once per run through `warn`;
+//  - a path without a drive lies on the current drive, the mapped drive
+//    whose directory holds the current directory (the deepest one): "\X"
+//    from its root, "X" from the current directory; when no mapped drive
+//    holds the current directory, and for a path that begins with "/", it
+//    is a host path, absolute when it starts with a separator;
+//  - every component that does not exist under its exact name is looked up
+//    case-insensitively (ASCII), and a final dot with nothing after it is
+//    no part of a name ("FILE." and "FILE" are one name); among several
+//    matches the first in byte order wins;
+//  - a component longer than the host allows fails with kNameTooLong.
+// Directory listings are read once and kept, so a run that looks up many
+// names in one directory reads that directory once.
+class DosPathTranslator {
+ public:
+  using Warn = std::function<void(const std::string&)>;
+  DosPathTranslator(HostFileSystem& fs, const Environment& env, Warn warn);
+
+  // Translates the whole path to the host path of an existing entry; fails
+  // with kFileNotFound, kPathNotFound or kInvalidDrive.
+  Result<std::string, DosError> Translate(std::string_view dos_path);
+  // Translates the directory part only; the last component is left as
+  // written (for wildcard searches and for names about to be created).
+  Result<HostDirectoryPath, DosError> TranslateDirectory(std::string_view dos_path);
+
+  // The names in a host directory, sorted in byte order, read once.
+  const std::vector<std::string>* Listing(const std::string& host_dir);
+
+ private:
+  struct DirectoryIndex {
+    std::vector<std::string> names;                      // sorted
+    std::map<std::string, std::string> by_folded_name;   // lower case -> first name
+  };
+  struct CurrentDrive {
+    char letter;
+    std::vector<std::string> components;  // of the current directory, below the drive's root
+  };
+  struct DriveRootEntry {
+    std::optional<std::string> root;  // none: the drive has no files
+    std::string problem;              // why it has none, as a warning line
+    bool reported = false;
+  };
+  Result<HostDirectoryPath, DosError> ResolveDirectory(std::string_view dos_path);
+  // The host directory of a drive, checked once; `report` warns (once)
+  // when the drive cannot be used.
+  std::optional<std::string> DriveRoot(char drive, bool report);
+  const std::optional<CurrentDrive>& FindCurrentDrive();
+  static std::string OnCurrentDrive(std::string_view dos_path, const CurrentDrive& drive);
+  const DirectoryIndex* Index(const std::string& host_dir);
+  struct FoundComponent {
+    std::string name;               // as it stands in the directory
+    std::optional<EntryKind> kind;  // when the look-up already learnt it
+  };
+  // Finds `name` in host_dir: exact first, then case-insensitively.
+  std::optional<FoundComponent> FindComponent(const std::string& host_dir, const std::string& name);
+
+  HostFileSystem& fs_;
+  const Environment& env_;
+  Warn warn_;
+  std::map<char, DriveRootEntry> drive_roots_;
+  std::optional<CurrentDrive> current_drive_;
+  bool current_drive_known_ = false;
+  std::map<std::string, DirectoryIndex> listings_;
+  std::map<std::string, std::string> resolved_directories_;  // DOS directory -> host directory
+};
+
+}  // namespace zundral

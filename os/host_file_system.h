@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "os/error_codes.h"
+#include "os/result.h"
+
+namespace zundral {
+
+// An open host file, read only; closed when the object goes. A failing
+// close of a file that was only read loses nothing, so it is not reported.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  virtual Result<int64_t, Errno> Size() = 0;
+  // Reads up to buffer.size() bytes at byte offset pos and returns the count
+  // read (less than asked only at the end of the file).
+  virtual Result<size_t, Errno> ReadAt(int64_t pos, std::span<uint8_t> buffer) = 0;
+};
+
+enum class EntryKind { kNone, kFile, kDirectory, kOther };
+
+// The host's file system as the DOS services see it. Paths are host paths.
+class HostFileSystem {
+ public:
+  virtual ~HostFileSystem() = default;
+  // The kind of the entry at path, not following a final symbolic link to
+  // decide whether an entry exists (a dangling link is kOther); kNone when
+  // there is none.
+  virtual EntryKind Stat(const std::string& path) = 0;
+  // The names in a directory, without "." and "..".
+  virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
+  // Opens a file for reading only.
+  virtual Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) = 0;
+  // The absolute path of the process's current directory.
+  virtual Result<std::string, Errno> CurrentDirectory() = 0;
+  // The absolute path of an existing entry with no ".", ".." or symbolic
+  // link in it.
+  virtual Result<std::string, Errno> CanonicalPath(const std::string& path) = 0;
+};
+
+}  // namespace zundral

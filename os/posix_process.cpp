@@ -1,0 +1,58 @@
+#include "os/posix_process.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "os/posix_host_file_system.h"
+
+namespace zundral {
+namespace {
+
+Status<Errno> WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(Errno{errno});
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> PosixEnvironment::Get(const std::string& name) const {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+Status<Errno> StdoutSink::Write(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+std::string FindInstalledShellDirectory() {
+  char program[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length <= 0) return "";
+  const std::string own(program, static_cast<size_t>(length));
+  const std::string directory = own.substr(0, own.rfind('/'));
+  for (const std::string& candidate : {directory + "/../libexec/zundral", directory + "/4dos"}) {
+    if (::access((candidate + "/4DOS.COM").c_str(), X_OK) != 0) continue;
+    Result<std::string, Errno> found = PosixHostFileSystem().CanonicalPath(candidate);
+    if (found.ok()) return std::move(found).value();
+  }
+  return "";
+}
+
+void WriteErrorLine(const std::string& line) {
+  // Standard error is the last place to report to; a failure there has
+  // nowhere to go.
+  (void)WriteAll(STDERR_FILENO, line + "\n");
+}
+
+}  // namespace zundral

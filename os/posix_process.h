@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "os/environment.h"
+#include "os/output_sink.h"
+
+namespace zundral {
+
+// The process environment through getenv.
+class PosixEnvironment : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) const override;
+};
+
+// Standard output as the console's sink.
+class StdoutSink : public OutputSink {
+ public:
+  Status<Errno> Write(std::string_view bytes) override;
+};
+
+// True when standard output is a terminal.
+bool StandardOutputIsTerminal();
+
+// The directory of the shell stand-in that came with this program:
+// ../libexec/zundral beside an installed program, 4dos/ beside one in its
+// build tree; empty when neither holds a 4DOS.COM.
+std::string FindInstalledShellDirectory();
+
+// One line on standard error.
+void WriteErrorLine(const std::string& line);
+
+}  // namespace zundral

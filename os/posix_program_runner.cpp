@@ -1,0 +1,131 @@
+#include "os/posix_program_runner.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "os/posix_signals.h"
+
+extern char** environ;
+
+namespace zundral {
+namespace {
+
+// Blocks the stop signals for its lifetime.
+class StopSignalsBlocked {
+ public:
+  StopSignalsBlocked() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    AddStopSignals(stop);
+    sigprocmask(SIG_BLOCK, &stop, &saved_);
+  }
+  ~StopSignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  const sigset_t& saved() const { return saved_; }
+
+ private:
+  sigset_t saved_;
+};
+
+// Starts the program; vfork keeps a start as cheap as the system allows,
+// since one is made for every described file. Between vfork and execve the
+// child only makes system calls.
+Result<pid_t, Errno> Start(const std::string& program, char* const argv[], const sigset_t& child_mask) {
+  volatile int exec_error = 0;
+  const pid_t pid = vfork();
+  if (pid == 0) {
+    // The child has its own signal actions: the stop signals back to their
+    // defaults before they are unblocked, so no handler of ours runs here.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(signal, &default_action, nullptr);
+    sigprocmask(SIG_SETMASK, &child_mask, nullptr);
+    execve(program.c_str(), argv, environ);
+    exec_error = errno;
+    _exit(127);
+  }
+  if (pid < 0) return Fail(Errno{errno});
+  if (exec_error != 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return Fail(Errno{exec_error});
+  }
+  return pid;
+}
+
+// The first bytes of a file: enough for "#!" and the ELF identification.
+constexpr size_t kHeaderSize = 20;
+using Header = std::array<unsigned char, kHeaderSize>;
+
+Result<Header, Errno> ReadHeader(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(Errno{errno});
+  Header header{};
+  const ssize_t got = ::read(fd, header.data(), header.size());
+  const int error = errno;
+  ::close(fd);
+  if (got < 0) return Fail(Errno{error});
+  if (static_cast<size_t>(got) < 4) return Fail(Errno{ENOEXEC});
+  return header;
+}
+
+bool IsElf(const Header& header) { return std::memcmp(header.data(), "\x7f" "ELF", 4) == 0; }
+
+// ELF class (4), byte order (5) and machine (18, 19) decide where it runs.
+bool SameMachine(const Header& a, const Header& b) {
+  return a[4] == b[4] && a[5] == b[5] && a[18] == b[18] && a[19] == b[19];
+}
+
+}  // namespace
+
+Status<Errno> PosixProgramRunner::CheckRunnable(const std::string& host_program) {
+  if (::access(host_program.c_str(), X_OK) != 0) return Fail(Errno{errno});
+  const Result<Header, Errno> header = ReadHeader(host_program.c_str());
+  if (!header.ok()) return Fail(header.error());
+  if (header.value()[0] == '#' && header.value()[1] == '!') return {};
+  if (!IsElf(header.value())) return Fail(Errno{ENOEXEC});
+  const Result<Header, Errno> own = ReadHeader("/proc/self/exe");
+  // Without our own header to compare, an ELF program is taken as runnable.
+  if (own.ok() && IsElf(own.value()) && !SameMachine(header.value(), own.value())) return Fail(Errno{ENOEXEC});
+  return {};
+}
+
+Result<ProgramEnd, Errno> PosixProgramRunner::Run(const std::string& host_program, const std::string& argument) {
+  std::string program = host_program;
+  std::string arg = argument;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+
+  Result<pid_t, Errno> started = Fail(Errno{0});
+  {
+    StopSignalsBlocked blocked;
+    started = Start(program, argv, blocked.saved());
+    if (started.ok()) SetStopSignalChild(started.value());
+  }
+  if (!started.ok()) return Fail(started.error());
+
+  int status = 0;
+  int wait_error = 0;
+  while (waitpid(started.value(), &status, 0) < 0) {
+    if (errno != EINTR) {
+      wait_error = errno;
+      break;
+    }
+  }
+  {
+    StopSignalsBlocked blocked;
+    SetStopSignalChild(0);
+  }
+  if (wait_error != 0) return Fail(Errno{wait_error});
+  if (WIFSIGNALED(status)) return ProgramEnd::Signaled(WTERMSIG(status));
+  return ProgramEnd::Exited(WEXITSTATUS(status));
+}
+
+}  // namespace zundral

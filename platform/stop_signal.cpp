@@ -1,9 +1,0 @@
-#include "platform/stop_signal.h"
-
-#include <csignal>
-
-namespace zundral {
-
-bool IsInterruptKey(int signal) { return signal == SIGINT || signal == SIGQUIT; }
-
-}  // namespace zundral

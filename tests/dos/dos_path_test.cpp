@@ -1,0 +1,272 @@
+#include "dos/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_host_file_system.h"
+#include "tests/support/map_environment.h"
+
+namespace zundral {
+namespace {
+
+using test::FakeHostFileSystem;
+using test::MapEnvironment;
+
+// Drive C: mapped to /srv/dos/c, D: not mapped; the current directory is the
+// BBS main directory /home/sysop/bbs. A file just outside drive C's root
+// catches a ".." that climbs above it.
+class DosPathTest : public ::testing::Test {
+ protected:
+  DosPathTest() {
+    env.Set("ZUNDRAL_DRIVE_C", "/srv/dos/c");
+    fs.AddFile("/srv/dos/c/BBS/STATUS.DAT", "s");
+    fs.AddFile("/srv/dos/c/4DOS.COM", "c");
+    fs.AddFile("/srv/dos/STATUS.DAT", "outside drive C");
+    fs.AddFile("/srv/dos/BBS/STATUS.DAT", "outside drive C");
+    fs.AddFile("/home/sysop/bbs/4DOS/4DOS.COM", "c");
+    fs.AddFile("/home/sysop/NOTES.TXT", "n");
+    fs.AddFile("/4DOS.COM", "c");
+    fs.SetCurrentDirectory("/home/sysop/bbs");
+  }
+
+  // The translated host path in normal form, or "error N".
+  std::string HostOf(const std::string& dos_path) {
+    Result<std::string, DosError> result = paths.Translate(dos_path);
+    if (!result.ok()) return "error " + std::to_string(static_cast<int>(result.error()));
+    return fs.Normalize(result.value());
+  }
+  // The error of a translation, or kNone when it succeeded.
+  static DosError ErrorOf(const auto& result) { return result.ok() ? DosError::kNone : result.error(); }
+
+  FakeHostFileSystem fs;
+  MapEnvironment env;
+  std::vector<std::string> warnings;
+  DosPathTranslator paths{fs, env, [this](const std::string& line) { warnings.push_back(line); }};
+};
+
+TEST_F(DosPathTest, TranslatesDosPathsToHostPaths) {
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"C:/BBS/STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"c:\\bbs\\status.dat", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"C:BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},  // drive-relative: from the drive's root
+      {"C:\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      // ".." stops at the drive's root, as on DOS.
+      {"C:\\..\\STATUS.DAT", "error 2"},
+      {"C:\\..\\..\\BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"C:\\BBS\\..\\..\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      {"C:..\\BBS\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      // Host paths: from the host root after a separator, else relative.
+      {"\\4DOS.COM", "/4DOS.COM"},
+      {"/4dos.com", "/4DOS.COM"},
+      {"\\srv\\dos\\c\\bbs\\status.dat", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"4DOS\\4DOS.COM", "/home/sysop/bbs/4DOS/4DOS.COM"},
+      {"4dos\\4dos.com", "/home/sysop/bbs/4DOS/4DOS.COM"},
+      {"..\\notes.txt", "/home/sysop/NOTES.TXT"},
+      // Missing last component: file not found; missing directory: path
+      // not found.
+      {"C:\\BBS\\UPLOADS.DAT", "error 2"},
+      {"C:\\NOBBS\\STATUS.DAT", "error 3"},
+      {"4DOS\\4DOS.EXE", "error 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostOf(c.dos), c.host) << c.dos;
+  EXPECT_TRUE(warnings.empty());
+}
+
+// As on DOS, and as ENOTDIR maps: a file on the way is a missing path.
+TEST_F(DosPathTest, AFileIsNoDirectoryOnTheWay) {
+  EXPECT_EQ(HostOf("C:\\BBS\\STATUS.DAT\\X"), "error 3");
+  EXPECT_EQ(HostOf("C:\\4DOS.COM\\STATUS.DAT"), "error 3");
+}
+
+TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
+  // Even a path whose host spelling exists fails under an unmapped drive.
+  fs.AddFile("/D/BBS/STATUS.DAT", "x");
+  fs.AddFile("/srv/dos/d/BBS/STATUS.DAT", "x");
+
+  EXPECT_EQ(ErrorOf(paths.Translate("D:\\BBS\\STATUS.DAT")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("d:\\BBS")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.TranslateDirectory("D:\\BBS\\*.DIR")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("F:STATUS.DAT")), DosError::kInvalidDrive);
+  EXPECT_EQ(ErrorOf(paths.Translate("D:\\")), DosError::kInvalidDrive);
+
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory",
+                          "zundral: drive F: is not mapped; set ZUNDRAL_DRIVE_F to its directory",
+                      }));
+}
+
+TEST_F(DosPathTest, ExactNameWinsElseFirstInByteOrder) {
+  // Added out of byte order so that listing order cannot decide.
+  fs.AddFile("/srv/dos/c/AREA/status.dat", "lower");
+  fs.AddFile("/srv/dos/c/AREA/Status.dat", "mixed");
+  fs.AddFile("/srv/dos/c/AREA/STATUS.DAT", "upper");
+  fs.AddDirectory("/srv/dos/c/files");
+  fs.AddDirectory("/srv/dos/c/Files");
+  fs.AddFile("/srv/dos/c/Files/GAME.ZIP", "g");
+
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\AREA\\STATUS.DAT", "/srv/dos/c/AREA/STATUS.DAT"},
+      {"C:\\AREA\\Status.dat", "/srv/dos/c/AREA/Status.dat"},
+      {"C:\\AREA\\status.dat", "/srv/dos/c/AREA/status.dat"},
+      {"C:\\AREA\\sTATUS.DAT", "/srv/dos/c/AREA/STATUS.DAT"},
+      {"C:\\area\\StAtUs.DaT", "/srv/dos/c/AREA/STATUS.DAT"},
+      // Directories follow the same rule: "Files" precedes "files".
+      {"C:\\FILES\\GAME.ZIP", "/srv/dos/c/Files/GAME.ZIP"},
+      {"C:\\files\\GAME.ZIP", "error 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostOf(c.dos), c.host) << c.dos;
+}
+
+// A relative path whose words are those of a drive's host directory names
+// another directory: under the current one.
+TEST_F(DosPathTest, RelativePathIsNotTakenForADrivePathThatSpellsAlike) {
+  fs.AddFile("/home/sysop/bbs/srv/dos/c/BBS/STATUS.DAT", "relative");
+  fs.AddFile("/home/sysop/bbs/srv/dos/c/BBS/ONLYHERE.DAT", "relative");
+  EXPECT_EQ(HostOf("C:\\BBS\\STATUS.DAT"), "/srv/dos/c/BBS/STATUS.DAT");
+  EXPECT_EQ(HostOf("srv\\dos\\c\\BBS\\STATUS.DAT"), "/home/sysop/bbs/srv/dos/c/BBS/STATUS.DAT");
+  EXPECT_EQ(HostOf("srv\\dos\\c\\BBS\\ONLYHERE.DAT"), "/home/sysop/bbs/srv/dos/c/BBS/ONLYHERE.DAT");
+  EXPECT_EQ(HostOf("C:\\BBS\\ONLYHERE.DAT"), "error 2");
+}
+
+TEST_F(DosPathTest, NamesLongerThan79CharactersAreNotCut) {
+  const std::string deep = "C:\\BBS\\" + std::string(40, 'A') + "\\" + std::string(40, 'B') + "\\FILE.TXT";
+  const std::string host = "/srv/dos/c/BBS/" + std::string(40, 'A') + "/" + std::string(40, 'B') + "/FILE.TXT";
+  fs.AddFile(host, "x");
+  ASSERT_GT(deep.size(), 79u);
+  EXPECT_EQ(HostOf(deep), host);
+}
+
+TEST_F(DosPathTest, TranslateDirectoryKeepsTheLastComponentAsWritten) {
+  fs.AddFile("/srv/dos/c/4DOS/4DOS.EXE", "e");
+  Result<HostDirectoryPath, DosError> pattern = paths.TranslateDirectory("c:\\4dos\\4dos*.exe");
+  ASSERT_TRUE(pattern.ok()) << static_cast<int>(pattern.error());
+  EXPECT_EQ(fs.Normalize(pattern->directory), "/srv/dos/c/4DOS");
+  EXPECT_EQ(pattern->last_component, "4dos*.exe");
+  EXPECT_EQ(fs.Normalize(pattern->path), "/srv/dos/c/4DOS/4dos*.exe");
+
+  Result<HostDirectoryPath, DosError> fresh = paths.TranslateDirectory("C:\\BBS\\NEW.DAT");
+  ASSERT_TRUE(fresh.ok()) << static_cast<int>(fresh.error());
+  EXPECT_EQ(fs.Normalize(fresh->directory), "/srv/dos/c/BBS");
+  EXPECT_EQ(fresh->last_component, "NEW.DAT");
+
+  EXPECT_EQ(ErrorOf(paths.TranslateDirectory("C:\\NOBBS\\NEW.DAT")), DosError::kPathNotFound);
+
+  // A separator alone is the host root, the current drive's root directory.
+  Result<HostDirectoryPath, DosError> root = paths.TranslateDirectory("\\");
+  ASSERT_TRUE(root.ok()) << static_cast<int>(root.error());
+  EXPECT_EQ(fs.Normalize(root->directory), "/");
+}
+
+TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
+  for (int i = 0; i < 20; ++i) fs.AddFile("/srv/dos/c/FILES/FILE" + std::to_string(i) + ".ZIP", "z");
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 25; ++i) {
+      const std::string name = "file" + std::to_string(i) + ".zip";
+      EXPECT_EQ(ErrorOf(paths.Translate("C:\\files\\" + name)), i < 20 ? DosError::kNone : DosError::kFileNotFound)
+          << name;
+    }
+  }
+  // Both directories had to be searched for a name in another case.
+  EXPECT_EQ(fs.ListCalls("/srv/dos/c/FILES"), 1);
+  EXPECT_EQ(fs.ListCalls("/srv/dos/c"), 1);
+}
+
+// A path without a drive lies on the drive whose directory holds the
+// current directory (the deepest of them); "/" still begins a host path.
+TEST_F(DosPathTest, PathsWithoutADriveLieOnTheCurrentDrive) {
+  env.Set("ZUNDRAL_DRIVE_E", "/srv/dos/c/BBS");  // a drive inside drive C
+  fs.AddFile("/srv/dos/c/FILES/A.ZIP", "a");
+  fs.AddFile("/srv/dos/c/BBS/GFILES/UPLOADS.DAT", "u");
+  fs.AddFile("/etc/passwd", "p");
+  const struct {
+    const char* current_directory;
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"/srv/dos/c/FILES", "A.ZIP", "/srv/dos/c/FILES/A.ZIP"},
+      {"/srv/dos/c/FILES", "\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      {"/srv/dos/c/FILES", "\\", "error 2"},
+      {"/srv/dos/c/FILES", "", "error 2"},
+      {"/srv/dos/c/FILES", "..\\..\\..\\..\\etc\\passwd", "error 3"},
+      {"/srv/dos/c/FILES", "..\\..\\..\\4DOS.COM", "/srv/dos/c/4DOS.COM"},
+      {"/srv/dos/c/FILES", "/etc/passwd", "/etc/passwd"},
+      // The deepest drive wins: inside E: (/srv/dos/c/BBS), "\\" is E:'s root.
+      {"/srv/dos/c/BBS/GFILES", "\\STATUS.DAT", "/srv/dos/c/BBS/STATUS.DAT"},
+      {"/srv/dos/c/BBS/GFILES", "..\\..\\4DOS.COM", "error 2"},
+      {"/srv/dos/c/BBS/GFILES", "UPLOADS.DAT", "/srv/dos/c/BBS/GFILES/UPLOADS.DAT"},
+      // Outside every drive, a path without a drive is a host path.
+      {"/home/sysop/bbs", "\\4DOS.COM", "/4DOS.COM"},
+      {"/home/sysop/bbs", "..\\NOTES.TXT", "/home/sysop/NOTES.TXT"},
+  };
+  for (const auto& c : cases) {
+    fs.SetCurrentDirectory(c.current_directory);
+    DosPathTranslator fresh(fs, env, nullptr);
+    Result<std::string, DosError> result = fresh.Translate(c.dos);
+    const std::string host =
+        result.ok() ? fs.Normalize(result.value()) : "error " + std::to_string(static_cast<int>(result.error()));
+    EXPECT_EQ(host, c.host) << c.current_directory << " " << c.dos;
+  }
+}
+
+// A drive variable that names no absolute directory leaves the drive
+// without files, and says so once, with its value.
+TEST_F(DosPathTest, DriveVariablesThatNameNoDirectoryAreReportedOnce) {
+  fs.AddFile("/srv/file", "f");
+  const struct {
+    const char* value;
+    const char* warning;
+  } cases[] = {
+      {"srv/dos/c", "zundral: ZUNDRAL_DRIVE_D=srv/dos/c is not an absolute path; drive D: is taken as not mapped"},
+      {"/srv/dos/cc", "zundral: ZUNDRAL_DRIVE_D=/srv/dos/cc does not exist; drive D: is taken as not mapped"},
+      {"/srv/file", "zundral: ZUNDRAL_DRIVE_D=/srv/file is not a directory; drive D: is taken as not mapped"},
+  };
+  for (const auto& c : cases) {
+    env.Set("ZUNDRAL_DRIVE_D", c.value);
+    std::vector<std::string> lines;
+    DosPathTranslator fresh(fs, env, [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(ErrorOf(fresh.Translate("D:\\BBS\\STATUS.DAT")), DosError::kInvalidDrive) << c.value;
+    EXPECT_EQ(ErrorOf(fresh.Translate("d:\\X")), DosError::kInvalidDrive) << c.value;
+    EXPECT_EQ(lines, std::vector<std::string>{c.warning});
+  }
+}
+
+// On DOS a final dot with nothing after it is no part of a name.
+TEST_F(DosPathTest, AFinalDotIsNoPartOfAName) {
+  fs.AddFile("/srv/dos/c/FILES/FILE", "a");
+  fs.AddFile("/srv/dos/c/FILES/NODOT.", "b");
+  fs.AddFile("/srv/dos/c/FILES/TWO.DOTS.", "c");
+  EXPECT_EQ(HostOf("C:\\FILES\\FILE."), "/srv/dos/c/FILES/FILE");
+  EXPECT_EQ(HostOf("C:\\FILES\\file."), "/srv/dos/c/FILES/FILE");
+  EXPECT_EQ(HostOf("C:\\FILES\\NODOT"), "/srv/dos/c/FILES/NODOT.");
+  EXPECT_EQ(HostOf("C:\\FILES.\\NODOT."), "/srv/dos/c/FILES/NODOT.");
+  EXPECT_EQ(HostOf("C:\\FILES\\TWO.DOTS"), "/srv/dos/c/FILES/TWO.DOTS.");
+  EXPECT_EQ(HostOf("C:\\FILES\\FIL"), "error 2");
+  EXPECT_EQ(HostOf("C:\\FILES\\FILE.."), "error 2");
+}
+
+TEST_F(DosPathTest, ANameLongerThanTheHostTakesIsNamedSo) {
+  EXPECT_EQ(HostOf("C:\\" + std::string(256, 'N')), "error 206");
+  EXPECT_EQ(HostOf("C:\\" + std::string(256, 'D') + "\\X"), "error 206");
+  EXPECT_EQ(HostOf("C:\\" + std::string(255, 'N')), "error 2");
+  EXPECT_EQ(DosErrorFromErrno(Errno{ENAMETOOLONG}), DosError::kNameTooLong);
+}
+
+TEST(DosErrorFromErrnoTest, MapsTheCommonErrors) {
+  EXPECT_EQ(DosErrorFromErrno(Errno{ENOENT}), DosError::kFileNotFound);
+  EXPECT_EQ(DosErrorFromErrno(Errno{ENOTDIR}), DosError::kPathNotFound);
+  EXPECT_EQ(DosErrorFromErrno(Errno{EMFILE}), DosError::kTooManyOpenFiles);
+  EXPECT_EQ(DosErrorFromErrno(Errno{EACCES}), DosError::kAccessDenied);
+}
+
+}  // namespace
+}  // namespace zundral
