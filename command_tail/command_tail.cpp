@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
+#include "os/ascii_case.h"
+
 namespace zundral {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
-}
-
 bool StartsWithWord(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameWord(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && SameIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // Reads the tail from left to right.
@@ -138,14 +131,14 @@ Result<ShellCommand, std::string> ParseCommandTail(std::string_view tail) {
       command.swap_setting = std::string(word.substr(3));
       continue;
     }
-    if (SameWord(word, "/C")) break;
+    if (SameIgnoringAsciiCase(word, "/C")) break;
     return Fail<std::string>("unknown switch " + std::string(word));
   }
 
   reader.SkipBlanks();
   if (reader.AtEnd()) return Fail<std::string>("no command after /C");
   std::string_view verb = reader.Word();
-  if (!SameWord(verb, "DESCRIBE")) return Fail<std::string>("unknown command " + std::string(verb));
+  if (!SameIgnoringAsciiCase(verb, "DESCRIBE")) return Fail<std::string>("unknown command " + std::string(verb));
 
   for (;;) {
     reader.SkipBlanks();

@@ -4,18 +4,12 @@
 #include <cerrno>
 
 #include "dos/drive_environment.h"
+#include "os/ascii_case.h"
 
 namespace zundral {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string FoldCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
@@ -46,7 +40,7 @@ std::string_view WithoutFinalDot(std::string_view name) {
 }
 
 // The key under which a name is looked up regardless of letter case.
-std::string LookupKey(std::string_view name) { return FoldCase(WithoutFinalDot(name)); }
+std::string LookupKey(std::string_view name) { return AsciiLowerCase(WithoutFinalDot(name)); }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

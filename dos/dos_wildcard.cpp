@@ -1,9 +1,9 @@
 #include "dos/dos_wildcard.h"
 
+#include "os/ascii_case.h"
+
 namespace zundral {
 namespace {
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Splits a name at its last dot into the name part and the extension.
 void SplitName(std::string_view name, std::string_view& base, std::string_view& ext) {
@@ -25,7 +25,7 @@ bool PartMatches(std::string_view pattern, std::string_view part) {
     char p = pattern[i];
     if (p == '*') return true;
     if (p == '?') continue;  // any character, or none past the end
-    if (i >= part.size() || Fold(p) != Fold(part[i])) return false;
+    if (i >= part.size() || AsciiUpper(p) != AsciiUpper(part[i])) return false;
   }
   // The pattern may run past the part only with "?"s; the part may not run
   // past the pattern.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "os/ascii_case.h"
+
 namespace zundral {
 namespace {
 
@@ -14,14 +16,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 // Words separated by blanks; double quotes group blanks into a word and are
@@ -58,8 +52,7 @@ bool TakesValue(const std::string& option) {
 std::optional<char> DriveLetter(std::string_view word) {
   if (word.size() == 2 && word[1] == ':') word.remove_suffix(1);
   if (word.size() != 1) return std::nullopt;
-  const char c = word[0];
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  const char c = AsciiUpper(word[0]);
   if (c >= 'A' && c <= 'Z') return c;
   return std::nullopt;
 }
@@ -75,11 +68,11 @@ MountLine ReadMountWords(const std::vector<std::string>& words) {
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word.size() > 1 && word[0] == '-') {
-      const std::string option = Lower(word);
+      const std::string option = AsciiLowerCase(word);
       if (option == "-u") mount.unmount = true;
       if (TakesValue(option) && i + 1 < words.size()) {
         ++i;
-        if (option == "-t") mount.type = Lower(words[i]);
+        if (option == "-t") mount.type = AsciiLowerCase(words[i]);
       }
       continue;
     }
@@ -107,14 +100,14 @@ class Parser {
     if (line.empty() || line[0] == '#') return;
     if (line[0] == '[') {
       const size_t end = line.find(']');
-      in_autoexec_ = Lower(Trim(line.substr(1, end == std::string_view::npos ? end : end - 1))) == "autoexec";
+      in_autoexec_ = AsciiLowerCase(Trim(line.substr(1, end == std::string_view::npos ? end : end - 1))) == "autoexec";
       return;
     }
     if (!in_autoexec_) return;
     if (line[0] == '@') line.remove_prefix(1);
     const std::vector<std::string> words = SplitWords(line);
     if (words.empty()) return;
-    const std::string command = Lower(words[0]);
+    const std::string command = AsciiLowerCase(words[0]);
     if (command == "imgmount") {
       Note(number, "imgmount skipped: drives on disk images are not mapped");
     } else if (command == "mount") {

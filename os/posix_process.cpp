@@ -7,23 +7,9 @@
 #include <cstdlib>
 
 #include "os/posix_host_file_system.h"
+#include "os/posix_write.h"
 
 namespace zundral {
-namespace {
-
-Status<Errno> WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Fail(Errno{errno});
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return {};
-}
-
-}  // namespace
 
 std::optional<std::string> PosixEnvironment::Get(const std::string& name) const {
   const char* value = std::getenv(name.c_str());
