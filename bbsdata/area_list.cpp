@@ -7,8 +7,8 @@
 
 namespace zundral {
 
-Result<AreaList, DosError> AreaList::Open(DosServices& dos, std::string_view name) {
-  Result<RecordFile, DosError> file = RecordFile::Open(dos, name, ULREC::kSize);
+Result<AreaList, DosError> AreaList::Open(DosFiles& files, std::string_view name) {
+  Result<RecordFile, DosError> file = RecordFile::Open(files, name, ULREC::kSize);
   if (!file.ok()) return Fail(file.error());
   return AreaList(std::move(file).value());
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bbsdata/record_file.h"
-#include "dos/dos_services.h"
+#include "dos/dos_files.h"
 #include "dos/dos_error.h"
 #include "os/result.h"
 
@@ -21,7 +21,7 @@ struct FileArea {
 // The file-area list UPLOADS.DAT: one record per area, in record order.
 class AreaList {
  public:
-  static Result<AreaList, DosError> Open(DosServices& dos, std::string_view name);
+  static Result<AreaList, DosError> Open(DosFiles& files, std::string_view name);
 
   // The number of whole area records.
   Result<int64_t, DosError> Size() { return file_.SizeInRecords(); }

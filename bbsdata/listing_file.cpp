@@ -7,8 +7,8 @@
 
 namespace zundral {
 
-Result<ListingFile, DosError> ListingFile::Open(DosServices& dos, std::string_view name) {
-  Result<RecordFile, DosError> file = RecordFile::Open(dos, name, ULFREC::kSize);
+Result<ListingFile, DosError> ListingFile::Open(DosFiles& files, std::string_view name) {
+  Result<RecordFile, DosError> file = RecordFile::Open(files, name, ULFREC::kSize);
   if (!file.ok()) return Fail(file.error());
   return ListingFile(std::move(file).value());
 }

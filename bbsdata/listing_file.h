@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bbsdata/record_file.h"
-#include "dos/dos_services.h"
+#include "dos/dos_files.h"
 #include "dos/dos_error.h"
 #include "os/result.h"
 
@@ -21,7 +21,7 @@ struct ListingEntry {
 // the number of entries; entries are records 1 and on.
 class ListingFile {
  public:
-  static Result<ListingFile, DosError> Open(DosServices& dos, std::string_view name);
+  static Result<ListingFile, DosError> Open(DosFiles& files, std::string_view name);
 
   // The entry count of the header record.
   Result<int16_t, DosError> EntryCount();

@@ -4,8 +4,8 @@
 
 namespace zundral {
 
-Result<RecordFile, DosError> RecordFile::Open(DosServices& dos, std::string_view name, size_t record_size) {
-  Result<std::unique_ptr<HostFile>, DosError> file = dos.OpenForReading(name);
+Result<RecordFile, DosError> RecordFile::Open(DosFiles& files, std::string_view name, size_t record_size) {
+  Result<std::unique_ptr<HostFile>, DosError> file = files.OpenForReading(name);
   if (!file.ok()) return Fail(file.error());
   return RecordFile(std::move(file).value(), record_size);
 }

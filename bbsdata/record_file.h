@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "dos/dos_services.h"
+#include "dos/dos_files.h"
 #include "dos/dos_error.h"
 #include "os/result.h"
 
@@ -17,7 +17,7 @@ namespace zundral {
 class RecordFile {
  public:
   // Opens the file (a DOS path, not cut) for reading only.
-  static Result<RecordFile, DosError> Open(DosServices& dos, std::string_view name, size_t record_size);
+  static Result<RecordFile, DosError> Open(DosFiles& files, std::string_view name, size_t record_size);
 
   // Whole records in the file.
   Result<int64_t, DosError> SizeInRecords();

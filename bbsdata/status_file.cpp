@@ -8,9 +8,9 @@
 
 namespace zundral {
 
-Result<std::string, StatusFileError> ReadDataFilesDirectory(DosServices& dos) {
-  if (!dos.FileExists("STATUS.DAT")) return Fail(StatusFileError::kMissing);
-  Result<RecordFile, DosError> file = RecordFile::Open(dos, "STATUS.DAT", SYSTATREC::kSize);
+Result<std::string, StatusFileError> ReadDataFilesDirectory(DosFiles& files) {
+  if (!files.FileExists("STATUS.DAT")) return Fail(StatusFileError::kMissing);
+  Result<RecordFile, DosError> file = RecordFile::Open(files, "STATUS.DAT", SYSTATREC::kSize);
   if (!file.ok()) return Fail(StatusFileError::kUnreadable);
   std::array<uint8_t, SYSTATREC::kSize> record{};
   if (!file->Read(0, record).ok()) return Fail(StatusFileError::kUnreadable);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dos/dos_services.h"
+#include "dos/dos_files.h"
 #include "os/result.h"
 
 namespace zundral {
@@ -14,6 +14,6 @@ enum class StatusFileError {
 
 // Reads STATUS.DAT in the current directory and returns the BBS data-files
 // directory it names, ending in a backslash.
-Result<std::string, StatusFileError> ReadDataFilesDirectory(DosServices& dos);
+Result<std::string, StatusFileError> ReadDataFilesDirectory(DosFiles& files);
 
 }  // namespace zundral

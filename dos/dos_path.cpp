@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "dos/drive_environment.h"
 #include "os/ascii_case.h"
 
 namespace zundral {
@@ -57,8 +56,8 @@ bool LiesIn(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-DosPathTranslator::DosPathTranslator(HostFileSystem& fs, const Environment& env, Warn warn)
-    : fs_(fs), env_(env), warn_(std::move(warn)) {}
+DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn)
+    : fs_(fs), drives_(std::move(drives)), warn_(std::move(warn)) {}
 
 Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_path) {
   Result<HostDirectoryPath, DosError> split = ResolveDirectory(dos_path);
@@ -77,21 +76,21 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::s
 std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report) {
   auto known = drive_roots_.find(drive);
   if (known == drive_roots_.end()) {
-    const std::string variable = DriveVariable(drive);
-    const std::optional<std::string> value = env_.Get(variable);
+    const auto mapping = drives_.find(drive);
+    const std::string not_mapped = std::string("; drive ") + drive + ": is taken as not mapped";
     std::string problem;
-    if (!value || value->empty()) {
-      problem = std::string("drive ") + drive + ": is not mapped; set " + variable + " to its directory";
-    } else if (value->front() != '/') {
-      problem = variable + "=" + *value + " is not an absolute path; drive " + drive + ": is taken as not mapped";
-    } else if (const EntryKind kind = fs_.Stat(*value); kind == EntryKind::kNone) {
-      problem = variable + "=" + *value + " does not exist; drive " + drive + ": is taken as not mapped";
+    if (mapping == drives_.end()) {
+      problem = std::string("drive ") + drive + ": is not mapped; set " + DriveVariable(drive) + " to its directory";
+    } else if (const std::string& directory = mapping->second.directory; directory.front() != '/') {
+      problem = mapping->second.source + " is not an absolute path" + not_mapped;
+    } else if (const EntryKind kind = fs_.Stat(directory); kind == EntryKind::kNone) {
+      problem = mapping->second.source + " does not exist" + not_mapped;
     } else if (kind != EntryKind::kDirectory) {
-      problem = variable + "=" + *value + " is not a directory; drive " + drive + ": is taken as not mapped";
+      problem = mapping->second.source + " is not a directory" + not_mapped;
     }
     DriveRootEntry entry;
     if (problem.empty()) {
-      std::string root = *value;
+      std::string root = mapping->second.directory;
       while (root.size() > 1 && root.back() == '/') root.pop_back();
       entry.root = std::move(root);
     } else {
@@ -199,6 +198,15 @@ std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponen
                                                                                   const std::string& name) {
   if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
   if (const EntryKind exact = fs_.Stat(Join(host_dir, name)); exact != EntryKind::kNone) return FoundComponent{name, exact};
+  // A tree copied from DOS holds its names in upper or in lower case: those
+  // are tried before the directory is read. Upper case first, as it sorts
+  // before every other case variant of a name.
+  const std::string_view bare = WithoutFinalDot(name);
+  for (std::string variant : {AsciiUpperCase(bare), AsciiLowerCase(bare)}) {
+    if (variant == name) continue;
+    if (const EntryKind kind = fs_.Stat(Join(host_dir, variant)); kind != EntryKind::kNone)
+      return FoundComponent{std::move(variant), kind};
+  }
   const DirectoryIndex* index = Index(host_dir);
   auto it = index->by_folded_name.find(LookupKey(name));
   if (it == index->by_folded_name.end()) return std::nullopt;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "os/environment.h"
 #include "dos/dos_error.h"
+#include "dos/drive_map.h"
 #include "os/host_file_system.h"
 #include "os/result.h"
 
@@ -24,9 +24,9 @@ struct HostDirectoryPath {
 
 // Translates DOS paths to host paths:
 //  - "\" and "/" both separate components;
-//  - "C:\X" and "c:X" lie under the directory named by ZUNDRAL_DRIVE_C;
+//  - "C:\X" and "c:X" lie under the directory that the drive map gives C;
 //    ".." never climbs above a drive's root; an unmapped drive has no files
-//    (error 15), and so has a drive whose variable names no absolute path
+//    (error 15), and so has a drive whose mapping names no absolute path
 //    of a directory; each is reported once per run through `warn`;
 //  - a path without a drive lies on the current drive, the mapped drive
 //    whose directory holds the current directory (the deepest one): "\X"
@@ -35,15 +35,16 @@ struct HostDirectoryPath {
 //    is a host path, absolute when it starts with a separator;
 //  - every component that does not exist under its exact name is looked up
 //    case-insensitively (ASCII), and a final dot with nothing after it is
-//    no part of a name ("FILE." and "FILE" are one name); among several
-//    matches the first in byte order wins;
+//    no part of a name ("FILE." and "FILE" are one name): the name in upper
+//    case, then in lower case, and only then the directory's listing, in
+//    which among several matches the first in byte order wins;
 //  - a component longer than the host allows fails with kNameTooLong.
 // Directory listings are read once and kept, so a run that looks up many
 // names in one directory reads that directory once.
 class DosPathTranslator {
  public:
   using Warn = std::function<void(const std::string&)>;
-  DosPathTranslator(HostFileSystem& fs, const Environment& env, Warn warn);
+  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn);
 
   // Translates the whole path to the host path of an existing entry; fails
   // with kFileNotFound, kPathNotFound or kInvalidDrive.
@@ -84,7 +85,7 @@ class DosPathTranslator {
   std::optional<FoundComponent> FindComponent(const std::string& host_dir, const std::string& name);
 
   HostFileSystem& fs_;
-  const Environment& env_;
+  DriveMap drives_;
   Warn warn_;
   std::map<char, DriveRootEntry> drive_roots_;
   std::optional<CurrentDrive> current_drive_;

@@ -145,7 +145,7 @@ class Parser {
       Note(number, directory.error());
       return;
     }
-    result_.drives[*drive] = std::move(directory).value();
+    result_.drives[*drive] = DriveMapping{directory.value(), DriveVariable(*drive) + "=" + directory.value()};
   }
 
   const DosboxPathBases& bases_;

@@ -29,14 +29,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/drive_map.h"
 #include "os/error_codes.h"
 #include "os/host_file_system.h"
 #include "os/result.h"
 
 namespace zundral {
-
-// The host directory of each mounted drive, by upper-case letter.
-using DriveMap = std::map<char, std::string>;
 
 // A line of the configuration that maps nothing, and why.
 struct DosboxNote {

@@ -4,13 +4,9 @@
 
 namespace zundral {
 
-PhaseStatus FindDataFilesDirectory(RunContext& run) {
-  Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(run.dos);
-  if (directory.ok()) {
-    run.data_files_directory = std::move(directory).value();
-    return {};
-  }
-  Console& console = run.console;
+Result<std::string, RunStop> FindDataFilesDirectory(Console& console, DosFiles& files) {
+  Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(files);
+  if (directory.ok()) return std::move(directory).value();
   std::string reason;
   if (directory.error() == StatusFileError::kMissing) {
     reason = "Could Not Find STATUS.DAT File...";

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "walk/run_context.h"
+#include <string>
+
+#include "dos/console.h"
+#include "dos/dos_files.h"
+#include "driver/run_stop.h"
 
 namespace zundral {
 
-// Finds the BBS data-files directory through STATUS.DAT in the current
-// directory and keeps it in the run. When STATUS.DAT is missing or cannot
-// be read whole it writes its message and stops the run.
-PhaseStatus FindDataFilesDirectory(RunContext& run);
+// The BBS data-files directory (a DOS path ending in a backslash), found
+// through STATUS.DAT in the current directory. When STATUS.DAT is missing
+// or cannot be read whole it writes its message and stops the run.
+Result<std::string, RunStop> FindDataFilesDirectory(Console& console, DosFiles& files);
 
 }  // namespace zundral

@@ -1,15 +1,12 @@
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "dos/console.h"
+#include "dos/dos_files.h"
+#include "dos/dos_path.h"
+#include "dos/drive_map.h"
 #include "driver/dosbox_option.h"
 #include "driver/run.h"
-#include "dos/console.h"
-#include "dos/dos_path.h"
-#include "dos/dos_services.h"
-#include "dos/drive_environment.h"
-#include "dos/drive_export.h"
 #include "os/posix_host_file_system.h"
 #include "os/posix_process.h"
 #include "os/posix_program_runner.h"
@@ -23,7 +20,8 @@ int main(int argc, char** argv) {
   PosixHostFileSystem file_system;
   PosixProgramRunner runner;
   StdoutSink stdout_sink;
-  // Drives from a DOSBox configuration, for the translator and the shell.
+  // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
+  // leave unmapped a DOSBox configuration's mounts.
   Result<DosboxOption, std::string> dosbox =
       TakeDosboxOption(std::vector<std::string>(argv + 1, argv + argc), environment, file_system);
   if (!dosbox.ok()) {
@@ -31,16 +29,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const std::string& note : dosbox->notes) WriteErrorLine(note);
-  DriveEnvironment drive_environment(environment, dosbox->drives);
-  if (!ExportDriveVariables(drive_environment, dosbox->drives).ok()) {
-    WriteErrorLine("zundral: out of memory for the drive variables");
-    return 1;
-  }
+  const DriveMap drives = WithDrivesOf(DriveMapFromVariables(environment), dosbox->drives);
 
-  Console console(stdout_sink, ConsoleModeFor(StandardOutputIsTerminal(), environment));
-  DosPathTranslator paths(file_system, drive_environment, WriteErrorLine);
-  DosServices dos(paths, file_system, runner);
-  RunPlatform platform{console, dos, stop_signals, WriteErrorLine, ::isatty(STDOUT_FILENO) == 1,
-                       FindInstalledShellDirectory()};
+  const bool report_on_terminal = StandardOutputIsTerminal();
+  Console console(stdout_sink, ConsoleModeFor(report_on_terminal, environment));
+  DosPathTranslator paths(file_system, drives, WriteErrorLine);
+  DosFiles files(paths, file_system);
+  // The shell translates the same DOS paths: it gets the same drive map.
+  RunPlatform platform{console,      files,          runner, environment.WithVariables(DriveVariables(drives)),
+                       stop_signals, WriteErrorLine, report_on_terminal, FindInstalledShellDirectory()};
   return RunZundral(platform, dosbox->args).exit_code.value;
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "driver/data_files_directory.h"
+#include "driver/run_stop.h"
 #include "driver/shell_argument.h"
 #include "driver/summary.h"
 #include "driver/title_banner.h"
@@ -16,35 +17,46 @@ namespace zundral {
 namespace {
 
 // The phases in their fixed order; a phase that stops the run ends it.
-Result<ExitCode, RunStop> RunPhases(RunContext& run, const std::vector<std::string>& args,
-                                    const std::string& installed_shell_directory) {
+Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const std::vector<std::string>& args, RunCounts& counts) {
+  Console& console = platform.console;
+  const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, console); };
   // Options a Linux user types; answered without the banner.
   if (std::optional<std::string> first = FirstArgument(args)) {
     if (*first == "--help" || *first == "-h") {
-      WriteUsage(run.console);
+      WriteUsage(console);
       return exit_code::kComplete;
     }
     if (*first == "--version") {
-      run.console.WriteLine("ZUNDRAL " ZUNDRAL_VERSION);
+      console.WriteLine("ZUNDRAL " ZUNDRAL_VERSION);
       return exit_code::kComplete;
     }
     if (first->front() == '-') {
       const std::string message = "Unknown option: " + *first;
-      run.console.WriteLine(message);
-      run.console.WriteLine();
-      WriteUsage(run.console);
+      console.WriteLine(message);
+      console.WriteLine();
+      WriteUsage(console);
       return Fail(RunStop::Planned(message));
     }
   }
-  WriteTitleBanner(run.console, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION);
-  if (run.StopRequested()) return Fail(RunStop::Requested());
-  if (PhaseStatus checked = CheckShellArgument(run, args, installed_shell_directory); !checked.ok()) return Fail(checked.error());
-  if (PhaseStatus found = FindDataFilesDirectory(run); !found.ok()) return Fail(found.error());
-  if (run.StopRequested()) return Fail(RunStop::Requested());
-  if (PhaseStatus walked = WalkAreas(run); !walked.ok()) return Fail(walked.error());
-  if (run.StopRequested()) return Fail(RunStop::Requested());
-  WriteRunSummary(run.console, run.counts);
-  return run.counts.HadFailures() ? exit_code::kCompleteWithFailures : exit_code::kComplete;
+  WriteTitleBanner(console, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION);
+  if (stop_requested()) return Fail(RunStop::Requested());
+  const Result<ShellLocation, RunStop> shell =
+      CheckShellArgument(console, platform.files, platform.runner, args, platform.installed_shell_directory);
+  if (!shell.ok()) return Fail(shell.error());
+  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(console, platform.files);
+  if (!data_files_directory.ok()) return Fail(data_files_directory.error());
+  if (stop_requested()) return Fail(RunStop::Requested());
+
+  const WalkSettings settings{shell->dos_directory, data_files_directory.value()};
+  DosProgram shell_program(platform.runner, shell->host_program, platform.shell_environment);
+  WalkTools tools{console, platform.files, shell_program, platform.stop_signal};
+  if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
+    if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
+    return Fail(RunStop::Requested());
+  }
+  if (stop_requested()) return Fail(RunStop::Requested());
+  WriteRunSummary(console, counts);
+  return counts.HadFailures() ? exit_code::kCompleteWithFailures : exit_code::kComplete;
 }
 
 std::string SignalName(int signal) {
@@ -91,15 +103,15 @@ std::string RuntimeErrorReport(int number) {
 }  // namespace
 
 RunOutcome RunZundral(RunPlatform& platform, const std::vector<std::string>& args) {
-  RunContext run{platform.console, platform.dos, platform.stop_signal, {}, {}, {}};
+  RunCounts counts;
   try {
-    const ExitCode exit_code = EndRun(platform, RunPhases(run, args, platform.installed_shell_directory));
-    return {exit_code, run.counts};
+    const ExitCode exit_code = EndRun(platform, RunPhases(platform, args, counts));
+    return {exit_code, counts};
   } catch (const std::bad_alloc&) {
     platform.console.Finish();
     platform.console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
     platform.console.Flush();
-    return {ExitCode{exit_code::kOutOfMemory}, run.counts};
+    return {ExitCode{exit_code::kOutOfMemory}, counts};
   }
 }
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "dos/console.h"
-#include "dos/dos_services.h"
+#include "dos/dos_files.h"
+#include "os/environment.h"
 #include "os/error_codes.h"
+#include "os/program_runner.h"
 #include "os/stop_signal.h"
-#include "walk/run_context.h"
+#include "walk/walk_context.h"
 
 namespace zundral {
 
@@ -26,7 +28,10 @@ inline constexpr int kOutOfMemory = 203;          // a run-time error number
 // What a run works on; main() wires the POSIX platform, tests wire fakes.
 struct RunPlatform {
   Console& console;
-  DosServices& dos;
+  DosFiles& files;
+  ProgramRunner& runner;
+  // The environment of every shell started: it carries the drive map.
+  EnvironmentBlock shell_environment;
   StopSignal& stop_signal;
   // Writes one line on standard error.
   std::function<void(const std::string&)> write_error_line;

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "command_tail/command_tail.h"
+
 namespace zundral {
 
 std::optional<std::string> FirstArgument(const std::vector<std::string>& args) {
@@ -34,37 +36,39 @@ std::string NotRunnableReason(Errno error) {
 
 }  // namespace
 
-PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args,
-                               const std::string& installed_shell_directory) {
+Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
+                                                  const std::vector<std::string>& args,
+                                                  const std::string& installed_shell_directory) {
   std::optional<std::string> argument = FirstArgument(args);
   if (!argument) {
-    WriteUsage(run.console);
-    run.console.RestoreNormalColour();
+    WriteUsage(console);
+    console.RestoreNormalColour();
     return Fail(RunStop::Planned("USAGE:   ZUNDRAL [Path to 4DOS files]"));
   }
   std::string directory = *argument;
   if (directory.back() == '\\') directory.pop_back();
-  run.shell_directory = directory;
+  const std::string program = ShellProgramPath(directory);
 
-  if (!run.dos.FileExists(directory + "\\4DOS.COM") || !run.dos.FileExists(directory + "\\4DOS*.EXE")) {
+  const Result<std::string, DosError> host_program = files.HostPath(program);
+  if (!host_program.ok() || !files.FileExists(directory + "\\4DOS*.EXE")) {
     const std::string message = "4DOS not present in path: " + directory;
-    run.console.WriteLine(message);
-    run.console.WriteLine();
-    run.console.RestoreNormalColour();
+    console.WriteLine(message);
+    console.WriteLine();
+    console.RestoreNormalColour();
     return Fail(RunStop::Planned(message));
   }
   // Checked once here rather than failing for every described file.
-  const Status<Errno> runnable = run.dos.CheckProgramRunnable(directory + "\\4DOS.COM");
-  if (runnable.ok()) return {};
+  const Status<Errno> runnable = runner.CheckRunnable(host_program.value());
+  if (runnable.ok()) return ShellLocation{directory, host_program.value()};
   std::string message = "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
-  run.console.WriteLine(message);
+  console.WriteLine(message);
   if (!installed_shell_directory.empty()) {
     const std::string hint = "Use the 4DOS stand-in in " + installed_shell_directory;
-    run.console.WriteLine(hint);
+    console.WriteLine(hint);
     message += "; " + hint;
   }
-  run.console.WriteLine();
-  run.console.RestoreNormalColour();
+  console.WriteLine();
+  console.RestoreNormalColour();
   return Fail(RunStop::Planned(message));
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "dos/console.h"
-#include "walk/run_context.h"
+#include "dos/dos_files.h"
+#include "driver/run_stop.h"
+#include "os/program_runner.h"
 
 namespace zundral {
 
@@ -16,13 +18,20 @@ std::optional<std::string> FirstArgument(const std::vector<std::string>& args);
 // The four lines of the usage text.
 void WriteUsage(Console& console);
 
+// The shell that the run starts.
+struct ShellLocation {
+  std::string dos_directory;  // the argument less one trailing backslash
+  std::string host_program;   // its 4DOS.COM on the host
+};
+
 // Takes the shell directory from the first argument (less one trailing
-// backslash) into the run, and makes sure the shell's files are there and
-// that its 4DOS.COM can be started here. Without an argument, or without a
-// shell to start, it writes its message and stops the run; a 4DOS.COM that
-// this system cannot start is answered with the stand-in that came with
-// the program, `installed_shell_directory` (when known).
-PhaseStatus CheckShellArgument(RunContext& run, const std::vector<std::string>& args,
-                               const std::string& installed_shell_directory = "");
+// backslash), and makes sure the shell's files are there and that its
+// 4DOS.COM can be started here. Without an argument, or without a shell to
+// start, it writes its message and stops the run; a 4DOS.COM that this
+// system cannot start is answered with the stand-in that came with the
+// program, `installed_shell_directory` (when known).
+Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
+                                                  const std::vector<std::string>& args,
+                                                  const std::string& installed_shell_directory = "");
 
 }  // namespace zundral

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dos/console.h"
-#include "walk/run_context.h"
+#include "walk/walk_context.h"
 
 namespace zundral {
 

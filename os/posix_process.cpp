@@ -9,12 +9,25 @@
 #include "os/posix_host_file_system.h"
 #include "os/posix_write.h"
 
+extern char** environ;
+
 namespace zundral {
 
 std::optional<std::string> PosixEnvironment::Get(const std::string& name) const {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+EnvironmentBlock PosixEnvironment::WithVariables(const std::map<std::string, std::string>& variables) const {
+  EnvironmentBlock block;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string name(text.substr(0, text.find('=')));
+    if (!variables.contains(name)) block.emplace_back(text);
+  }
+  for (const auto& [name, value] : variables) block.push_back(name + "=" + value);
+  return block;
 }
 
 Status<Errno> StdoutSink::Write(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }

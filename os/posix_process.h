@@ -11,6 +11,7 @@ namespace zundral {
 class PosixEnvironment : public Environment {
  public:
   std::optional<std::string> Get(const std::string& name) const override;
+  EnvironmentBlock WithVariables(const std::map<std::string, std::string>& variables) const override;
 };
 
 // Standard output as the console's sink.

@@ -9,10 +9,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "os/posix_signals.h"
-
-extern char** environ;
 
 namespace zundral {
 namespace {
@@ -33,10 +32,17 @@ class StopSignalsBlocked {
   sigset_t saved_;
 };
 
-// Starts the program; vfork keeps a start as cheap as the system allows,
-// since one is made for every described file. Between vfork and execve the
-// child only makes system calls.
-Result<pid_t, Errno> Start(const std::string& program, char* const argv[], const sigset_t& child_mask) {
+// Starts the program with vfork and execve, the cheapest start there is,
+// since one is made for every described file. posix_spawn is not used:
+// glibc's resets the action of every signal, one call each, and measured
+// slower per start; here only the four stop signals have handlers to undo.
+// Between vfork and execve the child borrows the parent's memory while the
+// parent waits, so it makes system calls only. Its sigaction calls are
+// safe on Linux: vfork shares the address space but not the signal
+// handler table (no CLONE_SIGHAND), so they change the child's actions and
+// leave the parent's as they were.
+Result<pid_t, Errno> Start(const std::string& program, char* const argv[], char* const envp[],
+                           const sigset_t& child_mask) {
   volatile int exec_error = 0;
   const pid_t pid = vfork();
   if (pid == 0) {
@@ -47,7 +53,7 @@ Result<pid_t, Errno> Start(const std::string& program, char* const argv[], const
     sigemptyset(&default_action.sa_mask);
     for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(signal, &default_action, nullptr);
     sigprocmask(SIG_SETMASK, &child_mask, nullptr);
-    execve(program.c_str(), argv, environ);
+    execve(program.c_str(), argv, envp);
     exec_error = errno;
     _exit(127);
   }
@@ -98,15 +104,20 @@ Status<Errno> PosixProgramRunner::CheckRunnable(const std::string& host_program)
   return {};
 }
 
-Result<ProgramEnd, Errno> PosixProgramRunner::Run(const std::string& host_program, const std::string& argument) {
+Result<ProgramEnd, Errno> PosixProgramRunner::Run(const std::string& host_program, const std::string& argument,
+                                                  const EnvironmentBlock& environment) {
   std::string program = host_program;
   std::string arg = argument;
   char* argv[] = {program.data(), arg.data(), nullptr};
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
 
   Result<pid_t, Errno> started = Fail(Errno{0});
   {
     StopSignalsBlocked blocked;
-    started = Start(program, argv, blocked.saved());
+    started = Start(program, argv, envp.data(), blocked.saved());
     if (started.ok()) SetStopSignalChild(started.value());
   }
   if (!started.ok()) return Fail(started.error());

@@ -10,7 +10,8 @@ namespace zundral {
 // (see posix_signals.h).
 class PosixProgramRunner : public ProgramRunner {
  public:
-  Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument) override;
+  Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument,
+                                const EnvironmentBlock& environment) override;
   // Executable by this process, and a script ("#!") or an ELF program of
   // the same class, byte order and machine as this program.
   Status<Errno> CheckRunnable(const std::string& host_program) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "os/environment.h"
 #include "os/error_codes.h"
 #include "os/result.h"
 
@@ -22,10 +23,11 @@ class ProgramRunner {
  public:
   virtual ~ProgramRunner() = default;
   // Runs host_program (no PATH search) with argv = [host_program, argument]
-  // and the caller's environment, and waits for it to end. While it runs the
+  // and the given environment, and waits for it to end. While it runs the
   // child has the interrupt keys; the caller's own handling is back when
   // Run returns. Fails with the errno value when the program cannot start.
-  virtual Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument) = 0;
+  virtual Result<ProgramEnd, Errno> Run(const std::string& host_program, const std::string& argument,
+                                        const EnvironmentBlock& environment) = 0;
   // Whether this system can start the program, found without starting it:
   // EACCES when it may not be executed, ENOEXEC when it is no program that
   // this system runs (such as a DOS program).

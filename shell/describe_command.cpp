@@ -7,7 +7,7 @@
 #include "command_tail/command_tail.h"
 #include "dos/cp437.h"
 #include "dos/dos_wildcard.h"
-#include "dos/drive_environment.h"
+#include "dos/drive_map.h"
 #include "shell/descript_ion.h"
 
 namespace zundral {

@@ -2,6 +2,7 @@
 // command hands it, recording descriptions in DESCRIPT.ION files.
 #include "command_tail/command_tail.h"
 #include "dos/dos_path.h"
+#include "dos/drive_map.h"
 #include "os/posix_host_file_system.h"
 #include "os/posix_process.h"
 #include "shell/describe_command.h"
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
   zundral::PosixEnvironment environment;
   // An unmapped drive is named in the one error line for that name, so the
   // translator's own warning is not written as a second line.
-  zundral::DosPathTranslator translator(file_system, environment, [](const std::string&) {});
+  zundral::DosPathTranslator translator(file_system, zundral::DriveMapFromVariables(environment),
+                                        [](const std::string&) {});
   zundral::PosixDirectoryStore store;
   const std::string tail = zundral::JoinArguments(argc, argv);
   return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine);

@@ -6,38 +6,38 @@
 namespace zundral {
 namespace {
 
-void ReportUnreadableAreaList(RunContext& run, const std::string& list_path) {
-  run.console.SetColour(Colour::kRed);
-  run.console.WriteLine("Could not read " + list_path);
-  run.counts.area_list_unreadable = true;
+void ReportUnreadableAreaList(Console& console, const std::string& list_path, RunCounts& counts) {
+  console.SetColour(Colour::kRed);
+  console.WriteLine("Could not read " + list_path);
+  counts.area_list_unreadable = true;
 }
 
 }  // namespace
 
-PhaseStatus WalkAreas(RunContext& run) {
-  const std::string list_path = run.data_files_directory + "UPLOADS.DAT";
-  Result<AreaList, DosError> areas = AreaList::Open(run.dos, list_path);
+WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& counts) {
+  const std::string list_path = settings.data_files_directory + "UPLOADS.DAT";
+  Result<AreaList, DosError> areas = AreaList::Open(tools.files, list_path);
   if (!areas.ok()) {
     const std::string message = "Could not access " + list_path;
-    run.console.WriteLine(message);
-    run.console.WriteLine();
-    return Fail(RunStop::Planned(message));
+    tools.console.WriteLine(message);
+    tools.console.WriteLine();
+    return Fail(WalkStop::CannotGoOn(message));
   }
 
   const Result<int64_t, DosError> count = areas->Size();
   if (!count.ok()) {
-    ReportUnreadableAreaList(run, list_path);
+    ReportUnreadableAreaList(tools.console, list_path, counts);
     return {};
   }
   for (int64_t n = 0; n < count.value(); ++n) {
-    if (run.StopRequested()) return Fail(RunStop::Requested());
+    if (tools.StopRequested()) return Fail(WalkStop::Requested());
     const Result<FileArea, DosError> area = areas->Read(n);
     if (!area.ok()) {
       // The list shrank or the device failed: no stale record is handed on.
-      ReportUnreadableAreaList(run, list_path);
+      ReportUnreadableAreaList(tools.console, list_path, counts);
       break;
     }
-    if (PhaseStatus walked = WalkListing(run, area.value()); !walked.ok()) return walked;
+    if (WalkStatus walked = WalkListing(settings, tools, counts, area.value()); !walked.ok()) return walked;
   }
   return {};
 }

@@ -24,22 +24,22 @@ std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::st
 
 }  // namespace
 
-void RunDescriptionCommand(RunContext& run, std::string_view file_path, std::string_view description) {
-  const std::string program = ShellProgramPath(run.shell_directory);
-  const std::string tail = BuildDescribeCommandTail(run.shell_directory, file_path, description);
+void RunDescriptionCommand(std::string_view shell_directory, WalkTools& tools, RunCounts& counts,
+                           std::string_view file_path, std::string_view description) {
+  const std::string tail = BuildDescribeCommandTail(shell_directory, file_path, description);
   // The report line must be out before the shell writes anything.
-  run.console.Flush();
-  const Result<ProgramEnd, Errno> result = run.dos.RunProgram(program, tail);
+  tools.console.Flush();
+  const Result<ProgramEnd, Errno> result = tools.shell.Run(tail);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
-    if (result->value == SIGINT) run.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
+    if (result->value == SIGINT) tools.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
     // A shell ended by the signal that stops the run is no failure of its own.
-    if (run.stop_signal.Pending() != 0) return;
+    if (tools.stop_signal.Pending() != 0) return;
   }
-  const std::string reason = FailureReason(result, program);
+  const std::string reason = FailureReason(result, ShellProgramPath(shell_directory));
   if (reason.empty()) return;
-  ++run.counts.descriptions_not_recorded;
-  ReportDescriptionNotRecorded(run.console, reason);
+  ++counts.descriptions_not_recorded;
+  ReportDescriptionNotRecorded(tools.console, reason);
 }
 
 }  // namespace zundral

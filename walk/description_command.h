@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "walk/run_context.h"
+#include "walk/walk_context.h"
 
 namespace zundral {
 
@@ -12,6 +12,7 @@ namespace zundral {
 // after the report line and is counted; a shell that SIGINT ended asks the
 // run to stop, as the operator pressed Ctrl-C, and one ended by a signal
 // while the run is asked to stop is no failure.
-void RunDescriptionCommand(RunContext& run, std::string_view file_path, std::string_view description);
+void RunDescriptionCommand(std::string_view shell_directory, WalkTools& tools, RunCounts& counts,
+                           std::string_view file_path, std::string_view description);
 
 }  // namespace zundral

@@ -17,11 +17,12 @@ std::string DirectoryPrefix(std::string path) {
 enum class EntriesRead { kAll, kNotAll };
 
 // Reports and describes the listing's entries in order.
-Result<EntriesRead, RunStop> WalkEntries(RunContext& run, ListingFile& listing, const std::string& download_path) {
+Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
+                                          ListingFile& listing, const std::string& download_path) {
   const Result<int16_t, DosError> count = listing.EntryCount();
   if (!count.ok()) return EntriesRead::kNotAll;
   for (int n = 1; n <= count.value(); ++n) {
-    if (run.StopRequested()) return Fail(RunStop::Requested());
+    if (tools.StopRequested()) return Fail(WalkStop::Requested());
     const Result<ListingEntry, DosError> entry = listing.ReadEntry(n);
     if (!entry.ok()) return EntriesRead::kNotAll;  // fewer entries than the header counts
     const std::string description = CleanDescription(entry->description);
@@ -30,16 +31,16 @@ Result<EntriesRead, RunStop> WalkEntries(RunContext& run, ListingFile& listing, 
     // A name that cannot name a file of this directory is never looked
     // for nor described: it is reported missing.
     const std::string file_path = download_path + file_name;
-    if (NamesDescribableFile(download_path, file_name) && run.dos.FileExists(file_path)) {
-      ++run.counts.present_files;
-      ReportPresentFile(run.console, file_name, description);
-      RunDescriptionCommand(run, file_path, description);
+    if (NamesDescribableFile(download_path, file_name) && tools.files.FileExists(file_path)) {
+      ++counts.present_files;
+      ReportPresentFile(tools.console, file_name, description);
+      RunDescriptionCommand(settings.shell_directory, tools, counts, file_path, description);
       // A stop that came while the shell ran ends the walk before any more
       // of the report is written.
-      if (run.StopRequested()) return Fail(RunStop::Requested());
+      if (tools.StopRequested()) return Fail(WalkStop::Requested());
     } else {
-      ++run.counts.missing_files;
-      ReportMissingFile(run.console, file_name);
+      ++counts.missing_files;
+      ReportMissingFile(tools.console, file_name);
     }
   }
   return EntriesRead::kAll;
@@ -47,29 +48,30 @@ Result<EntriesRead, RunStop> WalkEntries(RunContext& run, ListingFile& listing, 
 
 }  // namespace
 
-std::string ListingPath(const RunContext& run, const FileArea& area) {
+std::string ListingPath(const WalkSettings& settings, const FileArea& area) {
   const std::string directory =
-      area.listing_in_download_directory ? DirectoryPrefix(area.download_path) : run.data_files_directory;
+      area.listing_in_download_directory ? DirectoryPrefix(area.download_path) : settings.data_files_directory;
   return directory + area.listing_name + ".DIR";
 }
 
-PhaseStatus WalkListing(RunContext& run, const FileArea& area) {
-  ReportListingStart(run.console, area.listing_name + ".DIR");
-  const std::string listing_path = ListingPath(run, area);
+WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area) {
+  ReportListingStart(tools.console, area.listing_name + ".DIR");
+  const std::string listing_path = ListingPath(settings, area);
 
   EntriesRead read = EntriesRead::kNotAll;
-  if (Result<ListingFile, DosError> listing = ListingFile::Open(run.dos, listing_path); listing.ok()) {
-    Result<EntriesRead, RunStop> walked = WalkEntries(run, listing.value(), DirectoryPrefix(area.download_path));
+  if (Result<ListingFile, DosError> listing = ListingFile::Open(tools.files, listing_path); listing.ok()) {
+    Result<EntriesRead, WalkStop> walked =
+        WalkEntries(settings, tools, counts, listing.value(), DirectoryPrefix(area.download_path));
     if (!walked.ok()) return Fail(walked.error());
     read = walked.value();
   }
   if (read == EntriesRead::kAll) {
-    ++run.counts.listings_processed;
+    ++counts.listings_processed;
   } else {
-    ++run.counts.unreadable_listings;
-    ReportUnreadableListing(run.console, listing_path);
+    ++counts.unreadable_listings;
+    ReportUnreadableListing(tools.console, listing_path);
   }
-  ReportListingEnd(run.console);
+  ReportListingEnd(tools.console);
   return {};
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "bbsdata/area_list.h"
-#include "walk/run_context.h"
+#include "walk/walk_context.h"
 
 namespace zundral {
 
 // The path of an area's listing: its name + ".DIR" in the data-files
 // directory, or in the area's download directory when the area keeps it
 // there.
-std::string ListingPath(const RunContext& run, const FileArea& area);
+std::string ListingPath(const WalkSettings& settings, const FileArea& area);
 
 // Walks one area's listing: announces it, reports every entry as present
 // or missing, has the shell record the description of every present file,
-// and counts. Ends early, with a kRequested stop, when the run is asked to
+// and counts. Ends early, with kStopRequested, when the run is asked to
 // stop.
-PhaseStatus WalkListing(RunContext& run, const FileArea& area);
+WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area);
 
 }  // namespace zundral

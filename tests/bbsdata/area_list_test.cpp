@@ -35,7 +35,7 @@ std::vector<AreaFields> Areas(std::initializer_list<const char*> names) {
 class AreaListTest : public ::testing::Test {
  protected:
   AreaList OpenOrFail() {
-    Result<AreaList, DosError> list = AreaList::Open(f.dos, "C:\\BBS\\GFILES\\UPLOADS.DAT");
+    Result<AreaList, DosError> list = AreaList::Open(f.files, "C:\\BBS\\GFILES\\UPLOADS.DAT");
     if (!list.ok()) throw std::runtime_error("UPLOADS.DAT does not open");
     return std::move(list).value();
   }
@@ -58,11 +58,11 @@ class AreaListTest : public ::testing::Test {
 };
 
 TEST_F(AreaListTest, AMissingListDoesNotOpen) {
-  Result<AreaList, DosError> list = AreaList::Open(f.dos, "C:\\BBS\\GFILES\\UPLOADS.DAT");
+  Result<AreaList, DosError> list = AreaList::Open(f.files, "C:\\BBS\\GFILES\\UPLOADS.DAT");
   ASSERT_FALSE(list.ok());
   EXPECT_EQ(list.error(), DosError::kPathNotFound);
   f.fs.AddDirectory("/c/BBS/GFILES");
-  list = AreaList::Open(f.dos, "C:\\BBS\\GFILES\\UPLOADS.DAT");
+  list = AreaList::Open(f.files, "C:\\BBS\\GFILES\\UPLOADS.DAT");
   ASSERT_FALSE(list.ok());
   EXPECT_EQ(list.error(), DosError::kFileNotFound);
 }

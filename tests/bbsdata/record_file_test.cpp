@@ -17,7 +17,7 @@ class RecordFileTest : public ::testing::Test {
  protected:
   // Opens a file of the BBS directory that must open.
   RecordFile OpenOrFail(std::string_view name, size_t record_size) {
-    Result<RecordFile, DosError> file = RecordFile::Open(f.dos, name, record_size);
+    Result<RecordFile, DosError> file = RecordFile::Open(f.files, name, record_size);
     if (!file.ok()) throw std::runtime_error("cannot open " + std::string(name));
     return std::move(file).value();
   }
@@ -84,7 +84,7 @@ TEST_F(RecordFileTest, OpenFailuresGiveDosErrorNumbersAndLeaveNothingOpen) {
       {"BUSY.DAT", DosError::kTooManyOpenFiles},   {"Q:\\X.DAT", DosError::kInvalidDrive},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf(RecordFile::Open(f.dos, c.name, 146)), c.error) << c.name;
+    EXPECT_EQ(ErrorOf(RecordFile::Open(f.files, c.name, 146)), c.error) << c.name;
     EXPECT_EQ(f.fs.OpenFiles(), 0) << c.name;
   }
 }
@@ -110,7 +110,7 @@ TEST_F(RecordFileTest, TheFileIsClosedWhenItGoes) {
 TEST_F(RecordFileTest, LongNamesAreNotCut) {
   const std::string dir(90, 'D');
   f.fs.AddFile("/c/BBS/" + dir + "/LIST.DIR", std::string(146, 'a'));
-  EXPECT_EQ(ErrorOf(RecordFile::Open(f.dos, dir + "\\LIST.DIR", 146)), DosError::kNone);
+  EXPECT_EQ(ErrorOf(RecordFile::Open(f.files, dir + "\\LIST.DIR", 146)), DosError::kNone);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using tools::EncodeStatus;
 
 // The directory read, or the error's name.
 std::string DirectoryOrError(RunFixture& f) {
-  Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(f.dos);
+  Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(f.files);
   if (directory.ok()) return directory.value();
   return directory.error() == StatusFileError::kMissing ? "missing" : "unreadable";
 }

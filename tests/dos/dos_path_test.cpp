@@ -1,4 +1,5 @@
 #include "dos/dos_path.h"
+#include "dos/drive_map.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ using test::MapEnvironment;
 class DosPathTest : public ::testing::Test {
  protected:
   DosPathTest() {
-    env.Set("ZUNDRAL_DRIVE_C", "/srv/dos/c");
     fs.AddFile("/srv/dos/c/BBS/STATUS.DAT", "s");
     fs.AddFile("/srv/dos/c/4DOS.COM", "c");
     fs.AddFile("/srv/dos/STATUS.DAT", "outside drive C");
@@ -42,9 +42,9 @@ class DosPathTest : public ::testing::Test {
   static DosError ErrorOf(const auto& result) { return result.ok() ? DosError::kNone : result.error(); }
 
   FakeHostFileSystem fs;
-  MapEnvironment env;
+  MapEnvironment env{{{"ZUNDRAL_DRIVE_C", "/srv/dos/c"}}};
   std::vector<std::string> warnings;
-  DosPathTranslator paths{fs, env, [this](const std::string& line) { warnings.push_back(line); }};
+  DosPathTranslator paths{fs, DriveMapFromVariables(env), [this](const std::string& line) { warnings.push_back(line); }};
 };
 
 TEST_F(DosPathTest, TranslatesDosPathsToHostPaths) {
@@ -102,7 +102,7 @@ TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
                       }));
 }
 
-TEST_F(DosPathTest, ExactNameWinsElseFirstInByteOrder) {
+TEST_F(DosPathTest, ExactNameWinsThenUpperThenLowerCaseElseFirstInByteOrder) {
   // Added out of byte order so that listing order cannot decide.
   fs.AddFile("/srv/dos/c/AREA/status.dat", "lower");
   fs.AddFile("/srv/dos/c/AREA/Status.dat", "mixed");
@@ -110,6 +110,8 @@ TEST_F(DosPathTest, ExactNameWinsElseFirstInByteOrder) {
   fs.AddDirectory("/srv/dos/c/files");
   fs.AddDirectory("/srv/dos/c/Files");
   fs.AddFile("/srv/dos/c/Files/GAME.ZIP", "g");
+  fs.AddFile("/srv/dos/c/dOCS/READ.ME", "r");
+  fs.AddFile("/srv/dos/c/Docs/READ.ME", "r");
 
   struct Case {
     const char* dos;
@@ -120,9 +122,12 @@ TEST_F(DosPathTest, ExactNameWinsElseFirstInByteOrder) {
       {"C:\\AREA\\status.dat", "/srv/dos/c/AREA/status.dat"},
       {"C:\\AREA\\sTATUS.DAT", "/srv/dos/c/AREA/STATUS.DAT"},
       {"C:\\area\\StAtUs.DaT", "/srv/dos/c/AREA/STATUS.DAT"},
-      // Directories follow the same rule: "Files" precedes "files".
-      {"C:\\FILES\\GAME.ZIP", "/srv/dos/c/Files/GAME.ZIP"},
+      // The name in upper and in lower case is tried before the directory
+      // is read: "files" is found before "Files" is looked for.
+      {"C:\\FILES\\GAME.ZIP", "error 2"},
       {"C:\\files\\GAME.ZIP", "error 2"},
+      // Neither: the first in byte order, "Docs" before "dOCS".
+      {"C:\\DoCs\\READ.ME", "/srv/dos/c/Docs/READ.ME"},
   };
   for (const auto& c : cases) EXPECT_EQ(HostOf(c.dos), c.host) << c.dos;
 }
@@ -176,9 +181,10 @@ TEST_F(DosPathTest, ADirectoryIsListedOnceForManyLookUps) {
           << name;
     }
   }
-  // Both directories had to be searched for a name in another case.
+  // The upper-case names are found without a listing; the names that are
+  // in no case there need the directory's listing, read once.
   EXPECT_EQ(fs.ListCalls("/srv/dos/c/FILES"), 1);
-  EXPECT_EQ(fs.ListCalls("/srv/dos/c"), 1);
+  EXPECT_EQ(fs.ListCalls("/srv/dos/c"), 0);
 }
 
 // A path without a drive lies on the drive whose directory holds the
@@ -210,7 +216,7 @@ TEST_F(DosPathTest, PathsWithoutADriveLieOnTheCurrentDrive) {
   };
   for (const auto& c : cases) {
     fs.SetCurrentDirectory(c.current_directory);
-    DosPathTranslator fresh(fs, env, nullptr);
+    DosPathTranslator fresh(fs, DriveMapFromVariables(env), nullptr);
     Result<std::string, DosError> result = fresh.Translate(c.dos);
     const std::string host =
         result.ok() ? fs.Normalize(result.value()) : "error " + std::to_string(static_cast<int>(result.error()));
@@ -233,7 +239,7 @@ TEST_F(DosPathTest, DriveVariablesThatNameNoDirectoryAreReportedOnce) {
   for (const auto& c : cases) {
     env.Set("ZUNDRAL_DRIVE_D", c.value);
     std::vector<std::string> lines;
-    DosPathTranslator fresh(fs, env, [&](const std::string& line) { lines.push_back(line); });
+    DosPathTranslator fresh(fs, DriveMapFromVariables(env), [&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(ErrorOf(fresh.Translate("D:\\BBS\\STATUS.DAT")), DosError::kInvalidDrive) << c.value;
     EXPECT_EQ(ErrorOf(fresh.Translate("d:\\X")), DosError::kInvalidDrive) << c.value;
     EXPECT_EQ(lines, std::vector<std::string>{c.warning});

@@ -4,11 +4,12 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dos/drive_environment.h"
+#include "dos/drive_map.h"
 #include "tests/support/map_environment.h"
 #include "tests/support/fake_host_file_system.h"
 
@@ -20,10 +21,18 @@ using test::MapEnvironment;
 
 const DosboxPathBases kBases{"/home/sysop", "/etc/dosbox"};
 
+// The host directory of each mapped drive.
+using Directories = std::map<char, std::string>;
+Directories DirectoriesOf(const DriveMap& drives) {
+  Directories directories;
+  for (const auto& [drive, mapping] : drives) directories[drive] = mapping.directory;
+  return directories;
+}
+
 struct ParseCase {
   const char* name;
   std::string text;
-  DriveMap drives;
+  Directories drives;
   std::vector<DosboxNote> notes = {};
 };
 
@@ -74,14 +83,14 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DosboxDrives parsed = ParseDosboxConfig(c.text, kBases);
-    EXPECT_EQ(parsed.drives, c.drives);
+    EXPECT_EQ(DirectoriesOf(parsed.drives), c.drives);
     EXPECT_EQ(parsed.notes, c.notes);
   }
 }
 
 TEST(DosboxConfig, TildeWithoutAHomeIsSkippedWithANote) {
   const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\nmount c ~/c\nmount d /d\n", {"", "/etc"});
-  EXPECT_EQ(parsed.drives, (DriveMap{{'D', "/d"}}));
+  EXPECT_EQ(DirectoriesOf(parsed.drives), (Directories{{'D', "/d"}}));
   EXPECT_EQ(parsed.notes, (std::vector<DosboxNote>{{2, "mount skipped: \"~\" needs HOME to be set"}}));
 }
 
@@ -132,23 +141,23 @@ TEST(DosboxConfig, ReadsALongFileWholeAndTakesRelativeDirectoriesFromItsDirector
   fs.FailClose("/etc/dosbox/dosbox.conf");
   const Result<DosboxDrives, DosboxConfigError> read = ReadDosboxConfig(fs, "/etc/dosbox/dosbox.conf", "/home/sysop");
   ASSERT_TRUE(read.ok());
-  EXPECT_EQ(read->drives, (DriveMap{{'C', "/etc/dosbox/c"}, {'D', "/home/sysop/d"}}));
+  EXPECT_EQ(DirectoriesOf(read->drives), (Directories{{'C', "/etc/dosbox/c"}, {'D', "/home/sysop/d"}}));
   EXPECT_EQ(fs.OpenFiles(), 0);
 }
 
-TEST(DriveEnvironment, AnExplicitDriveVariableWinsOverTheConfiguration) {
-  const MapEnvironment real({{"ZUNDRAL_DRIVE_C", "/explicit/c"}, {"ZUNDRAL_DRIVE_E", ""}, {"HOME", "/home/sysop"}});
-  const DriveEnvironment env(real, {{'C', "/conf/c"}, {'D', "/conf/d"}, {'E', "/conf/e"}});
-  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-      {"ZUNDRAL_DRIVE_C", "/explicit/c"},  // set explicitly: wins
-      {"ZUNDRAL_DRIVE_D", "/conf/d"},      // only in the configuration
-      {"ZUNDRAL_DRIVE_E", "/conf/e"},      // set but empty: maps nothing, so the configuration's
-      {"ZUNDRAL_DRIVE_F", std::nullopt},   // in neither
-      {"ZUNDRAL_DRIVE_DD", std::nullopt},  // not a drive variable
-      {"HOME", "/home/sysop"},             // other names: the real environment's
-      {"ZUNDRAL_DOSBOX_CONF", std::nullopt},
-  };
-  for (const auto& [name, value] : cases) EXPECT_EQ(env.Get(name), value) << name;
+TEST(DriveMap, AnExplicitDriveVariableWinsOverTheConfiguration) {
+  const MapEnvironment real({{"ZUNDRAL_DRIVE_C", "/explicit/c"}, {"ZUNDRAL_DRIVE_E", ""}, {"ZUNDRAL_DRIVE_DD", "/x"}});
+  const DriveMap configured{{'C', {"/conf/c", "conf C"}}, {'D', {"/conf/d", "conf D"}}, {'E', {"/conf/e", "conf E"}}};
+  const DriveMap drives = WithDrivesOf(DriveMapFromVariables(real), configured);
+  // C set explicitly wins; D only in the configuration; E set but empty maps
+  // nothing, so the configuration's; ZUNDRAL_DRIVE_DD is no drive variable.
+  EXPECT_EQ(DirectoriesOf(drives), (Directories{{'C', "/explicit/c"}, {'D', "/conf/d"}, {'E', "/conf/e"}}));
+  EXPECT_EQ(drives.at('C').source, "ZUNDRAL_DRIVE_C=/explicit/c");
+  EXPECT_EQ(drives.at('D').source, "conf D");
+  // The map handed on to a started program.
+  EXPECT_EQ(DriveVariables(drives), (std::map<std::string, std::string>{{"ZUNDRAL_DRIVE_C", "/explicit/c"},
+                                                                        {"ZUNDRAL_DRIVE_D", "/conf/d"},
+                                                                        {"ZUNDRAL_DRIVE_E", "/conf/e"}}));
 }
 
 }  // namespace

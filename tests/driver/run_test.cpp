@@ -1,6 +1,8 @@
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <zundral/version.h>
 
 #include <cerrno>
@@ -33,14 +35,25 @@ void LayOutBbs(test::RunFixture& r, const std::vector<AreaFields>& areas) {
   r.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads(areas));
 }
 
+// A run on the fixture's fakes with the report on a file, not a terminal.
+RunPlatform PlatformOn(test::RunFixture& r, std::function<void(const std::string&)> write_error_line) {
+  return RunPlatform{r.screen.console, r.files, r.runner, {}, r.stop, std::move(write_error_line), false, ""};
+}
+
 constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
 
 class MainProgramTest : public ::testing::Test {
  protected:
   explicit MainProgramTest(ConsoleMode mode = test::kPlainConsole)
       : f(mode),
-        platform{f.screen.console, f.dos, f.stop, [this](const std::string& line) { errors.push_back(line); },
-                 mode.terminal, "/opt/zundral/libexec/zundral"} {
+        platform{f.screen.console,
+                 f.files,
+                 f.runner,
+                 {"ZUNDRAL_DRIVE_C=/c"},
+                 f.stop,
+                 [this](const std::string& line) { errors.push_back(line); },
+                 mode.terminal,
+                 "/opt/zundral/libexec/zundral"} {
     f.fs.AddFile("/c/4DOS/4DOS.COM");
     f.fs.AddFile("/c/4DOS/4DOS.EXE");
     f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
@@ -187,9 +200,7 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
   for (const auto& c : cases) {
     test::RunFixture r;
     std::vector<std::string> lines;
-    RunPlatform run_platform{r.screen.console, r.dos,
-                             r.stop,           [&](const std::string& line) { lines.push_back(line); },
-                             false,            ""};
+    RunPlatform run_platform = PlatformOn(r, [&](const std::string& line) { lines.push_back(line); });
     const AreaFields area = Area("C:\\FILES");
     LayOutBbs(r, {area, area});
     r.fs.AddFile("/c/FILES/ONE.ZIP");
@@ -226,8 +237,7 @@ TEST_F(MainProgramTest, AReportThatCannotBeWrittenStopsTheRun) {
   test::RunFixture r;
   errors.clear();
   r.screen.sink.FailWrites(EPIPE);
-  RunPlatform quiet{r.screen.console, r.dos, r.stop, [this](const std::string& line) { errors.push_back(line); },
-                    false, ""};
+  RunPlatform quiet = PlatformOn(r, [this](const std::string& line) { errors.push_back(line); });
   EXPECT_EQ(RunZundral(quiet, {"C:\\4DOS"}).exit_code.value, 141);
   // The stop's own reason still goes out; the lost report gets no line.
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: 4DOS not present in path: C:\\4DOS"});
@@ -257,7 +267,7 @@ TEST_F(MainProgramTest, AreasReadTheirListingWhereTheirFlagSetSays) {
   };
   for (const auto& c : cases) {
     test::RunFixture r;
-    RunPlatform run_platform{r.screen.console, r.dos, r.stop, [](const std::string&) {}, false, ""};
+    RunPlatform run_platform = PlatformOn(r, [](const std::string&) {});
     LayOutBbs(r, {Area(c.download_path, c.flags)});
     r.fs.AddFile("/c/FILES/FILE.ZIP");
     for (const std::string& listing : c.listings) {

@@ -46,19 +46,20 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
       if (file.back() == '/') f.fs.AddDirectory(file.substr(0, file.size() - 1));
       else f.fs.AddFile(file);
     }
-    const PhaseStatus checked = CheckShellArgument(f.run, c.args);
+    const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.screen.console, f.files, f.runner, c.args);
     EXPECT_EQ(checked.ok(), c.accepted) << c.label;
-    if (!checked.ok()) {
+    if (checked.ok()) {
+      EXPECT_EQ(checked->dos_directory, c.shell_directory) << c.label;
+    } else {
       EXPECT_EQ(checked.error().kind, RunStop::Kind::kPlanned) << c.label;
     }
-    EXPECT_EQ(f.run.shell_directory, c.shell_directory) << c.label;
     EXPECT_EQ(f.Output(), c.output) << c.label;
   }
 }
 
 TEST(ShellArgument, AnUnmappedDriveHasNoShellAndIsNamedOnce) {
   test::RunFixture f;
-  EXPECT_FALSE(CheckShellArgument(f.run, {"D:\\4DOS"}).ok());
+  EXPECT_FALSE(CheckShellArgument(f.screen.console, f.files, f.runner, {"D:\\4DOS"}).ok());
   EXPECT_EQ(f.Output(), "4DOS not present in path: D:\\4DOS\n\n");
   EXPECT_EQ(f.warnings,
             (std::vector<std::string>{"zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory"}));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "os/posix_process.h"
 #include "os/posix_signals.h"
 #include "tests/support/temp_directory.h"
 
@@ -79,42 +81,62 @@ class PosixProgramRunnerTest : public ::testing::Test {
     return dir.Write(name, "#!/bin/sh\n" + body + "\n", 0755);
   }
 
+  // Runs the program with this process's own environment.
+  Result<ProgramEnd, Errno> Start(const std::string& program, const std::string& argument) {
+    return runner.Run(program, argument, PosixEnvironment().WithVariables({}));
+  }
+
   TempDirectory dir;
   PosixProgramRunner runner;
 };
 
 TEST_F(PosixProgramRunnerTest, ReportsTheExitCode) {
   for (int code : {0, 1, 7, 255}) {
-    EXPECT_EQ(Describe(runner.Run(Script("exit.sh", "exit " + std::to_string(code)), "")),
+    EXPECT_EQ(Describe(Start(Script("exit.sh", "exit " + std::to_string(code)), "")),
               "exited " + std::to_string(code));
   }
 }
 
-TEST_F(PosixProgramRunnerTest, PassesTheArgumentWholeAndTheEnvironment) {
+TEST_F(PosixProgramRunnerTest, PassesTheArgumentWholeAndTheGivenEnvironment) {
   const std::string out = dir / "args.txt";
-  const std::string program =
-      Script("args.sh", "printf '%s|%s|%s|%s' \"$#\" \"$0\" \"$1\" \"$ZUNDRAL_RUNNER_MARK\" > '" + out + "'");
-  ASSERT_EQ(setenv("ZUNDRAL_RUNNER_MARK", "inherited", 1), 0);
+  const std::string program = Script(
+      "args.sh", "printf '%s|%s|%s|%s|%s' \"$#\" \"$0\" \"$1\" \"$ZUNDRAL_RUNNER_MARK\" \"${ZUNDRAL_RUNNER_OWN-unset}\" > '" +
+                     out + "'");
+  ASSERT_EQ(setenv("ZUNDRAL_RUNNER_OWN", "only in this process", 1), 0);
   const std::string argument =
       "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\A B.ZIP \"It's $HOME * `id` \xE9\xB3 \t end\"  ";
 
-  Result<ProgramEnd, Errno> result = runner.Run(program, argument);
-  unsetenv("ZUNDRAL_RUNNER_MARK");
+  Result<ProgramEnd, Errno> result = runner.Run(program, argument, {"ZUNDRAL_RUNNER_MARK=given", "PATH=/bin:/usr/bin"});
+  unsetenv("ZUNDRAL_RUNNER_OWN");
 
   EXPECT_EQ(Describe(result), "exited 0");
-  EXPECT_EQ(ReadFile(out), "1|" + program + "|" + argument + "|inherited");
+  EXPECT_EQ(ReadFile(out), "1|" + program + "|" + argument + "|given|unset");
+}
+
+TEST(PosixEnvironment, WithVariablesSetsAndReplacesAndKeepsTheRest) {
+  ASSERT_EQ(setenv("ZUNDRAL_ENV_KEPT", "kept", 1), 0);
+  ASSERT_EQ(setenv("ZUNDRAL_ENV_REPLACED", "old", 1), 0);
+  const EnvironmentBlock block =
+      PosixEnvironment().WithVariables({{"ZUNDRAL_ENV_REPLACED", "new"}, {"ZUNDRAL_ENV_ADDED", "added"}});
+  unsetenv("ZUNDRAL_ENV_KEPT");
+  unsetenv("ZUNDRAL_ENV_REPLACED");
+  const auto count = [&](const std::string& entry) { return std::count(block.begin(), block.end(), entry); };
+  EXPECT_EQ(count("ZUNDRAL_ENV_KEPT=kept"), 1);
+  EXPECT_EQ(count("ZUNDRAL_ENV_REPLACED=new"), 1);
+  EXPECT_EQ(count("ZUNDRAL_ENV_REPLACED=old"), 0);
+  EXPECT_EQ(count("ZUNDRAL_ENV_ADDED=added"), 1);
 }
 
 TEST_F(PosixProgramRunnerTest, ReportsTheSignalThatKilledTheProgram) {
-  EXPECT_EQ(Describe(runner.Run(Script("term.sh", "kill -TERM $$\nexit 0"), "")), Signaled(SIGTERM));
+  EXPECT_EQ(Describe(Start(Script("term.sh", "kill -TERM $$\nexit 0"), "")), Signaled(SIGTERM));
 }
 
 TEST_F(PosixProgramRunnerTest, ProgramThatCannotStartIsNotStartedWithErrno) {
   const std::string marker = dir / "ran";
   const std::string plain_file = dir.Write("notexec.sh", "#!/bin/sh\ntouch '" + marker + "'\n", 0644);
 
-  EXPECT_EQ(Describe(runner.Run(dir / "missing.sh", "x")), "not started " + std::to_string(ENOENT));
-  EXPECT_EQ(Describe(runner.Run(plain_file, "x")), "not started " + std::to_string(EACCES));
+  EXPECT_EQ(Describe(Start(dir / "missing.sh", "x")), "not started " + std::to_string(ENOENT));
+  EXPECT_EQ(Describe(Start(plain_file, "x")), "not started " + std::to_string(EACCES));
   EXPECT_NE(access(marker.c_str(), F_OK), 0);
 }
 
@@ -123,7 +145,7 @@ TEST_F(PosixProgramRunnerTest, DoesNotSearchThePath) {
   char* previous = getcwd(nullptr, 0);
   ASSERT_NE(previous, nullptr);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  Result<ProgramEnd, Errno> result = runner.Run("sh", "-c");
+  Result<ProgramEnd, Errno> result = Start("sh", "-c");
   EXPECT_EQ(chdir(previous), 0);
   free(previous);
   EXPECT_EQ(Describe(result), "not started " + std::to_string(ENOENT));
@@ -141,8 +163,8 @@ TEST_F(PosixProgramRunnerTest, ChildStartsWithTheInterruptKeysAtTheirDefaults) {
   ASSERT_EQ(sigaction(SIGINT, &ignore, &original_int), 0);
   ASSERT_EQ(sigaction(SIGQUIT, &ignore, &original_quit), 0);
 
-  const std::string child_int = Describe(runner.Run(Script("int.sh", "kill -INT $$\nexit 0"), ""));
-  const std::string child_quit = Describe(runner.Run(Script("quit.sh", "ulimit -c 0\nkill -QUIT $$\nexit 0"), ""));
+  const std::string child_int = Describe(Start(Script("int.sh", "kill -INT $$\nexit 0"), ""));
+  const std::string child_quit = Describe(Start(Script("quit.sh", "ulimit -c 0\nkill -QUIT $$\nexit 0"), ""));
   struct sigaction after_int {};
   struct sigaction after_quit {};
   sigaction(SIGINT, &original_int, &after_int);
@@ -164,8 +186,8 @@ TEST_F(PosixProgramRunnerTest, ChildOfAProcessWithStopHandlersStartsWithTheDefau
     PosixStopSignals stop;
     stop.Install();
     PosixProgramRunner child_runner;
-    const std::string child_int = Describe(child_runner.Run(int_script, ""));
-    const std::string child_quit = Describe(child_runner.Run(quit_script, ""));
+    const std::string child_int = Describe(child_runner.Run(int_script, "", {}));
+    const std::string child_quit = Describe(child_runner.Run(quit_script, "", {}));
     return child_int + ", " + child_quit + ", pending " + std::to_string(stop.Pending());
   });
   EXPECT_EQ(report, Signaled(SIGINT) + ", " + Signaled(SIGQUIT) + ", pending 0");
@@ -181,7 +203,7 @@ TEST_F(PosixProgramRunnerTest, StopSignalToTheParentAloneIsPassedOnToTheChild) {
       PosixStopSignals stop;
       stop.Install();
       PosixProgramRunner child_runner;
-      const std::string ended = Describe(child_runner.Run(script, std::to_string(signal)));
+      const std::string ended = Describe(child_runner.Run(script, std::to_string(signal), {}));
       return ended + ", pending " + std::to_string(stop.Pending());
     });
     EXPECT_EQ(report, Signaled(signal) + ", pending " + std::to_string(signal)) << "signal " << signal;
@@ -197,7 +219,7 @@ TEST_F(PosixProgramRunnerTest, StopRecordedBeforeTheStartReachesTheChild) {
     stop.Install();
     raise(SIGTERM);
     PosixProgramRunner child_runner;
-    return Describe(child_runner.Run(script, "")) + ", pending " + std::to_string(stop.Pending());
+    return Describe(child_runner.Run(script, "", {})) + ", pending " + std::to_string(stop.Pending());
   });
   EXPECT_EQ(report, Signaled(SIGTERM) + ", pending " + std::to_string(SIGTERM));
 }

@@ -80,7 +80,7 @@ class DescribeCommandTest : public ::testing::Test {
   }
 
   int Run(const std::string& tail) {
-    DosPathTranslator translator(fs, environment, [this](const std::string& line) { warnings.push_back(line); });
+    DosPathTranslator translator(fs, DriveMapFromVariables(environment), [this](const std::string& line) { warnings.push_back(line); });
     return RunCommandTail(tail, translator, store, [this](const std::string& line) { errors.push_back(line); });
   }
 

@@ -17,11 +17,13 @@ class FakeProgramRunner : public ProgramRunner {
   struct Call {
     std::string program;
     std::string argument;
+    EnvironmentBlock environment;
   };
   using Outcome = Result<ProgramEnd, Errno>;
 
-  Outcome Run(const std::string& host_program, const std::string& argument) override {
-    calls_.push_back({host_program, argument});
+  Outcome Run(const std::string& host_program, const std::string& argument,
+              const EnvironmentBlock& environment) override {
+    calls_.push_back({host_program, argument, environment});
     if (on_run_) on_run_(calls_.back());
     if (scripted_.empty()) return default_result_;
     Outcome result = scripted_.front();

@@ -18,6 +18,13 @@ class MapEnvironment : public Environment {
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
+  EnvironmentBlock WithVariables(const std::map<std::string, std::string>& variables) const override {
+    std::map<std::string, std::string> all = variables;
+    all.insert(values_.begin(), values_.end());
+    EnvironmentBlock block;
+    for (const auto& [name, value] : all) block.push_back(name + "=" + value);
+    return block;
+  }
   void Set(const std::string& name, const std::string& value) { values_[name] = value; }
 
  private:

@@ -24,7 +24,6 @@ constexpr const char* kAreaListPath = "/c/BBS/GFILES/UPLOADS.DAT";
 class AreaWalkTest : public ::testing::Test {
  protected:
   AreaWalkTest() {
-    f.run.data_files_directory = "C:\\BBS\\GFILES\\";
     f.fs.AddDirectory("/c/BBS/GFILES");
     for (const char* name : {"ONE", "TWO", "THREE"})
       f.fs.AddFile(std::string("/c/BBS/GFILES/") + name + ".DIR", EncodeListing({}));
@@ -51,10 +50,10 @@ class AreaWalkTest : public ::testing::Test {
 };
 
 TEST_F(AreaWalkTest, AMissingListStopsTheRunWithAMessage) {
-  const PhaseStatus walked = WalkAreas(f.run);
+  const WalkStatus walked = WalkAreas(f.settings, f.tools, f.counts);
   ASSERT_FALSE(walked.ok());
-  EXPECT_EQ(walked.error().kind, RunStop::Kind::kPlanned);
-  EXPECT_EQ(walked.error().reason, "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT");
+  EXPECT_EQ(walked.error().kind, WalkStop::Kind::kCannotGoOn);
+  EXPECT_EQ(walked.error().message, "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT");
   EXPECT_EQ(f.Output(), "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT\n\n");
 }
 
@@ -74,11 +73,11 @@ TEST_F(AreaWalkTest, EveryWholeRecordIsWalkedInRecordOrder) {
   for (const auto& c : cases) {
     f.fs.AddFile(kAreaListPath, c.bytes);
     f.screen.sink.Clear();
-    f.run.counts = {};
-    EXPECT_TRUE(WalkAreas(f.run).ok()) << c.bytes.size() << " bytes";
+    f.counts = {};
+    EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok()) << c.bytes.size() << " bytes";
     EXPECT_EQ(Announced(), c.announced) << c.bytes.size() << " bytes";
-    EXPECT_EQ(f.run.counts.listings_processed, c.listings) << c.bytes.size() << " bytes";
-    EXPECT_FALSE(f.run.counts.area_list_unreadable);
+    EXPECT_EQ(f.counts.listings_processed, c.listings) << c.bytes.size() << " bytes";
+    EXPECT_FALSE(f.counts.area_list_unreadable);
     EXPECT_EQ(f.fs.OpenFiles(), 0);
   }
 }
@@ -86,12 +85,12 @@ TEST_F(AreaWalkTest, EveryWholeRecordIsWalkedInRecordOrder) {
 TEST_F(AreaWalkTest, ARecordThatCannotBeReadEndsTheWalkWithAMessage) {
   f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO", "THREE"})));
   f.fs.FailReadAfter(kAreaListPath, 237 + 10, EIO);
-  EXPECT_TRUE(WalkAreas(f.run).ok());
+  EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok());
   EXPECT_EQ(Announced(), "ONE.DIR ");  // no partial record handed on
   EXPECT_NE(f.Output().find("Could not read C:\\BBS\\GFILES\\UPLOADS.DAT\n"), std::string::npos) << f.Output();
-  EXPECT_TRUE(f.run.counts.area_list_unreadable);
-  EXPECT_TRUE(f.run.counts.HadFailures());
-  EXPECT_EQ(f.run.counts.listings_processed, 1);
+  EXPECT_TRUE(f.counts.area_list_unreadable);
+  EXPECT_TRUE(f.counts.HadFailures());
+  EXPECT_EQ(f.counts.listings_processed, 1);
   EXPECT_EQ(f.fs.OpenFiles(), 0);
 }
 
@@ -99,11 +98,11 @@ TEST_F(AreaWalkTest, ARecordThatCannotBeReadEndsTheWalkWithAMessage) {
 TEST_F(AreaWalkTest, AFailingCloseOfTheListChangesNothing) {
   f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO"})));
   f.fs.FailClose(kAreaListPath);
-  EXPECT_TRUE(WalkAreas(f.run).ok());
+  EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok());
   EXPECT_EQ(Announced(), "ONE.DIR TWO.DIR ");
   EXPECT_EQ(f.fs.FailedCloses(), 1);
-  EXPECT_EQ(f.run.counts.listings_processed, 2);
-  EXPECT_FALSE(f.run.counts.HadFailures());
+  EXPECT_EQ(f.counts.listings_processed, 2);
+  EXPECT_FALSE(f.counts.HadFailures());
   EXPECT_EQ(f.Output().find("Could not"), std::string::npos) << f.Output();
 }
 
@@ -111,13 +110,12 @@ TEST_F(AreaWalkTest, AStopEndsTheWalkBeforeTheNextArea) {
   f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO", "THREE"})));
   f.fs.AddFile("/c/FILES/A.ZIP");
   f.fs.AddFile("/c/BBS/GFILES/TWO.DIR", EncodeListing({tools::EntryFields{"A.ZIP", "An archive", 0}}));
-  f.run.shell_directory = "C:\\4DOS";
   f.fs.AddFile("/c/4DOS/4DOS.COM");
   // The stop comes while the shell describes the one file of area TWO.
   f.runner.OnRun([this](const test::FakeProgramRunner::Call&) { f.stop.Raise(SIGTERM); });
-  const PhaseStatus walked = WalkAreas(f.run);
+  const WalkStatus walked = WalkAreas(f.settings, f.tools, f.counts);
   ASSERT_FALSE(walked.ok());
-  EXPECT_EQ(walked.error().kind, RunStop::Kind::kRequested);
+  EXPECT_EQ(walked.error().kind, WalkStop::Kind::kStopRequested);
   EXPECT_EQ(f.runner.calls().size(), 1u);
   EXPECT_EQ(Announced(), "ONE.DIR TWO.DIR ");
 }

@@ -18,8 +18,6 @@ class ListingWalkTest : public ::testing::Test {
  protected:
   ListingWalkTest() : ListingWalkTest(test::kPlainConsole) {}
   explicit ListingWalkTest(ConsoleMode mode) : f(mode) {
-    f.run.data_files_directory = "C:\\BBS\\GFILES\\";
-    f.run.shell_directory = "C:\\4DOS";
     f.fs.AddFile("/c/4DOS/4DOS.COM");
     f.fs.AddDirectory("/c/FILES");
   }
@@ -27,10 +25,10 @@ class ListingWalkTest : public ::testing::Test {
   void WriteListing(const tools::Bytes& bytes) { f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", bytes); }
   // Walks AREA.DIR of an area whose files lie in the download path.
   void Walk(std::string download_path) {
-    const PhaseStatus walked = WalkListing(f.run, FileArea{"AREA", std::move(download_path), false});
+    const WalkStatus walked = WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", std::move(download_path), false});
     EXPECT_TRUE(walked.ok());
   }
-  RunCounts& counts() { return f.run.counts; }
+  RunCounts& counts() { return f.counts; }
   // The command tail the shell in C:\4DOS gets for a file.
   static std::string Tail(const std::string& file_path, const std::string& description) {
     return BuildDescribeCommandTail("C:\\4DOS", file_path, description);
@@ -245,6 +243,9 @@ TEST_F(ListingWalkTest, AShellThatFailsIsReportedAndTheFileStaysCounted) {
   } cases[] = {
       {test::FakeProgramRunner::NotStarted(EACCES),
        "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (Permission denied)\n"},
+      // Removed after the start-up check found it.
+      {test::FakeProgramRunner::NotStarted(ENOENT),
+       "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (No such file or directory)\n"},
       {test::FakeProgramRunner::Exited(2), "  Description not recorded: shell ended with exit code 2\n"},
       {test::FakeProgramRunner::Signaled(SIGKILL), "  Description not recorded: shell ended by signal 9 (Killed)\n"},
       {test::FakeProgramRunner::Exited(0), ""},
@@ -258,16 +259,7 @@ TEST_F(ListingWalkTest, AShellThatFailsIsReportedAndTheFileStaysCounted) {
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n  FILE.ZIP     = d\n" + c.line + "\n");
     EXPECT_EQ(counts().descriptions_not_recorded, c.line.empty() ? 0 : 1);
   }
-  EXPECT_EQ(counts().present_files, 4);
-}
-
-TEST_F(ListingWalkTest, AShellMissingFromItsDirectoryIsNotStarted) {
-  f.fs.Remove("/c/4DOS/4DOS.COM");
-  f.fs.AddFile("/c/FILES/FILE.ZIP");
-  WriteListing({Entry("FILE.ZIP", "d")});
-  Walk("C:\\FILES");
-  EXPECT_TRUE(f.runner.calls().empty());
-  EXPECT_NE(f.Output().find("cannot start C:\\4DOS\\4DOS.COM (No such file or directory)"), std::string::npos);
+  EXPECT_EQ(counts().present_files, 5);
 }
 
 TEST_F(ListingWalkTest, AShellEndedByCtrlCStopsTheWalkBeforeTheNextEntry) {
@@ -275,9 +267,9 @@ TEST_F(ListingWalkTest, AShellEndedByCtrlCStopsTheWalkBeforeTheNextEntry) {
   f.fs.AddFile("/c/FILES/NEXT.ZIP");
   WriteListing({Entry("FILE.ZIP"), Entry("NEXT.ZIP")});
   f.runner.QueueResult(test::FakeProgramRunner::Signaled(SIGINT));
-  const PhaseStatus walked = WalkListing(f.run, FileArea{"AREA", "C:\\FILES", false});
+  const WalkStatus walked = WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", "C:\\FILES", false});
   ASSERT_FALSE(walked.ok());
-  EXPECT_EQ(walked.error().kind, RunStop::Kind::kRequested);
+  EXPECT_EQ(walked.error().kind, WalkStop::Kind::kStopRequested);
   EXPECT_EQ(f.stop.Pending(), SIGINT);
   EXPECT_EQ(f.runner.calls().size(), 1u);
   const std::string out = f.Output();
@@ -303,7 +295,7 @@ TEST_F(ListingWalkTest, AListingKeptInTheDownloadDirectoryIsReadFromThere) {
   };
   for (const auto& c : cases) {
     f.screen.sink.Clear();
-    const PhaseStatus walked = WalkListing(f.run, FileArea{"AREA", c.download_path, c.in_download_directory});
+    const WalkStatus walked = WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", c.download_path, c.in_download_directory});
     EXPECT_TRUE(walked.ok());
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported + "\n") << c.download_path;
   }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_error.h"
+#include "dos/dos_path.h"
+#include "os/host_file_system.h"
+#include "os/result.h"
+
+namespace zundral {
+
+// The DOS file services the logic calls, on top of the host: the existence
+// test and opening a file for reading. Every name is a DOS path and goes
+// through the one path translator.
+class DosFiles {
+ public:
+  DosFiles(DosPathTranslator& paths, HostFileSystem& fs) : paths_(paths), fs_(fs) {}
+
+  // True iff a directory search finds an entry of any kind matching the last
+  // component; "*" and "?" in it match as DOS matches names.
+  bool FileExists(std::string_view name);
+
+  Result<std::unique_ptr<HostFile>, DosError> OpenForReading(std::string_view name);
+
+  // The host path of an existing entry.
+  Result<std::string, DosError> HostPath(std::string_view name) { return paths_.Translate(name); }
+
+ private:
+  DosPathTranslator& paths_;
+  HostFileSystem& fs_;
+};
+
+}  // namespace zundral

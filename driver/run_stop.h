@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "os/result.h"
+
+namespace zundral {
+
+// Why a phase ended the run early.
+struct RunStop {
+  enum class Kind {
+    kPlanned,    // the run cannot go on; the report holds the message
+    kRequested,  // a stop signal or a report that could not be written
+  };
+  Kind kind = Kind::kPlanned;
+  std::string reason;  // kPlanned: the message as one line
+
+  static RunStop Planned(std::string reason) { return {Kind::kPlanned, std::move(reason)}; }
+  static RunStop Requested() { return {Kind::kRequested, {}}; }
+};
+
+using PhaseStatus = Status<RunStop>;
+
+}  // namespace zundral

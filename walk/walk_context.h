@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dos/console.h"
+#include "dos/dos_files.h"
+#include "dos/dos_program.h"
+#include "os/result.h"
+#include "os/stop_signal.h"
+
+namespace zundral {
+
+// What the start-up phases found, read by the walks.
+struct WalkSettings {
+  std::string shell_directory;       // a DOS path, without a trailing backslash
+  std::string data_files_directory;  // a DOS path ending in a backslash
+};
+
+// True once a stop signal came or the report could not be written: the run
+// ends at its next safe point.
+inline bool RunAskedToStop(const StopSignal& stop_signal, const Console& console) {
+  return stop_signal.Pending() != 0 || console.OutputFailure().has_value();
+}
+
+// What the walks work with: the report, the BBS's files, the shell that
+// records descriptions, and the requests to stop.
+struct WalkTools {
+  Console& console;
+  DosFiles& files;
+  DosProgram& shell;
+  StopSignal& stop_signal;
+
+  bool StopRequested() const { return RunAskedToStop(stop_signal, console); }
+};
+
+// The counts of a run, shown by the summary. 64 bits wide, so that no run
+// is too large to be counted exactly.
+struct RunCounts {
+  int64_t listings_processed = 0;
+  int64_t present_files = 0;
+  int64_t missing_files = 0;
+  int64_t descriptions_not_recorded = 0;  // the shell could not record one
+  int64_t unreadable_listings = 0;        // listings that could not be read whole
+  bool area_list_unreadable = false;      // the walk of the area list stopped early
+
+  // A run that completed but failed somewhere ends with its own exit code.
+  bool HadFailures() const {
+    return descriptions_not_recorded != 0 || unreadable_listings != 0 || area_list_unreadable;
+  }
+};
+
+// Why a walk ended before its end.
+struct WalkStop {
+  enum class Kind {
+    kCannotGoOn,     // the area list cannot be opened; the report holds the message
+    kStopRequested,  // a stop signal or a failed report (WalkTools::StopRequested)
+  };
+  Kind kind = Kind::kStopRequested;
+  std::string message;  // kCannotGoOn: the report's message as one line
+
+  static WalkStop CannotGoOn(std::string message) { return {Kind::kCannotGoOn, std::move(message)}; }
+  static WalkStop Requested() { return {Kind::kStopRequested, {}}; }
+};
+
+using WalkStatus = Status<WalkStop>;
+
+}  // namespace zundral
