@@ -16,13 +16,4 @@ int16_t ReadInt16(std::span<const uint8_t> record, Int16Field field) {
   return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
-std::vector<int> DecodeSetMembers(std::span<const uint8_t> bytes, int lowest, int highest) {
-  std::vector<int> members;
-  for (int e = lowest; e <= highest; ++e) {
-    const size_t byte = static_cast<size_t>(e / 8 - lowest / 8);
-    if (byte < bytes.size() && (bytes[byte] >> (e % 8)) & 1) members.push_back(e);
-  }
-  return members;
-}
-
 }  // namespace zundral

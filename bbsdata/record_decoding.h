@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "bbsdata/record_layouts.h"
 
@@ -14,9 +13,5 @@ namespace zundral {
 std::string ReadString(std::span<const uint8_t> record, StringField field);
 
 int16_t ReadInt16(std::span<const uint8_t> record, Int16Field field);
-
-// The ordinals that are members of a set stored as a bit array whose lowest
-// ordinal is `lowest` (element e lies in byte e/8 - lowest/8, bit e%8).
-std::vector<int> DecodeSetMembers(std::span<const uint8_t> bytes, int lowest, int highest);
 
 }  // namespace zundral

@@ -3,8 +3,9 @@
 // The BBS's record types: byte offsets and widths of every field, as the
 // BBS lays them out (packed, little-endian, counted strings). Records are
 // decoded from byte buffers with record_decoding.h, never cast to structs.
-// The record and field names are those of the BBS's own record
-// declarations, so that a field can be looked up there by name.
+// Each record and field keeps the upper-case name that the BBS gives it in
+// its file formats, so that a layout can be checked against them field by
+// field.
 
 #include <cstddef>
 
@@ -48,8 +49,9 @@ inline constexpr BytesField ARCTYPE{159, 1};
 inline constexpr BytesField CMTTYPE{160, 1};
 inline constexpr Int16Field FBDEPTH{161};
 inline constexpr BytesField FBSTAT{163, 1};  // set of FBFLAGS
-// FBSTAT member FBDIRDLPATH: the area's listing lies in its download
-// directory instead of the data-files directory.
+// The bit of FBSTAT for the file-base editor's switch "*.DIR file stored in
+// DLPATH": the area's listing lies in its download directory instead of
+// the data-files directory.
 inline constexpr unsigned kListingInDownloadDirectoryBit = 2;
 inline constexpr StringField ACS{164, 20};
 inline constexpr StringField ULACS{185, 20};

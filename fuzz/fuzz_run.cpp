@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/record_layouts.h"
 #include "command_tail/command_tail.h"
 #include "driver/run.h"
 #include "fuzz/fuzz_check.h"
@@ -42,8 +43,8 @@ namespace {
 constexpr size_t kMaxNameInCommand = 12;
 constexpr size_t kMaxDirectoryInCommand = 41;
 constexpr size_t kMaxDescriptionInCommand = 40;
-constexpr size_t kRecordSize = 146;   // one listing record
-constexpr size_t kBlocksOffset = 79;  // the header's entry count
+constexpr size_t kRecordSize = ULFREC::kSize;             // one listing record
+constexpr size_t kBlocksOffset = ULFREC::BLOCKS.offset;  // the header's entry count
 
 tools::CountedString Counted(const RawField& field, std::string padding = {}) {
   return tools::CountedString::Raw(field.length, field.chars, std::move(padding));

@@ -14,8 +14,9 @@ class StopSignal {
   virtual void Raise(int signal) = 0;
 };
 
-// True when the signal is an interrupt key, which ends the run as
-// Ctrl-Break does; other stop signals terminate it.
+// True when the signal is an interrupt key (SIGINT, SIGQUIT), which ends
+// the run with the break mark "^C" and exit code 255; other stop signals
+// terminate it with 128 + the signal's number.
 bool IsInterruptKey(int signal);
 
 }  // namespace zundral

@@ -24,14 +24,5 @@ TEST(RecordDecoding, Int16IsLittleEndianAndSigned) {
   EXPECT_EQ(ReadInt16(record, Int16Field{5}), 32767);
 }
 
-TEST(RecordDecoding, SetsDecodeByTheirLowestOrdinal) {
-  // A set over the character codes 64..90 holding A and Z.
-  const std::vector<uint8_t> acrq = {0x02, 0x00, 0x00, 0x04};
-  EXPECT_EQ(DecodeSetMembers(acrq, 64, 90), (std::vector<int>{'A', 'Z'}));
-  // A set over an enumeration of 24 members.
-  const std::vector<uint8_t> uflags = {0x02, 0x80, 0x80};
-  EXPECT_EQ(DecodeSetMembers(uflags, 0, 23), (std::vector<int>{1, 15, 23}));
-}
-
 }  // namespace
 }  // namespace zundral

@@ -188,9 +188,9 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
   }
 }
 
-// Stop signals end the run at its next safe point: an interrupt key as
-// Ctrl-Break does, a termination with 128 + its number and a line on
-// standard error. No later file is described.
+// Stop signals end the run at its next safe point: an interrupt key with
+// the break mark "^C" and exit code 255, a termination with 128 + its
+// number and a line on standard error. No later file is described.
 TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
   const struct {
     int signal;
