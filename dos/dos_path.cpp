@@ -83,6 +83,11 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
       problem = std::string("drive ") + drive + ": is not mapped; set " + DriveVariable(drive) + " to its directory";
     } else if (const std::string& directory = mapping->second.directory; directory.front() != '/') {
       problem = mapping->second.source + " is not an absolute path" + not_mapped;
+    } else if (constexpr size_t kPathMax = 4096; directory.size() >= kPathMax) {
+      // PATH_MAX of Linux, with the closing NUL: every call on the directory
+      // would fail with ENAMETOOLONG, which is not "does not exist".
+      problem = mapping->second.source + " is a name too long (" + std::to_string(directory.size()) +
+                " bytes; at most " + std::to_string(kPathMax - 1) + ")" + not_mapped;
     } else if (const EntryKind kind = fs_.Stat(directory); kind == EntryKind::kNone) {
       problem = mapping->second.source + " does not exist" + not_mapped;
     } else if (kind != EntryKind::kDirectory) {

@@ -1,5 +1,6 @@
 #include "dos/dosbox_config.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,10 +19,15 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+struct Words {
+  std::vector<std::string> words;
+  bool unclosed_quote = false;
+};
+
 // Words separated by blanks; double quotes group blanks into a word and are
 // removed.
-std::vector<std::string> SplitWords(std::string_view line) {
-  std::vector<std::string> words;
+Words SplitWords(std::string_view line) {
+  Words split;
   std::string word;
   bool in_word = false;
   bool quoted = false;
@@ -30,7 +36,7 @@ std::vector<std::string> SplitWords(std::string_view line) {
       quoted = !quoted;
       in_word = true;
     } else if (IsBlank(c) && !quoted) {
-      if (in_word) words.push_back(std::move(word));
+      if (in_word) split.words.push_back(std::move(word));
       word.clear();
       in_word = false;
     } else {
@@ -38,8 +44,9 @@ std::vector<std::string> SplitWords(std::string_view line) {
       in_word = true;
     }
   }
-  if (in_word) words.push_back(std::move(word));
-  return words;
+  if (in_word) split.words.push_back(std::move(word));
+  split.unclosed_quote = quoted;
+  return split;
 }
 
 // Options of mount that take the next word as their value.
@@ -81,19 +88,30 @@ MountLine ReadMountWords(const std::vector<std::string>& words) {
   return mount;
 }
 
-// The host directory that a mount names, or a note why it names none.
-Result<std::string, std::string> HostDirectory(const std::string& written, const DosboxPathBases& bases) {
-  if (written == "~" || written.starts_with("~/")) {
-    if (bases.home.empty()) return Fail(std::string("mount skipped: \"~\" needs HOME to be set"));
-    return bases.home + written.substr(1);
-  }
-  if (written.starts_with("/")) return written;
-  return bases.config_dir + "/" + written;
+// A directory written for DOSBox on Windows: "C:\\x", "c:/x", "x\\y".
+bool IsWindowsPath(const std::string& written) {
+  if (written.find('\\') != std::string::npos) return true;
+  if (written.size() < 2 || written[1] != ':') return false;
+  const char c = AsciiUpper(written[0]);
+  return c >= 'A' && c <= 'Z';
 }
+
+bool IsRelative(const std::string& written) {
+  return !written.starts_with("/") && written != "~" && !written.starts_with("~/");
+}
+
+// `relative` below `base`, without a doubled "/"; "." is the base itself.
+std::string Below(std::string base, const std::string& relative) {
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (relative == "." || relative == "./") return base;
+  return (base == "/" ? "" : base) + "/" + relative;
+}
+
+std::string DriveName(char drive) { return std::string(1, drive) + ":"; }
 
 class Parser {
  public:
-  explicit Parser(const DosboxPathBases& bases) : bases_(bases) {}
+  Parser(std::string_view file, const DosboxPathBases& bases) : file_(file), bases_(bases) {}
 
   void Line(int number, std::string_view line) {
     line = Trim(line);
@@ -104,14 +122,18 @@ class Parser {
       return;
     }
     if (!in_autoexec_) return;
-    if (line[0] == '@') line.remove_prefix(1);
-    const std::vector<std::string> words = SplitWords(line);
-    if (words.empty()) return;
-    const std::string command = AsciiLowerCase(words[0]);
+    if (line[0] == '@') line = Trim(line.substr(1));
+    const Words split = SplitWords(line);
+    if (split.words.empty()) return;
+    const std::string command = AsciiLowerCase(split.words[0]);
     if (command == "imgmount") {
       Note(number, "imgmount skipped: drives on disk images are not mapped");
     } else if (command == "mount") {
-      Mount(number, words);
+      if (split.unclosed_quote) {
+        Note(number, "mount skipped: a double quote is not closed");
+        return;
+      }
+      Mount(number, line, split.words);
     }
   }
 
@@ -120,7 +142,7 @@ class Parser {
  private:
   void Note(int number, std::string text) { result_.notes.push_back({number, std::move(text)}); }
 
-  void Mount(int number, const std::vector<std::string>& words) {
+  void Mount(int number, std::string_view line, const std::vector<std::string>& words) {
     const MountLine mount = ReadMountWords(words);
     if (mount.positional.empty()) return;  // lists the mounts; maps nothing
     const std::optional<char> drive = DriveLetter(mount.positional[0]);
@@ -130,47 +152,99 @@ class Parser {
     }
     if (mount.unmount) {
       result_.drives.erase(*drive);
+      mounted_on_line_.erase(*drive);
       return;
     }
     if (mount.type == "overlay") {
-      Note(number, "mount -t overlay skipped: drive " + std::string(1, *drive) + ": keeps its directory");
+      Note(number, "mount -t overlay skipped: drive " + DriveName(*drive) + " keeps its directory");
       return;
     }
     if (mount.positional.size() < 2) {
-      Note(number, "mount skipped: no directory for drive " + std::string(1, *drive) + ":");
+      Note(number, "mount skipped: no directory for drive " + DriveName(*drive));
       return;
     }
-    Result<std::string, std::string> directory = HostDirectory(mount.positional[1], bases_);
-    if (!directory.ok()) {
-      Note(number, directory.error());
+    if (const auto first = mounted_on_line_.find(*drive); first != mounted_on_line_.end()) {
+      Note(number, "mount skipped: drive " + DriveName(*drive) + " is already mounted (line " +
+                       std::to_string(first->second) + "); DOSBox keeps the first mount");
       return;
     }
-    result_.drives[*drive] = DriveMapping{directory.value(), DriveVariable(*drive) + "=" + directory.value()};
+    std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1]);
+    if (!directory) return;
+    mounted_on_line_[*drive] = number;
+    std::string source = std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " + *directory;
+    result_.drives[*drive] = DriveMapping{std::move(*directory), std::move(source)};
   }
 
+  // The host directory that a mount names, or nothing after a note why it
+  // names none.
+  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written) {
+    if (written.empty()) {
+      Note(number, "mount skipped: the directory for drive " + DriveName(drive) + " is empty");
+      return std::nullopt;
+    }
+    if (IsWindowsPath(written)) {
+      Note(number, "mount skipped: " + written + " is a path written for DOSBox on Windows; set " +
+                       DriveVariable(drive) + " to the directory of drive " + DriveName(drive) + " on this system");
+      return std::nullopt;
+    }
+    if (written == "~" || written.starts_with("~/")) {
+      if (bases_.home.empty()) {
+        Note(number, "mount skipped: \"~\" needs HOME to be set");
+        return std::nullopt;
+      }
+      return bases_.home + written.substr(1);
+    }
+    if (!IsRelative(written)) return written;
+    if (!bases_.dosbox_dir.empty()) return Below(bases_.dosbox_dir, written);
+    if (!relative_noted_) {
+      relative_noted_ = true;
+      Note(number, "relative mount directories are taken from " + bases_.config_dir +
+                       ", the configuration's directory; set --dosbox-dir or ZUNDRAL_DOSBOX_DIR to DOSBox's working "
+                       "directory if DOSBox is started elsewhere");
+    }
+    return Below(bases_.config_dir, written);
+  }
+
+  std::string_view file_;
   const DosboxPathBases& bases_;
   bool in_autoexec_ = false;
+  bool relative_noted_ = false;
+  std::map<char, int> mounted_on_line_;  // the line of each drive's mount
   DosboxDrives result_;
 };
 
-Result<std::string, Errno> ReadWholeFile(HostFileSystem& fs, const std::string& path) {
+// The file's bytes, up to one byte more than `limit` (which tells that it
+// is longer): no read reaches beyond that.
+Result<std::string, Errno> ReadUpTo(HostFileSystem& fs, const std::string& path, size_t limit) {
   Result<std::unique_ptr<HostFile>, Errno> file = fs.OpenForReading(path);
   if (!file.ok()) return Fail(file.error());
+  constexpr size_t kChunk = 64 * 1024;
   std::string text;
-  uint8_t buffer[4096];
-  for (;;) {
-    const Result<size_t, Errno> got = file.value()->ReadAt(static_cast<int64_t>(text.size()), buffer);
+  while (text.size() <= limit) {
+    const size_t had = text.size();
+    text.resize(had + std::min(kChunk, limit + 1 - had));
+    const Result<size_t, Errno> got = file.value()->ReadAt(
+        static_cast<int64_t>(had), std::span<uint8_t>(reinterpret_cast<uint8_t*>(text.data() + had), text.size() - had));
     if (!got.ok()) return Fail(got.error());
+    text.resize(had + got.value());
     if (got.value() == 0) break;
-    text.append(reinterpret_cast<const char*>(buffer), got.value());
   }
   return text;
 }
 
+// `path` made absolute from the current directory; as it is when that is
+// not known.
+std::string Absolute(HostFileSystem& fs, const std::string& path) {
+  if (path.starts_with("/")) return path;
+  const Result<std::string, Errno> cwd = fs.CurrentDirectory();
+  if (!cwd.ok()) return path;
+  return Below(cwd.value(), path);
+}
+
 }  // namespace
 
-DosboxDrives ParseDosboxConfig(std::string_view text, const DosboxPathBases& bases) {
-  Parser parser(bases);
+DosboxDrives ParseDosboxConfig(std::string_view text, std::string_view file, const DosboxPathBases& bases) {
+  Parser parser(file, bases);
   int number = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
@@ -182,15 +256,18 @@ DosboxDrives ParseDosboxConfig(std::string_view text, const DosboxPathBases& bas
 }
 
 Result<DosboxDrives, DosboxConfigError> ReadDosboxConfig(HostFileSystem& fs, const std::string& path,
-                                                         const std::string& home) {
-  Result<std::string, Errno> text = ReadWholeFile(fs, path);
-  if (!text.ok()) return Fail(DosboxConfigError{DosboxConfigProblem::kUnreadable, text.error()});
-  std::error_code ignored;
-  std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  if (absolute.empty()) absolute = path;
-  DosboxDrives drives = ParseDosboxConfig(text.value(), {home, absolute.parent_path().string()});
-  if (drives.drives.empty()) return Fail(DosboxConfigError{DosboxConfigProblem::kNoMount, {}});
-  return drives;
+                                                         const std::string& home, const std::string& dosbox_dir) {
+  // Opening a FIFO would wait for a writer, a device could be read for
+  // ever: only a regular file (or a link to one) is opened. A missing file
+  // is left to the open, which tells why.
+  if (const EntryKind kind = fs.Stat(path); kind == EntryKind::kDirectory || kind == EntryKind::kOther)
+    return Fail(DosboxConfigError{DosboxConfigProblem::kNotAFile, {}, kind});
+  Result<std::string, Errno> text = ReadUpTo(fs, path, kMaxDosboxConfigBytes);
+  if (!text.ok()) return Fail(DosboxConfigError{DosboxConfigProblem::kUnreadable, text.error(), EntryKind::kNone});
+  if (text.value().size() > kMaxDosboxConfigBytes) return Fail(DosboxConfigError{DosboxConfigProblem::kTooLarge, {}, EntryKind::kNone});
+  const std::string directory = std::filesystem::path(Absolute(fs, path)).parent_path().string();
+  return ParseDosboxConfig(text.value(), path,
+                           {home, directory.empty() ? "/" : directory, dosbox_dir.empty() ? "" : Absolute(fs, dosbox_dir)});
 }
 
 }  // namespace zundral

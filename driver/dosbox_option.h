@@ -5,6 +5,7 @@
 // by ZUNDRAL_DOSBOX_CONF when it is set and not empty. Its mounts map the
 // drives that no ZUNDRAL_DRIVE_<X> maps (see dos/dosbox_config.h).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,17 @@ struct DosboxOption {
   std::vector<std::string> notes;  // lines for standard error: skipped mounts
 };
 
-// The arguments without the option, and the configuration's drives; or the
-// one line for standard error when the option lacks its file or the file
-// cannot be read or mounts no directory (the run then ends with exit 1).
+// The arguments without the option, and the configuration's drives; or, when
+// the option lacks its file or the file is no regular file, cannot be read,
+// is larger than 1 MiB or mounts no directory, the text for standard error
+// (the run then ends with exit 1): one line saying why, after the file's
+// notes when it mounts no directory (lines joined by "\n", no final one).
+// `dosbox_dir` is the value of --dosbox-dir, DOSBox's working directory,
+// where relative mount directories start; when it is not given or empty,
+// ZUNDRAL_DOSBOX_DIR of `env` when set and not empty; else the
+// configuration's directory, with a note.
 Result<DosboxOption, std::string> TakeDosboxOption(const std::vector<std::string>& args, const Environment& env,
-                                                   HostFileSystem& fs);
+                                                   HostFileSystem& fs,
+                                                   const std::optional<std::string>& dosbox_dir = std::nullopt);
 
 }  // namespace zundral

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "bbs_run.h"
 #include "report_text.h"
@@ -54,6 +55,16 @@ class DosboxRun {
     return RunChild(options);
   }
 
+  // A FIFO where the configuration would be, with no writer: opening it
+  // would wait for ever.
+  fs::path MakeFifo() const {
+    const fs::path path = bbs_.scratch() / "dosbox dir" / "dosbox.conf";
+    fs::create_directories(path.parent_path());
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+
+  fs::path scratch() const { return bbs_.scratch(); }
   fs::path drive_c() const { return bbs_.drive_c(); }
   std::string Descriptions() const { return ReadBytes(drive_c() / "FILES" / "UTILS" / "DESCRIPT.ION"); }
 
@@ -65,15 +76,19 @@ class DosboxRun {
 TEST(DosboxE2e, ARunMappedOnlyThroughAConfigurationFileRecordsEveryDescription) {
   DosboxRun run;
   // Drive C in quotes with an option after it, the same letter mounted
-  // first elsewhere (the last mount wins), and a disk image noted on stderr.
+  // again (the first mount stands), and a disk image noted on stderr.
   const fs::path config = run.WriteConfig(
-      "[sdl]\nfullscreen=false\n\n[autoexec]\r\n# the board\r\nmount c /nowhere\r\n"
-      "MOUNT C \"" + run.drive_c().string() + "\" -freesize 2048\r\nimgmount d /srv/cd.iso -t iso\r\nc:\r\n");
+      "[sdl]\nfullscreen=false\n\n[autoexec]\r\n# the board\r\n"
+      "MOUNT C \"" + run.drive_c().string() + "\" -freesize 2048\r\nmount c /nowhere\r\n"
+      "imgmount d /srv/cd.iso -t iso\r\nc:\r\n");
 
   const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir});
 
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-  EXPECT_EQ(result.err, "zundral: " + config.string() + ":8: imgmount skipped: drives on disk images are not mapped\n");
+  EXPECT_EQ(result.err,
+            "zundral: " + config.string() +
+                ":7: mount skipped: drive C: is already mounted (line 6); DOSBox keeps the first mount\n"
+                "zundral: " + config.string() + ":8: imgmount skipped: drives on disk images are not mapped\n");
   const std::vector<std::string> lines = PlainLines(result.out);
   EXPECT_EQ(AfterBanner(lines), Join({Processing("UTILS.DIR"),
                                       {"  A.ZIP        = First file", "  B.ZIP        = File Does Not Actually Exist!",
@@ -94,11 +109,40 @@ TEST(DosboxE2e, TheEnvironmentVariableNamesTheConfigurationAndAnExplicitDriveWin
   EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
 }
 
+TEST(DosboxE2e, AMissingMountDirectoryIsNamedByFileAndLine) {
+  DosboxRun run;
+  const fs::path missing = run.scratch() / "no such drive";
+  const fs::path config = run.WriteConfig("[autoexec]\n# drive C\nmount c \"" + missing.string() + "\"\n");
+
+  const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir});
+
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("zundral: " + config.string() + ":3: mount c \"" + missing.string() + "\": " +
+                            missing.string() + " does not exist; drive C: is taken as not mapped\n"),
+            std::string::npos)
+      << result.err;
+}
+
+TEST(DosboxE2e, RelativeMountsStartInDosboxsWorkingDirectoryFromTheEnvironment) {
+  DosboxRun run;
+  // DOSBox started in the directory above drive C, with the configuration
+  // elsewhere.
+  const fs::path config = run.WriteConfig("[autoexec]\nmount c " + run.drive_c().filename().string() + "\n");
+
+  const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir},
+                                     {"ZUNDRAL_DOSBOX_DIR=" + run.drive_c().parent_path().string()});
+
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
+}
+
 struct RefusedCase {
   const char* name;
   std::string config;  // written when not empty
   std::vector<std::string> args;  // "CONF" stands for the configuration's path
   std::string err;                // "CONF" likewise
+  bool fifo = false;              // the configuration is a FIFO
 };
 
 // One line on standard error, exit code 1, nothing on standard output.
@@ -110,16 +154,28 @@ TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
        "zundral: --dosbox-conf needs a DOSBox configuration file\n"},
       {"no such file", "", {"--dosbox-conf", "CONF", kShellDir},
        "zundral: cannot read DOSBox configuration CONF: No such file or directory\n"},
-      {"no mount in [autoexec]", "[dosbox]\nmount c /srv/c\n[autoexec]\nimgmount c /srv/c.img\n",
+      {"no mount in [autoexec]: its notes come first",
+       "[dosbox]\nmount c /srv/c\n[autoexec]\nimgmount c /srv/c.img\nmount d D:\\BBS\n",
        {"--dosbox-conf=CONF", kShellDir},
+       "zundral: CONF:4: imgmount skipped: drives on disk images are not mapped\n"
+       "zundral: CONF:5: mount skipped: D:\\BBS is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_D to "
+       "the directory of drive D: on this system\n"
        "zundral: DOSBox configuration CONF mounts no directory in its [autoexec] section\n"},
+      {"a device, never read", "", {"--dosbox-conf", "/dev/zero", kShellDir},
+       "zundral: DOSBox configuration /dev/zero is not a regular file but a device, FIFO, socket or dangling link\n"},
+      {"a FIFO, never opened", "", {"--dosbox-conf", "CONF", kShellDir},
+       "zundral: DOSBox configuration CONF is not a regular file but a device, FIFO, socket or dangling link\n", true},
+      {"a directory", "", {"--dosbox-conf", "/", kShellDir}, "zundral: DOSBox configuration / is a directory\n"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
     DosboxRun run;
-    const fs::path config = c.config.empty() ? run.drive_c() / "missing.conf" : run.WriteConfig(c.config);
+    const fs::path config = c.fifo             ? run.MakeFifo()
+                            : c.config.empty() ? run.drive_c() / "missing.conf"
+                                               : run.WriteConfig(c.config);
     auto with_path = [&](std::string text) {
-      if (const size_t at = text.find("CONF"); at != std::string::npos) text.replace(at, 4, config.string());
+      for (size_t at = text.find("CONF"); at != std::string::npos; at = text.find("CONF", at + config.string().size()))
+        text.replace(at, 4, config.string());
       return text;
     };
     std::vector<std::string> args;
@@ -128,6 +184,7 @@ TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
     const ChildResult result = run.Run(args);
 
     EXPECT_EQ(result.exit_code, 1);
+    EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.err, with_path(c.err));
     EXPECT_EQ(result.out, "");
   }
