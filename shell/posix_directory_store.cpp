@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "os/ascii_case.h"
+#include "os/posix_write.h"
+
 namespace zundral {
 namespace {
 
@@ -19,27 +22,6 @@ constexpr const char* kDescriptIonName = "DESCRIPT.ION";
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
 constexpr unsigned kTemporaryAttempts = 16;
-
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
-    char y = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 'a' + 'A') : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
 
 // Reads a regular file of about `size` bytes to its end.
 int ReadAll(int fd, off_t size, std::string& content) {
@@ -141,7 +123,9 @@ class PosixLockedDirectory : public LockedDirectory {
       }
       if (::fchmod(temporary, file_stat_.st_mode & 07777) != 0) error = errno;
     }
-    if (error == 0) error = WriteAll(temporary, content);
+    if (error == 0) {
+      if (Status<Errno> written = WriteAll(temporary, content); !written.ok()) error = written.error().value;
+    }
     if (error == 0 && ::fsync(temporary) != 0) error = errno;
     std::string temporary_name;
     if (error == 0) error = NameTemporary(temporary, temporary_name);
@@ -229,7 +213,7 @@ class PosixLockedDirectory : public LockedDirectory {
       if (errno != ENOENT) return Fail(ErrorAt(errno, kDescriptIonName));
       std::optional<std::string> best;
       Status<StoreError> listed = ForEachName([&](const char* name) {
-        if (SameNameIgnoringCase(name, kDescriptIonName) && (!best || *best > name)) best = name;
+        if (SameIgnoringAsciiCase(name, kDescriptIonName) && (!best || *best > name)) best = name;
       });
       if (!listed.ok()) return listed;
       name_ = best.value_or("");
