@@ -73,15 +73,15 @@ TEST_F(ShellProgramTest, RecordsTheDescriptionBesideTheFileAndSaysNothing) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "File.Zip Some text \x82\xb0\r\n");
-  EXPECT_FALSE(std::filesystem::exists(drive / "UP/DESCRIPT.ION"));
+  EXPECT_EQ(ReadFile(drive / "DL/descript.ion"), "File.Zip Some text \x82\xb0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "UP/descript.ion"));
 
   // Under its other name, with the tail split over several arguments, and a
   // description replaced rather than doubled.
   result = Run({"/L:C:\\4DOS", "/S:N", "/C", "describe", "c:\\dl\\file.zip", "\"Second", "text\""},
                std::filesystem::path(kShell).replace_filename("4DOS.EXE").string());
   EXPECT_EQ(result.exit_code, 0) << result.errors;
-  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "File.Zip Second text\r\n");
+  EXPECT_EQ(ReadFile(drive / "DL/descript.ion"), "File.Zip Second text\r\n");
 }
 
 TEST_F(ShellProgramTest, TheSameProgramStandsUnderBothNames) {
@@ -249,7 +249,7 @@ TEST_F(ShellProgramTest, ConcurrentUpdatesOfOneDirectoryLoseNothing) {
   EXPECT_EQ(failures, std::vector<int>(kProcesses, 0));
 
   std::map<std::string, std::string> described;
-  const std::string content = ReadFile(drive / "DL/DESCRIPT.ION");
+  const std::string content = ReadFile(drive / "DL/descript.ion");
   ParsedDescriptIon parsed = ParseDescriptIon(content);
   for (const DescriptIonLine& line : parsed.lines)
     EXPECT_TRUE(described.emplace(line.name, line.description).second) << "twice: " << line.name;
