@@ -1,6 +1,10 @@
 // The built 4DOS.COM run as a child process on a temporary directory that
 // stands for drive C.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
@@ -213,6 +217,69 @@ TEST_F(ShellProgramTest, TheOldTemporaryNameNeitherBlocksNorIsDeleted) {
   EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "FILE.ZIP new\r\nNEW.ZIP appended\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(drive / "DL/.DESCRIPT.ION.new/x"));
   EXPECT_EQ(ReadFile(drive / "UP/.DESCRIPT.ION.new"), "a user's own file");
+}
+
+// An append cut short by the file size limit is reported as such (not as
+// a full disk), and the file keeps its old bytes.
+TEST_F(ShellProgramTest, AWriteOverTheFileSizeLimitIsReportedAndTakenBack) {
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  const std::string old = "OLD.ZIP " + std::string(1000, 'x') + "\r\n";
+  WriteFile(drive / "DL/DESCRIPT.ION", old);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit limit{old.size() + 5, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  pid_t pid = test::StartProgram({kShell, Tail("C:\\DL\\FILE.ZIP", "does not fit")}, env, scratch / "out",
+                                 scratch / "err");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(test::WaitForProgram(pid), 3);
+  EXPECT_EQ(ReadFile(scratch / "err"),
+            "4DOS: DESCRIBE: cannot write " + (drive / "DL/DESCRIPT.ION") + ": File too large\n");
+  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), old);
+}
+
+// A DESCRIPT.ION that this user may not write (root's, mode 0644, in a
+// directory the user may write) is refused like a read-only one, not
+// replaced by a file of this user. As root the stand-in runs as nobody.
+TEST_F(ShellProgramTest, AFileThisUserMayNotWriteIsRefused) {
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  const std::string path = drive / "DL/DESCRIPT.ION";
+  WriteFile(path, "FILE.ZIP old\r\n");
+  const bool root = ::geteuid() == 0;
+  // Not root: the owner's own write bit is off, the group's is on.
+  ASSERT_EQ(::chmod(path.c_str(), root ? 0644 : 0464), 0);
+  for (const std::string& dir : {drive.path().string(), std::string(drive / "DL"), scratch.path().string()})
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const int err = ::open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ASSERT_GE(err, 0);
+  std::vector<std::string> args{kShell, Tail("C:\\DL\\FILE.ZIP", "new")};
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::dup2(err, 2);
+    std::vector<char*> argv, envp;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (std::string& variable : env) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    ::execve(kShell.c_str(), argv.data(), envp.data());
+    ::_exit(101);
+  }
+  ::close(err);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + ": not writable by this user\n");
+  EXPECT_EQ(ReadFile(path), "FILE.ZIP old\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
+  EXPECT_EQ(entries, 2);
 }
 
 // A crash in the middle of an append leaves at most a partial last line;
