@@ -112,6 +112,10 @@ class DescribeRun {
     if (!old_file.ok()) return Reported("cannot read", ::zundral::Fail(old_file.error()));
     const bool found = old_file->has_value();
     const std::string_view old_content = found ? *old_file.value() : std::string_view();
+    if (TextOfDescriptIon(old_content) == DescriptIonText::kUtf16) {
+      StoreFail("", StoreError{Errno{0}, locked.FilePath(), "a UTF-16 file, which this shell does not write"});
+      return ::zundral::Fail(reported);
+    }
     // The common cases need no new copy of the file: the description stands
     // there already, or a new line goes at the end.
     const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, target.name, target.request->description);

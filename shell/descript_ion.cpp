@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dos/cp437.h"
 #include "os/ascii_case.h"
 
 namespace zundral {
@@ -92,7 +93,10 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
   DescriptIonPlan plan;
   if (!CanWriteNameInDescriptIon(name)) return plan;
   if (!old_content.empty() && std::memchr(old_content.data(), kCtrlZ, old_content.size()) != nullptr) return plan;
-  const std::string clean = DescriptionForDescriptIon(description);
+  const DescriptIonText text_kind = TextOfDescriptIon(old_content);
+  if (text_kind == DescriptIonText::kUtf16) return plan;
+  const std::string clean = DescriptionForDescriptIon(description, text_kind);
+  if (text_kind == DescriptIonText::kUtf8) old_content.remove_prefix(kUtf8Mark.size());
   bool found = false;
   bool rewrite = false;
   ForEachLine(old_content, [&](std::string_view text, std::string_view) {
@@ -124,6 +128,10 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
 
 ParsedDescriptIon ParseDescriptIon(std::string_view content) {
   ParsedDescriptIon parsed;
+  if (TextOfDescriptIon(content) == DescriptIonText::kUtf8) {
+    parsed.byte_order_mark = content.substr(0, kUtf8Mark.size());
+    content.remove_prefix(kUtf8Mark.size());
+  }
   size_t text_end = content.find(kCtrlZ);
   if (text_end != std::string_view::npos) {
     parsed.after_end_mark = content.substr(text_end);
@@ -151,8 +159,22 @@ bool SameDescriptIonName(std::string_view a, std::string_view b) {
   return SameIgnoringAsciiCase(a, b);
 }
 
-std::string DescriptionForDescriptIon(std::string_view description) {
+DescriptIonText TextOfDescriptIon(std::string_view content) {
+  if (content.starts_with(kUtf8Mark)) return DescriptIonText::kUtf8;
+  if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return DescriptIonText::kUtf16;
+  return DescriptIonText::kCp437;
+}
+
+std::string DescriptionForDescriptIon(std::string_view description, DescriptIonText text) {
   std::string clean(description);
+  if (text == DescriptIonText::kUtf8) {
+    // Control bytes would come out as the code page's glyphs for them.
+    for (char& c : clean)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    std::string utf8;
+    AppendCp437AsUtf8(clean, utf8);
+    return utf8;
+  }
   for (char& c : clean)
     if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlD || c == kCtrlZ) c = ' ';
   return clean;
@@ -161,12 +183,15 @@ std::string DescriptionForDescriptIon(std::string_view description) {
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
                                                    std::string_view description) {
   if (!CanWriteNameInDescriptIon(name)) return std::nullopt;
-  const std::string clean = DescriptionForDescriptIon(description);
+  const DescriptIonText text_kind = TextOfDescriptIon(old_content);
+  if (text_kind == DescriptIonText::kUtf16) return std::nullopt;
+  const std::string clean = DescriptionForDescriptIon(description, text_kind);
   const ParsedDescriptIon parsed = ParseDescriptIon(old_content);
 
   DescriptIonUpdate update;
   std::string& out = update.content;
   out.reserve(old_content.size() + name.size() + clean.size() + 8);
+  out += parsed.byte_order_mark;
   bool found = false;
   for (const DescriptIonLine& line : parsed.lines) {
     if (line.name.empty() || !SameDescriptIonName(line.name, name)) {
@@ -192,7 +217,7 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
     out += "\r\n";
   }
   out += parsed.after_end_mark;
-  update.delete_file = OnlyBlankBytes(out);
+  update.delete_file = OnlyBlankBytes(std::string_view(out).substr(parsed.byte_order_mark.size()));
   return update;
 }
 

@@ -282,6 +282,55 @@ TEST_F(ShellProgramTest, AFileThisUserMayNotWriteIsRefused) {
   EXPECT_EQ(entries, 2);
 }
 
+// The text of DESCRIPT.ION: code page 437, unless it begins with a UTF-8
+// byte-order mark; a UTF-16 file is refused and left alone.
+struct TextCase {
+  const char* label;
+  std::string name;  // of the file in C:\DL; empty: none
+  std::string old_content;
+  std::string description;  // for FILE.ZIP
+  std::string expected;     // the file's content afterwards, under `name` or descript.ion
+  std::string refusal;      // empty: exit code 0
+};
+
+class ShellText : public ShellProgramTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ShellText, KeepsTheFilesTextAndMark) {
+  const TextCase& c = GetParam();
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  const std::string path = drive / ("DL/" + (c.name.empty() ? std::string("descript.ion") : c.name));
+  if (!c.name.empty()) WriteFile(path, c.old_content);
+  // Twice: a second run finds the description standing and changes nothing.
+  for (int run = 1; run <= 2; ++run) {
+    ShellResult result = Run({Tail("C:\\DL\\FILE.ZIP", c.description)});
+    EXPECT_EQ(result.exit_code, c.refusal.empty() ? 0 : 3) << result.errors;
+    EXPECT_EQ(result.errors, c.refusal.empty() ? "" : "4DOS: DESCRIBE: refused " + path + ": " + c.refusal + "\n");
+    EXPECT_EQ(ReadFile(path), c.expected) << "run " << run;
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
+  EXPECT_EQ(entries, 2);
+}
+
+using namespace std::string_literals;
+const std::string kMark = "\xEF\xBB\xBF";
+const std::string kUtf16Refusal = "a UTF-16 file, which this shell does not write";
+INSTANTIATE_TEST_SUITE_P(
+    ShellProgram, ShellText,
+    ::testing::Values(
+        TextCase{"new_file_is_lower_case_code_page", "", "", "Caf\x82", "FILE.ZIP Caf\x82\r\n", ""},
+        TextCase{"mark_kept_and_its_line_updated_not_doubled", "DESCRIPT.ION", kMark + "FILE.ZIP old\r\n", "new",
+                 kMark + "FILE.ZIP new\r\n", ""},
+        TextCase{"utf8_appended_to_a_marked_file", "descript.ion", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
+                 "Caf\x82 \xb0\x07", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\xC3\xA9 \xE2\x96\x91 \r\n", ""},
+        TextCase{"utf16_little_endian_refused", "DESCRIPT.ION", "\xFF\xFE" "F\0I\0L\0E\0"s, "new",
+                 "\xFF\xFE" "F\0I\0L\0E\0"s, kUtf16Refusal},
+        TextCase{"utf16_big_endian_refused", "descript.ion", "\xFE\xFF\0F\0I\0L\0E"s, "new",
+                 "\xFE\xFF\0F\0I\0L\0E"s, kUtf16Refusal},
+        TextCase{"unmarked_utf8_looking_file_stays_code_page", "DESCRIPT.ION", "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
+                 "Caf\x82", "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\x82\r\n", ""}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
+
 // A crash in the middle of an append leaves at most a partial last line;
 // the next update keeps it and goes on after it.
 TEST_F(ShellProgramTest, APartialLastLineIsKeptAndExtended) {
