@@ -123,6 +123,9 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
   plan.appended += ' ';
   plan.appended += clean;
   plan.appended += "\r\n";
+  if (old_content.empty() && text_kind == DescriptIonText::kCp437 &&
+      TextOfDescriptIon(plan.appended) != DescriptIonText::kCp437)
+    return DescriptIonPlan{};  // UpdateDescriptIon puts an empty line first
   return plan;
 }
 
@@ -217,6 +220,9 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
     out += "\r\n";
   }
   out += parsed.after_end_mark;
+  // A first line whose name begins with the bytes of a byte-order mark would
+  // make the file read as marked: an empty line goes before it.
+  if (parsed.byte_order_mark.empty() && TextOfDescriptIon(out) != DescriptIonText::kCp437) out.insert(0, "\r\n");
   update.delete_file = OnlyBlankBytes(std::string_view(out).substr(parsed.byte_order_mark.size()));
   return update;
 }

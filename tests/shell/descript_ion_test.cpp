@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"utf8_file_gets_the_text_in_utf8_without_control_glyphs", "\xEF\xBB\xBF", "CAFE.ZIP",
                    "Caf\x82 \xb0\x01\x1b\x7f!", "\xEF\xBB\xBF" "CAFE.ZIP Caf\xC3\xA9 \xE2\x96\x91   !\r\n"},
         UpdateCase{"utf8_file_emptied_is_deleted", "\xEF\xBB\xBF" "A x\r\n", "A", "", "\xEF\xBB\xBF", true},
+        UpdateCase{"a_first_name_that_begins_like_a_mark_gets_an_empty_line_before_it", "", "\xEF\xBB\xBF" "A", "x",
+                   "\r\n\xEF\xBB\xBF" "A x\r\n"},
+        UpdateCase{"a_removal_never_makes_a_name_the_files_mark", "A x\r\n\xFF\xFE" "B y\r\n", "A", "",
+                   "\r\n\xFF\xFE" "B y\r\n"},
         UpdateCase{"unmarked_utf8_looking_bytes_stay_code_page_bytes", "B.ZIP caf\xC3\xA9\r\n", "A", "\xC3\xA9",
                    "B.ZIP caf\xC3\xA9\r\nA \xC3\xA9\r\n"}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.label); });
