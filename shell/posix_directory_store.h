@@ -36,7 +36,9 @@ struct PosixStoreOptions {
 //    each change the file is checked against what Read saw (inode, size,
 //    change time), so a change never rests on stale content; appends go
 //    through O_APPEND, so they land at the real end, never over another
-//    program's bytes and never after a gap.
+//    program's bytes and never after a gap. A failed append is cut back
+//    only when the file ends with exactly the part of it that was written,
+//    so another program's bytes appended meanwhile are never cut.
 //  - Replace writes a temporary file created fresh and exclusively (an
 //    unnamed O_TMPFILE where the file system has it), flushes it to disk and
 //    renames it over DESCRIPT.ION. Before that rename it carries a name
