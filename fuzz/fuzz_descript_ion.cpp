@@ -9,11 +9,14 @@
 //  - every line of another file (and every line with no name) is kept
 //    byte for byte, in order; only a missing line end after the old last
 //    line may become CR LF, and only empty CR LF lines may come in between;
-//  - the bytes from the first Ctrl-Z on are kept;
+//  - the bytes from the first Ctrl-Z on are kept, and so is a UTF-8
+//    byte-order mark at the start, which is no part of the first line;
+//  - a file that begins with a UTF-16 mark is never written;
 //  - the quick plan (PlanDescriptIonUpdate) agrees with the whole update;
 //  - after a non-empty description the name has exactly one line (each of
 //    its lines, when the old file already held several), holding the
-//    cleaned description; after an empty one only the lines that carry
+//    cleaned description (in UTF-8 in a file with the UTF-8 mark); after an
+//    empty one only the lines that carry
 //    other programs' information (Ctrl-D) stay; that information is kept;
 //  - updating twice gives the same bytes as updating once;
 // and the parser gives back every byte of what it read.
@@ -24,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "shell/descript_ion.h"
 
@@ -42,7 +46,12 @@ struct Line {
   std::string_view other_info;   // from Ctrl-D on
 };
 
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+bool IsUtf16(std::string_view content) { return content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF"); }
+
 struct File {
+  std::string_view mark;
   std::vector<Line> lines;
   std::string_view after_end_mark;
 };
@@ -54,6 +63,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // or runs to a blank, a tab or Ctrl-D; one blank or tab follows it.
 File Read(std::string_view content) {
   File file;
+  if (content.starts_with(kMark)) {
+    file.mark = content.substr(0, kMark.size());
+    content.remove_prefix(kMark.size());
+  }
   if (size_t z = content.find(kCtrlZByte); z != std::string_view::npos) {
     file.after_end_mark = content.substr(z);
     content = content.substr(0, z);
@@ -117,11 +130,18 @@ bool NameFitsLine(std::string_view name) {
   return true;
 }
 
-std::string Cleaned(std::string_view description) {
+// In a UTF-8 file: every control byte a blank, the rest the code page's
+// characters in UTF-8.
+std::string Cleaned(std::string_view description, bool utf8) {
   std::string out(description);
-  for (char& c : out)
-    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlDByte || c == kCtrlZByte) c = ' ';
-  return out;
+  for (char& c : out) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    if (utf8 ? control : (c == '\r' || c == '\n' || c == '\0' || c == kCtrlDByte || c == kCtrlZByte)) c = ' ';
+  }
+  if (!utf8) return out;
+  std::string converted;
+  AppendCp437AsUtf8(out, converted);
+  return converted;
 }
 
 std::string Show(std::string_view old_content, std::string_view name, std::string_view description,
@@ -132,7 +152,7 @@ std::string Show(std::string_view old_content, std::string_view name, std::strin
 
 void CheckParserKeepsEveryByte(std::string_view content) {
   const ParsedDescriptIon parsed = ParseDescriptIon(content);
-  std::string joined;
+  std::string joined(parsed.byte_order_mark);
   for (const DescriptIonLine& line : parsed.lines) joined += line.whole;
   joined += parsed.after_end_mark;
   FUZZ_CHECK(joined == content, std::string(content));
@@ -154,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CheckParserKeepsEveryByte(old_content);
   const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, name, description);
-  FUZZ_CHECK(update.has_value() == NameFitsLine(name), Show(old_content, name, description, ""));
+  FUZZ_CHECK(update.has_value() == (NameFitsLine(name) && !IsUtf16(old_content)),
+             Show(old_content, name, description, ""));
   if (!update) return 0;
   const std::string& result = update->content;
   const std::string why = Show(old_content, name, description, result);
@@ -163,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const File before = Read(old_content);
   const File after = Read(result);
   FUZZ_CHECK(after.after_end_mark == before.after_end_mark, why);
+  FUZZ_CHECK(after.mark == before.mark, why);
 
   // Other lines: the old ones, in order, with only empty CR LF lines added.
   std::vector<const Line*> old_others, new_others;
@@ -187,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(matched == old_others.size(), why);
 
   // The name's lines.
-  const std::string clean = Cleaned(description);
+  const std::string clean = Cleaned(description, !before.mark.empty());
   size_t old_named = 0, old_with_info = 0;
   for (const Line& line : before.lines) {
     if (!Names(line, name)) continue;

@@ -84,34 +84,63 @@ class DescribeRun {
     return true;
   }
 
+  // Another program that writes DESCRIPT.ION without heeding the lock can
+  // change it between the read and the write; the store then writes nothing
+  // and the update is read and planned again, this many times at most.
+  static constexpr int kAttempts = 5;
+
   bool Record(const Target& target) {
     Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_.Lock(target.directory);
     if (!locked.ok()) return StoreFail("cannot lock the directory", locked.error());
-    Result<std::optional<std::string_view>, StoreError> old_file = locked.value()->Read();
-    if (!old_file.ok()) return StoreFail("cannot read", old_file.error());
+    for (int attempt = 1;; ++attempt) {
+      Status<StoreError> recorded = RecordOnce(target, *locked.value());
+      if (recorded.ok()) return true;
+      if (!recorded.error().changed) return false;  // reported already
+      if (attempt == kAttempts) {
+        report_error_(std::string(kPrefix) + "DESCRIBE: cannot write " + ShowHostPath(recorded.error().path) +
+                      ": another program kept changing it (" + std::to_string(kAttempts) + " tries)");
+        return false;
+      }
+    }
+  }
+
+  // One read, plan and write. Fails with `changed` set when the file
+  // changed under it, and with an error already reported otherwise.
+  Status<StoreError> RecordOnce(const Target& target, LockedDirectory& locked) {
+    const StoreError reported{};
+    Result<std::optional<std::string_view>, StoreError> old_file = locked.Read();
+    if (!old_file.ok()) return Reported("cannot read", ::zundral::Fail(old_file.error()));
     const bool found = old_file->has_value();
     const std::string_view old_content = found ? *old_file.value() : std::string_view();
+    if (TextOfDescriptIon(old_content) == DescriptIonText::kUtf16) {
+      StoreFail("", StoreError{Errno{0}, locked.FilePath(), "a UTF-16 file, which this shell does not write"});
+      return ::zundral::Fail(reported);
+    }
     // The common cases need no new copy of the file: the description stands
     // there already, or a new line goes at the end.
     const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, target.name, target.request->description);
-    if (plan.kind == DescriptIonPlan::Kind::kNothing) return true;
-    if (plan.kind == DescriptIonPlan::Kind::kAppend && found && locked.value()->CanAppend()) {
-      Status<StoreError> appended = locked.value()->Append(plan.appended);
-      if (!appended.ok()) return StoreFail("cannot write", appended.error());
-      return true;
-    }
+    if (plan.kind == DescriptIonPlan::Kind::kNothing) return {};
+    if (plan.kind == DescriptIonPlan::Kind::kAppend && found && locked.CanAppend())
+      return Reported("cannot write", locked.Append(plan.appended));
     std::optional<DescriptIonUpdate> update =
         UpdateDescriptIon(old_content, target.name, target.request->description);
-    if (!update) return Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
-    if (update->delete_file) {
-      if (!found) return true;
-      Status<StoreError> removed = locked.value()->Remove();
-      if (!removed.ok()) return StoreFail("cannot delete", removed.error());
-    } else if (!found || update->content != old_content) {
-      Status<StoreError> replaced = locked.value()->Replace(update->content);
-      if (!replaced.ok()) return StoreFail("cannot write", replaced.error());
+    if (!update) {
+      Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
+      return ::zundral::Fail(reported);
     }
-    return true;
+    if (update->delete_file) {
+      if (!found) return {};
+      return Reported("cannot delete", locked.Remove());
+    }
+    if (!found || update->content != old_content) return Reported("cannot write", locked.Replace(update->content));
+    return {};
+  }
+
+  // Reports a failure of the store, unless the file only changed under it.
+  Status<StoreError> Reported(const std::string& action, const Status<StoreError>& result) {
+    if (result.ok()) return {};
+    if (!result.error().changed) StoreFail(action, result.error());
+    return ::zundral::Fail(result.error());
   }
 
   bool Fail(const std::string& problem, std::string_view dos_name) {

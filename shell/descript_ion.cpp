@@ -2,30 +2,67 @@
 
 #include <cstring>
 
+#include "dos/cp437.h"
+#include "os/ascii_case.h"
+
 namespace zundral {
 namespace {
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-// Splits one line's text (without its line end) into its fields.
-void SplitFields(std::string_view text, DescriptIonLine& line) {
+// The one reading of the line grammar. Calls visit(text, line_end) for
+// every line of `content` (the text before any end mark): `text` without its
+// line end, `line_end` "\r\n", "\n", "\r" or empty for a last line without
+// one. Lines are cut at LF, then at any CR left inside a piece: two memchr
+// scans of each line, no copy and no allocation. Stops when visit returns
+// false.
+template <typename Visit>
+void ForEachLine(std::string_view content, Visit visit) {
+  const char* const end = content.data() + content.size();
+  const char* line = content.data();
+  while (line < end) {
+    const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+    const char* piece_end = lf == nullptr ? end : lf;
+    const char* text_end = piece_end;
+    const char* next = lf == nullptr ? end : lf + 1;
+    if (const void* cr = std::memchr(line, '\r', static_cast<size_t>(piece_end - line))) {
+      text_end = static_cast<const char*>(cr);
+      // A CR not followed by LF ends a line of its own.
+      if (text_end + 1 != piece_end) next = text_end + 1;
+    }
+    const std::string_view text(line, static_cast<size_t>(text_end - line));
+    const std::string_view line_end(text_end, static_cast<size_t>(next - text_end));
+    if (!visit(text, line_end)) return;
+    line = next;
+  }
+}
+
+// Reads the name field at the start of a line's text into `line` (name_field
+// and name; the name stays empty when the line names no file) and returns
+// where the field ends; npos for an unclosed quote.
+size_t ReadNameField(std::string_view text, DescriptIonLine& line) {
   size_t name_end = 0;  // one past the name field
   if (!text.empty() && text[0] == '"') {
-    size_t close = text.find('"', 1);
-    if (close == std::string_view::npos) {
-      // An unclosed quote: the line names no file and is only kept.
-      line.description = text;
-      return;
-    }
-    name_end = close + 1;
-    line.name = text.substr(1, close - 1);
+    const void* close = std::memchr(text.data() + 1, '"', text.size() - 1);
+    if (close == nullptr) return std::string_view::npos;
+    name_end = static_cast<size_t>(static_cast<const char*>(close) - text.data()) + 1;
+    line.name = text.substr(1, name_end - 2);
   } else {
     while (name_end < text.size() && !IsSeparator(text[name_end]) && text[name_end] != kCtrlD) ++name_end;
     line.name = text.substr(0, name_end);
   }
   line.name_field = text.substr(0, name_end);
+  return name_end;
+}
+
+// Reads what follows the name field (ending at `name_end`): the separator,
+// the description and the Ctrl-D information.
+void ReadAfterName(std::string_view text, size_t name_end, DescriptIonLine& line) {
+  if (name_end == std::string_view::npos) {
+    // An unclosed quote: the line names no file and is only kept.
+    line.description = text;
+    return;
+  }
   size_t description_start = name_end;
   if (description_start < text.size() && IsSeparator(text[description_start])) {
     line.separator = text.substr(description_start, 1);
@@ -49,66 +86,32 @@ std::string NameField(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }
 
-// The name field at the start of a line's text (up to `end`), as
-// SplitFields reads it; the name is empty when the line names no file.
-// `field_end` is one past the field.
-std::string_view NameAtLineStart(const char* text, const char* end, const char*& field_end) {
-  if (text < end && *text == '"') {
-    const void* close = std::memchr(text + 1, '"', static_cast<size_t>(end - text - 1));
-    if (close == nullptr) {
-      field_end = text;
-      return {};
-    }
-    field_end = static_cast<const char*>(close) + 1;
-    return std::string_view(text + 1, static_cast<size_t>(field_end - text - 2));
-  }
-  const char* p = text;
-  while (p < end && !IsSeparator(*p) && *p != kCtrlD) ++p;
-  field_end = p;
-  return std::string_view(text, static_cast<size_t>(p - text));
-}
-
 }  // namespace
 
 DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
                                       std::string_view description) {
   DescriptIonPlan plan;
   if (!CanWriteNameInDescriptIon(name)) return plan;
-  const char* const begin = old_content.data();
-  const char* const end = begin + old_content.size();
-  // Lines are cut at LF, then at any CR left inside a piece: two memchr
-  // scans of each line, no copy and no allocation.
-  if (!old_content.empty() && std::memchr(begin, kCtrlZ, old_content.size()) != nullptr) return plan;
-  const std::string clean = DescriptionForDescriptIon(description);
+  if (!old_content.empty() && std::memchr(old_content.data(), kCtrlZ, old_content.size()) != nullptr) return plan;
+  const DescriptIonText text_kind = TextOfDescriptIon(old_content);
+  if (text_kind == DescriptIonText::kUtf16) return plan;
+  const std::string clean = DescriptionForDescriptIon(description, text_kind);
+  if (text_kind == DescriptIonText::kUtf8) old_content.remove_prefix(kUtf8Mark.size());
   bool found = false;
-  const char* line = begin;
-  while (line < end) {
-    const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-    const char* piece_end = lf == nullptr ? end : lf;
-    const char* text_end = piece_end;
-    if (const void* cr = std::memchr(line, '\r', static_cast<size_t>(piece_end - line))) {
-      text_end = static_cast<const char*>(cr);
-      if (text_end + 1 != piece_end) {
-        // A CR not followed by LF ends a line inside this piece.
-        piece_end = text_end;
-        lf = text_end;
-      }
-    }
-    const char* field_end = nullptr;
-    const std::string_view line_name = NameAtLineStart(line, text_end, field_end);
-    if (!line_name.empty() && SameDescriptIonName(line_name, name)) {
-      found = true;
-      // Written again, the line would be: its name field, its separator (or
-      // one blank), the description, its Ctrl-D information.
-      if (clean.empty() || field_end == text_end || !IsSeparator(*field_end)) return plan;
-      const char* description_start = field_end + 1;
-      const void* info = std::memchr(description_start, kCtrlD, static_cast<size_t>(text_end - description_start));
-      const char* description_end = info == nullptr ? text_end : static_cast<const char*>(info);
-      if (std::string_view(description_start, static_cast<size_t>(description_end - description_start)) != clean)
-        return plan;
-    }
-    line = lf == nullptr ? end : lf + 1;
-  }
+  bool rewrite = false;
+  ForEachLine(old_content, [&](std::string_view text, std::string_view) {
+    DescriptIonLine line;
+    const size_t name_end = ReadNameField(text, line);
+    if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name))
+      return true;
+    found = true;
+    // Written again, the line would be: its name field, its separator (or
+    // one blank), the description, its Ctrl-D information.
+    ReadAfterName(text, name_end, line);
+    rewrite = clean.empty() || line.separator.empty() || line.description != clean;
+    return !rewrite;
+  });
+  if (rewrite) return plan;
   if (found) {
     plan.kind = DescriptIonPlan::Kind::kNothing;
     return plan;
@@ -120,33 +123,31 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
   plan.appended += ' ';
   plan.appended += clean;
   plan.appended += "\r\n";
+  if (old_content.empty() && text_kind == DescriptIonText::kCp437 &&
+      TextOfDescriptIon(plan.appended) != DescriptIonText::kCp437)
+    return DescriptIonPlan{};  // UpdateDescriptIon puts an empty line first
   return plan;
 }
 
 ParsedDescriptIon ParseDescriptIon(std::string_view content) {
   ParsedDescriptIon parsed;
+  if (TextOfDescriptIon(content) == DescriptIonText::kUtf8) {
+    parsed.byte_order_mark = content.substr(0, kUtf8Mark.size());
+    content.remove_prefix(kUtf8Mark.size());
+  }
   size_t text_end = content.find(kCtrlZ);
   if (text_end != std::string_view::npos) {
     parsed.after_end_mark = content.substr(text_end);
     content = content.substr(0, text_end);
   }
-  size_t pos = 0;
-  while (pos < content.size()) {
-    // A plain scan: find_first_of with a set runs a memchr per byte.
-    size_t end = pos;
-    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
-    size_t next = end;  // the last line may have no line end
-    if (end < content.size()) {
-      const bool crlf = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
-      next = end + (crlf ? 2 : 1);
-    }
+  ForEachLine(content, [&](std::string_view text, std::string_view line_end) {
     DescriptIonLine line;
-    line.whole = content.substr(pos, next - pos);
-    line.line_end = content.substr(end, next - end);
-    SplitFields(content.substr(pos, end - pos), line);
+    line.whole = std::string_view(text.data(), text.size() + line_end.size());
+    line.line_end = line_end;
+    ReadAfterName(text, ReadNameField(text, line), line);
     parsed.lines.push_back(line);
-    pos = next;
-  }
+    return true;
+  });
   return parsed;
 }
 
@@ -158,14 +159,25 @@ bool CanWriteNameInDescriptIon(std::string_view name) {
 }
 
 bool SameDescriptIonName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
+  return SameIgnoringAsciiCase(a, b);
 }
 
-std::string DescriptionForDescriptIon(std::string_view description) {
+DescriptIonText TextOfDescriptIon(std::string_view content) {
+  if (content.starts_with(kUtf8Mark)) return DescriptIonText::kUtf8;
+  if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return DescriptIonText::kUtf16;
+  return DescriptIonText::kCp437;
+}
+
+std::string DescriptionForDescriptIon(std::string_view description, DescriptIonText text) {
   std::string clean(description);
+  if (text == DescriptIonText::kUtf8) {
+    // Control bytes would come out as the code page's glyphs for them.
+    for (char& c : clean)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    std::string utf8;
+    AppendCp437AsUtf8(clean, utf8);
+    return utf8;
+  }
   for (char& c : clean)
     if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlD || c == kCtrlZ) c = ' ';
   return clean;
@@ -174,12 +186,15 @@ std::string DescriptionForDescriptIon(std::string_view description) {
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
                                                    std::string_view description) {
   if (!CanWriteNameInDescriptIon(name)) return std::nullopt;
-  const std::string clean = DescriptionForDescriptIon(description);
+  const DescriptIonText text_kind = TextOfDescriptIon(old_content);
+  if (text_kind == DescriptIonText::kUtf16) return std::nullopt;
+  const std::string clean = DescriptionForDescriptIon(description, text_kind);
   const ParsedDescriptIon parsed = ParseDescriptIon(old_content);
 
   DescriptIonUpdate update;
   std::string& out = update.content;
   out.reserve(old_content.size() + name.size() + clean.size() + 8);
+  out += parsed.byte_order_mark;
   bool found = false;
   for (const DescriptIonLine& line : parsed.lines) {
     if (line.name.empty() || !SameDescriptIonName(line.name, name)) {
@@ -205,7 +220,10 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
     out += "\r\n";
   }
   out += parsed.after_end_mark;
-  update.delete_file = OnlyBlankBytes(out);
+  // A first line whose name begins with the bytes of a byte-order mark would
+  // make the file read as marked: an empty line goes before it.
+  if (parsed.byte_order_mark.empty() && TextOfDescriptIon(out) != DescriptIonText::kCp437) out.insert(0, "\r\n");
+  update.delete_file = OnlyBlankBytes(std::string_view(out).substr(parsed.byte_order_mark.size()));
   return update;
 }
 

@@ -21,6 +21,15 @@ namespace zundral {
 //    at the next double quote (a line whose quote is never closed has no
 //    name); one blank or tab after the name is the separator.
 
+// The text of the file is code page 437, unless the file begins with a
+// UTF-8 byte-order mark (as Windows and Linux file managers write it): then
+// the mark is kept, is no part of the first line, and descriptions are
+// written in UTF-8. A file that begins with a UTF-16 mark is not written.
+// Bytes that merely look like UTF-8 mark nothing.
+enum class DescriptIonText { kCp437, kUtf8, kUtf16 };
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+DescriptIonText TextOfDescriptIon(std::string_view content);
+
 inline constexpr char kCtrlD = '\x04';
 inline constexpr char kCtrlZ = '\x1a';
 
@@ -36,6 +45,7 @@ struct DescriptIonLine {
 };
 
 struct ParsedDescriptIon {
+  std::string_view byte_order_mark;  // the UTF-8 mark the file begins with, or empty
   std::vector<DescriptIonLine> lines;
   std::string_view after_end_mark;  // from the first Ctrl-Z on, or empty
 };
@@ -49,9 +59,12 @@ bool CanWriteNameInDescriptIon(std::string_view name);
 // ASCII letters compare without regard to case, as DOS names do.
 bool SameDescriptIonName(std::string_view a, std::string_view b);
 
-// The description as it is written: CR, LF, NUL, Ctrl-D and Ctrl-Z become
-// blanks, so the text cannot break its line; every other byte is kept.
-std::string DescriptionForDescriptIon(std::string_view description);
+// The description (code page 437 bytes) as it is written: CR, LF, NUL,
+// Ctrl-D and Ctrl-Z become blanks, so the text cannot break its line; every
+// other byte is kept. In a UTF-8 file every control byte becomes a blank and
+// the text is converted to UTF-8.
+std::string DescriptionForDescriptIon(std::string_view description,
+                                      DescriptIonText text = DescriptIonText::kCp437);
 
 struct DescriptIonUpdate {
   std::string content;      // the file's new bytes
@@ -66,9 +79,11 @@ struct DescriptIonUpdate {
 //    does not end in a line end, and before a Ctrl-Z end mark.
 //  - An empty description removes the name's lines; a line that carries
 //    Ctrl-D information stays with the name and that information.
-//  - Every other byte of the file stays as it was.
+//  - Every other byte of the file stays as it was, the byte-order mark too;
+//    a file left with nothing but the mark and blank bytes is deleted.
 // Applying the same update twice gives the same bytes as applying it once.
-// Returns nothing when the name cannot be written (CanWriteNameInDescriptIon).
+// Returns nothing when the name cannot be written (CanWriteNameInDescriptIon)
+// or the file is UTF-16.
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
                                                    std::string_view description);
 
@@ -79,7 +94,8 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
 //    would be written;
 //  - kAppend: the name has no line and the description is not empty, and
 //    the file has no Ctrl-Z end mark: `appended` is what goes at the end of
-//    the old bytes (a CR LF first when the text does not end in a line end);
+//    the old bytes (a CR LF first when the text after any byte-order mark
+//    does not end in a line end);
 //  - kRewrite: anything else; UpdateDescriptIon gives the new content.
 struct DescriptIonPlan {
   enum class Kind { kNothing, kAppend, kRewrite };

@@ -13,9 +13,12 @@ namespace zundral {
 // Why a store operation failed: the system's error, or the store's refusal
 // of what stands under the name, and the host path it concerns.
 struct StoreError {
-  Errno error;          // 0 when the store refused the file (see refusal)
+  Errno error;          // 0 when the store refused the file (see refusal) or it changed
   std::string path;
   std::string refusal;  // e.g. "a symbolic link, not a regular file"; empty for a system error
+  // Another program changed the file after Read (a writer that ignores the
+  // lock): nothing was written; read and plan again.
+  bool changed = false;
 };
 
 // A directory's DESCRIPT.ION, held under the directory's lock. Only one
@@ -26,20 +29,31 @@ class LockedDirectory {
   virtual ~LockedDirectory() = default;
   // The file's content, or nothing when the directory has none; the view
   // stays valid until the next call on this object or its end. The file is
-  // looked for under the name DESCRIPT.ION, then in any letter case. Only a
-  // regular file is a DESCRIPT.ION: a symbolic link, FIFO, device, socket or
+  // looked for under the names DESCRIPT.ION, descript.ion and Descript.ion,
+  // and only when none of them stands, in any letter case. Only a regular
+  // file is a DESCRIPT.ION: a symbolic link, FIFO, device, socket or
   // directory under that name is refused without being read or followed, and
-  // so is a file with no write permission bit at all ("read-only").
+  // so is a file with no write permission bit at all ("read-only") and one
+  // that this process's user may not write.
   virtual Result<std::optional<std::string_view>, StoreError> Read() = 0;
+  // The host path of the file that Read found, or of the one that Replace
+  // would create.
+  virtual std::string FilePath() const = 0;
   // Whether Append can add to the file that Read found.
   virtual bool CanAppend() const = 0;
+  // Append, Replace and Remove first make sure that the file is still the
+  // one Read found, unchanged; when another program changed, replaced or
+  // created it meanwhile they change nothing and fail with `changed`.
+  //
   // Adds bytes at the end of the file that Read found, in one write and
-  // without a flush to disk: the old bytes are never at risk. When the write
-  // fails or is short, the file is cut back to its old size.
+  // without a flush to disk: the old bytes are never at risk, and the bytes
+  // land at the file's real end even when another program wrote meanwhile.
+  // When the write fails, the part of it that was written is taken back.
   virtual Status<StoreError> Append(std::string_view bytes) = 0;
   // Replaces the file's content as one step: a process killed at any moment
   // leaves the old or the new content. An existing file keeps its name and
-  // permissions; a new one is named DESCRIPT.ION.
+  // permissions; a new one is named descript.ion (lower case, the name that
+  // Linux programs look for; DOS programs find it under any case).
   virtual Status<StoreError> Replace(std::string_view content) = 0;
   // Deletes the file; no file is no error.
   virtual Status<StoreError> Remove() = 0;

@@ -1,5 +1,7 @@
 // The 4DOS shell stand-in: carries out the command tail that the description
 // command hands it, recording descriptions in DESCRIPT.ION files.
+#include <csignal>
+
 #include "command_tail/command_tail.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
@@ -9,6 +11,9 @@
 #include "shell/posix_directory_store.h"
 
 int main(int argc, char** argv) {
+  // A write past the file size limit then fails with EFBIG, which is
+  // reported, instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   zundral::PosixHostFileSystem file_system;
   zundral::PosixEnvironment environment;
   // An unmapped drive is named in the one error line for that name, so the

@@ -3,45 +3,54 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <string>
+
+#include "os/ascii_case.h"
+#include "os/posix_write.h"
 
 namespace zundral {
 namespace {
 
-constexpr const char* kDescriptIonName = "DESCRIPT.ION";
+// The names tried before the directory is read, in this order: the DOS
+// spelling, then the two that Linux and Windows programs write.
+constexpr const char* kProbedNames[] = {"DESCRIPT.ION", "descript.ion", "Descript.ion"};
+constexpr const char* kNewName = "descript.ion";
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
-constexpr unsigned kTemporaryAttempts = 16;
+// A new file's first, inode-less name in the fallback; not of the form
+// IsOwnTemporaryName reads.
+constexpr std::string_view kCreationPrefix = ".DESCRIPT.ION.new-";
+constexpr size_t kTokenDigits = 16;
+// Names are random, so a taken one is chance or another program's doing;
+// this many tries make a failure by chance impossible.
+constexpr unsigned kTemporaryAttempts = 64;
 
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
-    char y = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 'a' + 'A') : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
+std::string HexToken(uint64_t token) {
+  std::string digits(kTokenDigits, '0');
+  for (size_t i = kTokenDigits; i-- > 0; token >>= 4) digits[i] = "0123456789abcdef"[token & 15];
+  return digits;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
+uint64_t RandomToken() {
+  uint64_t token = 0;
+  if (::getrandom(&token, sizeof token, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof token)) return token;
+  // No entropy yet (early boot): the process and the time are unique enough
+  // here, since every name is still created exclusively.
+  static uint64_t counter = 0;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now) ^ (++counter * 0x9E3779B97F4A7C15ull);
 }
 
-// Reads a regular file of about `size` bytes to its end.
+// Reads a regular file of about `size` bytes to its end: one read when the
+// size holds, since a read asks for one byte more than it.
 int ReadAll(int fd, off_t size, std::string& content) {
   content.resize(static_cast<size_t>(size) + 1);
   size_t total = 0;
@@ -52,8 +61,9 @@ int ReadAll(int fd, off_t size, std::string& content) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (n == 0) break;
     total += static_cast<size_t>(n);
+    // A regular file reads short only at its end.
+    if (n == 0 || total < content.size()) break;
   }
   content.resize(total);
   return 0;
@@ -72,65 +82,58 @@ const char* NotRegularFile(mode_t mode) {
 }
 
 constexpr const char* kReadOnly = "read-only (no write permission bit)";
+constexpr const char* kNotWritable = "not writable by this user";
+
+bool SameFileUnchanged(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 class PosixLockedDirectory : public LockedDirectory {
  public:
-  PosixLockedDirectory(int directory_fd, std::string directory)
-      : fd_(directory_fd), directory_(std::move(directory)) {}
+  PosixLockedDirectory(int directory_fd, std::string directory, const PosixStoreOptions& options)
+      : fd_(directory_fd), directory_(std::move(directory)), options_(options) {}
   ~PosixLockedDirectory() override {
     CloseFile();
     ::close(fd_);  // ends the lock
   }
 
-  // The file is mapped rather than copied: a fresh buffer of its size costs
-  // a page fault per page and a copy, and the common update reads it only.
   Result<std::optional<std::string_view>, StoreError> Read() override {
     Status<StoreError> status = OpenFile();
     if (!status.ok()) return Fail(status.error());
+    read_ = true;
     if (file_fd_ < 0) return std::optional<std::string_view>();
-    const size_t size = static_cast<size_t>(file_stat_.st_size);
-    if (size > 0) {
-      void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file_fd_, 0);
-      if (mapped != MAP_FAILED) {
-        mapping_ = mapped;
-        mapping_size_ = size;
-        file_size_ = static_cast<off_t>(size);
-        return std::optional<std::string_view>(std::string_view(static_cast<const char*>(mapped), size));
-      }
-    }
-    if (int error = ReadAll(file_fd_, file_stat_.st_size, copy_); error != 0) return Fail(ErrorAt(error, name_));
-    file_size_ = static_cast<off_t>(copy_.size());
-    return std::optional<std::string_view>(copy_);
+    if (int error = ReadAll(file_fd_, file_stat_.st_size, content_); error != 0) return Fail(ErrorAt(error, name_));
+    return std::optional<std::string_view>(content_);
   }
+
+  std::string FilePath() const override { return PathOf(name_.empty() ? kNewName : name_); }
 
   bool CanAppend() const override { return file_fd_ >= 0 && writable_; }
 
   Status<StoreError> Append(std::string_view bytes) override {
     if (!CanAppend()) return Fail(ErrorAt(EBADF, name_));
-    ssize_t written;
-    do {
-      written = ::pwrite(file_fd_, bytes.data(), bytes.size(), file_size_);
-    } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(bytes.size())) {
-      const int error = written < 0 ? errno : ENOSPC;
-      // Whatever part was written goes again: the file holds its old bytes.
-      while (::ftruncate(file_fd_, file_size_) != 0 && errno == EINTR) {
-      }
-      return Fail(ErrorAt(error, name_));
+    if (Status<StoreError> same = Recheck(); !same.ok()) return same;
+    // The descriptor is in O_APPEND mode: the write goes to the real end.
+    if (Status<Errno> written = WriteAll(file_fd_, bytes); !written.ok()) {
+      TakeBackPartialAppend(bytes);
+      return Fail(ErrorAt(written.error().value, name_));
     }
-    file_size_ += written;
+    if (::fstat(file_fd_, &file_stat_) != 0) return Fail(ErrorAt(errno, name_));
     return {};
   }
 
   Status<StoreError> Replace(std::string_view content) override {
-    Status<StoreError> status = OpenFile();
-    if (!status.ok()) return status;
-    const std::string target = name_.empty() ? kDescriptIonName : name_;
+    if (!read_) {
+      if (Status<StoreError> status = OpenFile(); !status.ok()) return status;
+    }
+    const std::string target = name_.empty() ? kNewName : name_;
     const bool exists = file_fd_ >= 0;
     RemoveOwnTemporaryFiles();
 
     int error = 0;
-    int temporary = CreateTemporary(exists ? 0600 : 0666, error);
+    std::string temporary_name;
+    int temporary = CreateTemporary(exists ? 0600 : 0666, temporary_name, error);
     if (temporary < 0) return Fail(ErrorAt(error, target));
     if (exists) {
       // Owner and group as far as this process may set them; the mode after
@@ -141,48 +144,112 @@ class PosixLockedDirectory : public LockedDirectory {
       }
       if (::fchmod(temporary, file_stat_.st_mode & 07777) != 0) error = errno;
     }
-    if (error == 0) error = WriteAll(temporary, content);
+    if (error == 0) {
+      if (Status<Errno> written = WriteAll(temporary, content); !written.ok()) error = written.error().value;
+    }
     if (error == 0 && ::fsync(temporary) != 0) error = errno;
-    std::string temporary_name;
-    if (error == 0) error = NameTemporary(temporary, temporary_name);
+    if (error == 0 && temporary_name.empty()) error = NameTemporary(temporary, temporary_name);
     ::close(temporary);
-    if (error == 0 && ::renameat(fd_, temporary_name.c_str(), fd_, target.c_str()) != 0) error = errno;
     if (error != 0) {
       if (!temporary_name.empty()) ::unlinkat(fd_, temporary_name.c_str(), 0);
       return Fail(ErrorAt(error, target));
     }
+    if (Status<StoreError> same = Recheck(); !same.ok()) {
+      ::unlinkat(fd_, temporary_name.c_str(), 0);
+      return same;
+    }
+    if (::renameat(fd_, temporary_name.c_str(), fd_, target.c_str()) != 0) {
+      error = errno;
+      ::unlinkat(fd_, temporary_name.c_str(), 0);
+      return Fail(ErrorAt(error, target));
+    }
     CloseFile();
     name_ = target;
+    read_ = false;
     return {};
   }
 
   Status<StoreError> Remove() override {
-    Status<StoreError> status = OpenFile();
-    if (!status.ok() || name_.empty()) return status;
+    if (!read_) {
+      if (Status<StoreError> status = OpenFile(); !status.ok()) return status;
+    }
+    if (name_.empty()) return {};
+    if (Status<StoreError> same = Recheck(); !same.ok()) return same;
     if (::unlinkat(fd_, name_.c_str(), 0) != 0 && errno != ENOENT) return Fail(ErrorAt(errno, name_));
     CloseFile();
     name_.clear();
     searched_ = false;
+    read_ = false;
     return {};
   }
 
  private:
+  void Step(StoreStep step) const {
+    if (options_.on_step) options_.on_step(step);
+  }
+
+  uint64_t NextToken() const { return options_.next_token ? options_.next_token() : RandomToken(); }
+
   void CloseFile() {
-    if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
-    mapping_ = nullptr;
-    copy_.clear();
+    content_.clear();
     if (file_fd_ >= 0) ::close(file_fd_);
     file_fd_ = -1;
     writable_ = false;
   }
 
+  // Whether what stands under the name is still what Read found: the same
+  // file with the same size and change time, or still no file at all. On a
+  // change the next Read looks for the file afresh.
+  Status<StoreError> Recheck() {
+    Step(StoreStep::kBeforeRecheck);
+    bool same = false;
+    if (file_fd_ < 0) {
+      searched_ = false;
+      struct stat st {};
+      Status<StoreError> found = FindName(st);
+      if (!found.ok()) return found;
+      same = name_.empty();
+    } else {
+      struct stat st {};
+      if (::fstatat(fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        same = SameFileUnchanged(st, file_stat_);
+      } else if (errno != ENOENT) {
+        return Fail(ErrorAt(errno, name_));
+      }
+    }
+    if (!same) {
+      searched_ = false;
+      read_ = false;
+      StoreError error = ErrorAt(0, name_.empty() ? kNewName : name_);
+      error.changed = true;
+      return Fail(error);
+    }
+    Step(StoreStep::kAfterRecheck);
+    return {};
+  }
+
+  // After a failed append: cuts the file back to its old size when it ends
+  // with exactly a first part of `bytes` after that size. Bytes that another
+  // program appended meanwhile are never cut; then the part stays.
+  void TakeBackPartialAppend(std::string_view bytes) {
+    struct stat st {};
+    if (::fstat(file_fd_, &st) != 0) return;
+    const off_t old_size = file_stat_.st_size;
+    if (st.st_size <= old_size || static_cast<size_t>(st.st_size - old_size) >= bytes.size()) return;
+    std::string tail(static_cast<size_t>(st.st_size - old_size), '\0');
+    if (::pread(file_fd_, tail.data(), tail.size(), old_size) != static_cast<ssize_t>(tail.size())) return;
+    if (!bytes.starts_with(tail)) return;
+    while (::ftruncate(file_fd_, old_size) != 0 && errno == EINTR) {
+    }
+  }
+
   // Finds the file and opens it (file_fd_ stays -1 when there is none),
-  // refusing what is not a regular file with a write permission bit. The
-  // type is looked at before the open, so that no FIFO or device is ever
-  // opened, and again on the open file, so that nothing swapped in between
-  // is used.
+  // refusing what is not a regular file this user may write. The type is
+  // looked at before the open, so that no FIFO or device is ever opened,
+  // and again on the open file, so that nothing swapped in between is used.
   Status<StoreError> OpenFile() {
     CloseFile();
+    read_ = false;
     struct stat st {};
     Status<StoreError> status = FindName(st);
     if (!status.ok() || name_.empty()) return status;
@@ -190,9 +257,12 @@ class PosixLockedDirectory : public LockedDirectory {
     if ((st.st_mode & 0222) == 0) return Fail(Refusal(kReadOnly));
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     writable_ = true;
-    int fd = ::openat(fd_, name_.c_str(), O_RDWR | kFlags);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
-      // Readable only: a change goes through Replace, which may still work.
+    int fd = ::openat(fd_, name_.c_str(), O_RDWR | O_APPEND | kFlags);
+    // A file that this user may not write is refused like a read-only one:
+    // replacing it would hand it to this user.
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) return Fail(Refusal(kNotWritable));
+    if (fd < 0 && (errno == EROFS || errno == ETXTBSY)) {
+      // Readable only: a change goes through Replace, which fails or works.
       writable_ = false;
       fd = ::openat(fd_, name_.c_str(), O_RDONLY | kFlags);
     }
@@ -218,18 +288,21 @@ class PosixLockedDirectory : public LockedDirectory {
 
   // Sets name_ to the directory's DESCRIPT.ION in whatever case it stands,
   // or leaves it empty, and `st` to what stands there (not followed): the
-  // exact name first, otherwise the first match in byte order.
+  // probed names in their order, otherwise the first match in byte order.
+  // Only when none of the probed names stands is the directory read.
   Status<StoreError> FindName(struct stat& st) {
     if (!searched_) {
-      if (::fstatat(fd_, kDescriptIonName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        name_ = kDescriptIonName;
-        searched_ = true;
-        return {};
+      for (const char* probe : kProbedNames) {
+        if (::fstatat(fd_, probe, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+          name_ = probe;
+          searched_ = true;
+          return {};
+        }
+        if (errno != ENOENT) return Fail(ErrorAt(errno, probe));
       }
-      if (errno != ENOENT) return Fail(ErrorAt(errno, kDescriptIonName));
       std::optional<std::string> best;
       Status<StoreError> listed = ForEachName([&](const char* name) {
-        if (SameNameIgnoringCase(name, kDescriptIonName) && (!best || *best > name)) best = name;
+        if (SameIgnoringAsciiCase(name, kNewName) && (!best || *best > name)) best = name;
       });
       if (!listed.ok()) return listed;
       name_ = best.value_or("");
@@ -245,6 +318,7 @@ class PosixLockedDirectory : public LockedDirectory {
 
   template <typename Visit>
   Status<StoreError> ForEachName(Visit visit) {
+    Step(StoreStep::kListDirectory);
     int list_fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (list_fd < 0) return Fail(ErrorAt(errno, ""));
     DIR* dir = ::fdopendir(list_fd);
@@ -262,8 +336,9 @@ class PosixLockedDirectory : public LockedDirectory {
   }
 
   // Removes temporary files that a killed update of this store left: only
-  // regular files of this process's user whose name carries their own inode
-  // number. Only the lock holder names temporary files, so none is in use.
+  // regular files of this process's user with one link whose name carries
+  // their own inode number. Only the lock holder names temporary files, so
+  // none is in use.
   void RemoveOwnTemporaryFiles() {
     Status<StoreError> listed = ForEachName([&](const char* name) {
       unsigned long long inode = 0;
@@ -276,45 +351,64 @@ class PosixLockedDirectory : public LockedDirectory {
     (void)listed;  // a directory that cannot be listed keeps its leftovers
   }
 
-  // A new file in the directory that no name reaches yet, or a new name made
-  // for it alone where the file system cannot create unnamed files.
-  int CreateTemporary(mode_t mode, int& error) {
+  // A new file in the directory that no name reaches yet, or, where the
+  // file system cannot create unnamed files, one already under its
+  // temporary name (`name`).
+  int CreateTemporary(mode_t mode, std::string& name, int& error) {
 #ifdef O_TMPFILE
-    int fd = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    if (options_.unnamed_temporary) {
+      int fd = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+      if (fd >= 0) return fd;
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        error = errno;
+        return -1;
+      }
+    }
+#endif
+    // Created under a random name of a form that no clean-up reads, then
+    // renamed to the temporary form with its inode number before anything
+    // is written: a kill in that moment leaves an empty file that is kept,
+    // a kill later a file the next update removes.
+    std::string creation;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
+      creation = CreationNameFor(NextToken());
+      fd = ::openat(fd_, creation.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
       error = errno;
       return -1;
     }
-#endif
-    // Fallback: an exclusively created name of the same form, for the
-    // process id as "inode"; it is renamed over the file in NameTemporary.
-    for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      const std::string name = TemporaryNameFor(static_cast<unsigned long long>(::getpid()), attempt);
-      int named = ::openat(fd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (named >= 0) {
-        fallback_name_ = name;
-        return named;
+    struct stat st {};
+    error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    for (unsigned attempt = 0; error == 0 && attempt < kTemporaryAttempts; ++attempt) {
+      const std::string candidate = TemporaryNameFor(st.st_ino, NextToken());
+      struct stat taken {};
+      if (::fstatat(fd_, candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      if (errno != ENOENT) {
+        error = errno;
+      } else if (::renameat(fd_, creation.c_str(), fd_, candidate.c_str()) != 0) {
+        error = errno;
+      } else {
+        name = candidate;
+        return fd;
       }
-      if (errno != EEXIST) break;
     }
-    error = errno;
+    if (error == 0) error = EEXIST;
+    ::close(fd);
+    ::unlinkat(fd_, creation.c_str(), 0);
     return -1;
   }
 
-  // Gives the temporary file its name for the rename: one that does not
-  // stand in the directory yet and carries the file's inode number.
+  // Gives the unnamed temporary file its name for the rename: one that does
+  // not stand in the directory yet and carries the file's inode number.
   int NameTemporary(int fd, std::string& name) {
-    if (!fallback_name_.empty()) {
-      name = std::move(fallback_name_);
-      fallback_name_.clear();
-      return 0;
-    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) return errno;
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
     for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), attempt);
+      name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), NextToken());
       if (::linkat(AT_FDCWD, by_descriptor.c_str(), fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
       if (errno == EEXIST) continue;
 #ifdef AT_EMPTY_PATH
@@ -339,26 +433,24 @@ class PosixLockedDirectory : public LockedDirectory {
 
   int fd_;
   std::string directory_;
+  const PosixStoreOptions options_;
   std::string name_;  // the file's name as found; empty when there is none
   bool searched_ = false;
-  int file_fd_ = -1;  // the open file, after Read
+  bool read_ = false;  // Read has found the file (or none) that a change rests on
+  int file_fd_ = -1;   // the open file, after Read
   bool writable_ = false;
-  struct stat file_stat_ {};
-  off_t file_size_ = 0;  // the file's size as read, and after appends
-  std::string fallback_name_;
-  void* mapping_ = nullptr;  // the file as read, mapped
-  size_t mapping_size_ = 0;
-  std::string copy_;  // the file as read, where it cannot be mapped
+  struct stat file_stat_ {};  // the open file as Read found it, and after appends
+  std::string content_;       // the file as read
 };
 
 }  // namespace
 
-std::string TemporaryNameFor(unsigned long long inode, unsigned attempt) {
-  std::string name(kTemporaryPrefix);
-  name += std::to_string(inode);
-  if (attempt != 0) name += "-" + std::to_string(attempt);
-  name += kTemporarySuffix;
-  return name;
+std::string TemporaryNameFor(unsigned long long inode, uint64_t token) {
+  return std::string(kTemporaryPrefix) + std::to_string(inode) + "-" + HexToken(token) + std::string(kTemporarySuffix);
+}
+
+std::string CreationNameFor(uint64_t token) {
+  return std::string(kCreationPrefix) + HexToken(token) + std::string(kTemporarySuffix);
 }
 
 bool IsOwnTemporaryName(std::string_view name, unsigned long long& inode) {
@@ -368,11 +460,10 @@ bool IsOwnTemporaryName(std::string_view name, unsigned long long& inode) {
   const char* end = middle.data() + middle.size();
   auto [after_inode, error] = std::from_chars(middle.data(), end, inode);
   if (error != std::errc() || after_inode == middle.data()) return false;
-  if (after_inode == end) return true;
-  if (*after_inode != '-') return false;
-  unsigned attempt = 0;
-  auto [after_attempt, attempt_error] = std::from_chars(after_inode + 1, end, attempt);
-  return attempt_error == std::errc() && after_attempt == end && after_attempt != after_inode + 1;
+  if (end - after_inode != static_cast<ptrdiff_t>(kTokenDigits + 1) || *after_inode != '-') return false;
+  for (const char* p = after_inode + 1; p < end; ++p)
+    if (!((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'))) return false;
+  return true;
 }
 
 Result<std::unique_ptr<LockedDirectory>, StoreError> PosixDirectoryStore::Lock(const std::string& directory) {
@@ -384,7 +475,7 @@ Result<std::unique_ptr<LockedDirectory>, StoreError> PosixDirectoryStore::Lock(c
     ::close(fd);
     return Fail(StoreError{Errno{error}, directory, {}});
   }
-  return std::unique_ptr<LockedDirectory>(std::make_unique<PosixLockedDirectory>(fd, directory));
+  return std::unique_ptr<LockedDirectory>(std::make_unique<PosixLockedDirectory>(fd, directory, options_));
 }
 
 }  // namespace zundral

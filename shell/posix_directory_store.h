@@ -1,31 +1,67 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "shell/directory_store.h"
 
 namespace zundral {
 
+// Points in an update at which a test may act (see PosixStoreOptions).
+enum class StoreStep {
+  kListDirectory,  // the directory's names are about to be read
+  kBeforeRecheck,  // a change is ready (bytes to append, a named temporary
+                   // file, a delete) and the file is about to be checked
+  kAfterRecheck,   // the file was found unchanged; the change comes next
+};
+
+struct PosixStoreOptions {
+  // An unnamed O_TMPFILE temporary file where the file system has it; false
+  // always takes the named temporary file, as on file systems without it.
+  bool unnamed_temporary = true;
+  // Called at each StoreStep; for tests.
+  std::function<void(StoreStep)> on_step;
+  // The tokens in temporary names; empty: random ones. For tests.
+  std::function<uint64_t()> next_token;
+};
+
 // DESCRIPT.ION on a POSIX file system. The lock is flock on the directory
 // itself, which stays valid across a rename and ends with the process.
 //  - The file is opened without following a link and without blocking, and
 //    its type is checked on the open file, so nothing that is not a regular
-//    file is ever read or written.
-//  - Append writes once at the old end of the file; a failed or short write
-//    is cut back with ftruncate.
+//    file is ever read or written. It is read into memory with read(), so
+//    another program that cuts the file short cannot make the reader fault.
+//  - Another program may write the file without heeding the lock. Before
+//    each change the file is checked against what Read saw (inode, size,
+//    change time), so a change never rests on stale content; appends go
+//    through O_APPEND, so they land at the real end, never over another
+//    program's bytes and never after a gap. A failed append is cut back
+//    only when the file ends with exactly the part of it that was written,
+//    so another program's bytes appended meanwhile are never cut.
 //  - Replace writes a temporary file created fresh and exclusively (an
 //    unnamed O_TMPFILE where the file system has it), flushes it to disk and
-//    renames it over DESCRIPT.ION. It is named only for that rename, with its
-//    own inode number in the name (see IsOwnTemporaryName); a name of that
-//    form whose file has that inode number was left by a killed update and is
-//    removed by the next Replace in the directory. Nothing else is removed.
+//    renames it over DESCRIPT.ION. Before that rename it carries a name
+//    holding its own inode number and a random token (see
+//    IsOwnTemporaryName); a regular file of this user with one link whose
+//    name has that form and that inode number was left by a killed update
+//    and is removed by the next Replace in the directory. Nothing else is
+//    removed. Without O_TMPFILE the file is created under a random name and
+//    at once renamed to that form, before anything is written to it.
 class PosixDirectoryStore : public DirectoryStore {
  public:
+  explicit PosixDirectoryStore(PosixStoreOptions options = {}) : options_(std::move(options)) {}
   Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) override;
+
+ private:
+  PosixStoreOptions options_;
 };
 
-// The temporary file's name for a file of inode `inode`, try `attempt`.
-std::string TemporaryNameFor(unsigned long long inode, unsigned attempt);
+// The temporary file's name for a file of inode `inode`, with `token`.
+std::string TemporaryNameFor(unsigned long long inode, uint64_t token);
+// The name under which a named temporary file is created, before it has
+// its TemporaryNameFor name; the clean-up never reads this form.
+std::string CreationNameFor(uint64_t token);
 // Parses a name written by TemporaryNameFor; false for any other name.
 bool IsOwnTemporaryName(std::string_view name, unsigned long long& inode);
 

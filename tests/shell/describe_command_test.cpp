@@ -44,6 +44,7 @@ class FakeDirectoryStore : public DirectoryStore {
       if (it == store_.files.end()) return std::optional<std::string_view>();
       return std::optional<std::string_view>(it->second);
     }
+    std::string FilePath() const override { return File(); }
     bool CanAppend() const override { return store_.files.count(directory_) != 0; }
     Status<StoreError> Append(std::string_view bytes) override {
       if (int error = Failure(store_.append_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});

@@ -76,12 +76,31 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"only_blank_lines_left_deletes_the_file", "\r\nA x\r\n\x1a", "A", "", "\r\n\x1a", true},
         UpdateCase{"no_file_and_empty_description", "", "A", "", "", true},
         UpdateCase{"removal_does_not_join_a_lone_cr_with_a_following_lf", "A x\rB y\r\n\nC z\r\n", "B", "",
-                   "A x\r\r\n\nC z\r\n"}),
+                   "A x\r\r\n\nC z\r\n"},
+        UpdateCase{"utf8_mark_is_kept_and_no_part_of_the_first_name", "\xEF\xBB\xBF" "A.ZIP old\r\n", "A.ZIP", "new",
+                   "\xEF\xBB\xBF" "A.ZIP new\r\n"},
+        UpdateCase{"utf8_file_gets_the_text_in_utf8_without_control_glyphs", "\xEF\xBB\xBF", "CAFE.ZIP",
+                   "Caf\x82 \xb0\x01\x1b\x7f!", "\xEF\xBB\xBF" "CAFE.ZIP Caf\xC3\xA9 \xE2\x96\x91   !\r\n"},
+        UpdateCase{"utf8_file_emptied_is_deleted", "\xEF\xBB\xBF" "A x\r\n", "A", "", "\xEF\xBB\xBF", true},
+        UpdateCase{"a_first_name_that_begins_like_a_mark_gets_an_empty_line_before_it", "", "\xEF\xBB\xBF" "A", "x",
+                   "\r\n\xEF\xBB\xBF" "A x\r\n"},
+        UpdateCase{"a_removal_never_makes_a_name_the_files_mark", "A x\r\n\xFF\xFE" "B y\r\n", "A", "",
+                   "\r\n\xFF\xFE" "B y\r\n"},
+        UpdateCase{"unmarked_utf8_looking_bytes_stay_code_page_bytes", "B.ZIP caf\xC3\xA9\r\n", "A", "\xC3\xA9",
+                   "B.ZIP caf\xC3\xA9\r\nA \xC3\xA9\r\n"}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.label); });
 
 TEST(DescriptIon, NamesThatCannotStandInALineAreRefused) {
   for (std::string name : {""s, "a\"b"s, "a\rb"s, "a\nb"s, "a\0b"s, "a\x04" "b"s, "a\x1a" "b"s}) {
     EXPECT_FALSE(UpdateDescriptIon("A x\r\n", name, "text").has_value()) << name;
+  }
+}
+
+TEST(DescriptIon, Utf16FilesAreNotWritten) {
+  for (std::string old_content : {"\xFF\xFE" "A\0 \0x\0"s, "\xFE\xFF\0A\0 \0x"s}) {
+    EXPECT_EQ(TextOfDescriptIon(old_content), DescriptIonText::kUtf16);
+    EXPECT_FALSE(UpdateDescriptIon(old_content, "A", "text").has_value());
+    EXPECT_EQ(PlanDescriptIonUpdate(old_content, "A", "text").kind, DescriptIonPlan::Kind::kRewrite);
   }
 }
 
@@ -205,7 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"name_hidden_behind_a_lone_cr", "B.ZIP two\rA.ZIP old\r\n", "A.ZIP", "one", Kind::kRewrite},
         PlanCase{"removed", "A.ZIP one\r\n", "A.ZIP", "", Kind::kRewrite},
         PlanCase{"empty_description_for_a_new_name", "B.ZIP two\r\n", "A.ZIP", "", Kind::kRewrite},
-        PlanCase{"unclosed_quote_names_nothing", "\"A.ZIP one\r\n", "A.ZIP", "one", Kind::kAppend}),
+        PlanCase{"unclosed_quote_names_nothing", "\"A.ZIP one\r\n", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"utf8_mark_alone", "\xEF\xBB\xBF", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"utf8_file_same_after_conversion", "\xEF\xBB\xBF" "A.ZIP Caf\xC3\xA9\r\n", "A.ZIP", "Caf\x82",
+                 Kind::kNothing},
+        PlanCase{"utf8_file_holding_the_code_page_bytes", "\xEF\xBB\xBF" "A.ZIP Caf\x82\r\n", "A.ZIP", "Caf\x82",
+                 Kind::kRewrite},
+        PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

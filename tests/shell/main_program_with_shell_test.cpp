@@ -52,9 +52,9 @@ TEST(MainProgramWithShell, EveryPresentFileIsDescribedInItsOwnDirectory) {
                                       where.main_dir.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(test::WaitForProgram(pid), 0) << ReadFile(scratch / "out") << ReadFile(scratch / "err");
-    EXPECT_EQ(ReadFile((root.path() / "c/FILES/UTILS/DESCRIPT.ION").string()), utils) << "run " << run;
-    EXPECT_EQ(ReadFile((root.path() / "c/FILES/CDROM/DESCRIPT.ION").string()), utils) << "run " << run;
-    EXPECT_EQ(ReadFile((root.path() / "c/GAMES/DESCRIPT.ION").string()), games) << "run " << run;
+    EXPECT_EQ(ReadFile((root.path() / "c/FILES/UTILS/descript.ion").string()), utils) << "run " << run;
+    EXPECT_EQ(ReadFile((root.path() / "c/FILES/CDROM/descript.ion").string()), utils) << "run " << run;
+    EXPECT_EQ(ReadFile((root.path() / "c/GAMES/descript.ion").string()), games) << "run " << run;
   }
 }
 

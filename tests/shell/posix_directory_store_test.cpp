@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_directory.h"
@@ -44,6 +46,15 @@ bool DirectoryIsLocked(const std::string& directory) {
   return locked;
 }
 
+PosixStoreOptions Options(bool unnamed_temporary, std::function<void(StoreStep)> on_step = {},
+                          std::function<uint64_t()> next_token = {}) {
+  PosixStoreOptions options;
+  options.unnamed_temporary = unnamed_temporary;
+  options.on_step = std::move(on_step);
+  options.next_token = std::move(next_token);
+  return options;
+}
+
 class PosixDirectoryStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<LockedDirectory> Lock() {
@@ -62,16 +73,18 @@ class PosixDirectoryStoreTest : public ::testing::Test {
   PosixDirectoryStore store;
 };
 
-TEST_F(PosixDirectoryStoreTest, NewFileIsCreatedUnderTheUpperCaseName) {
+TEST_F(PosixDirectoryStoreTest, NewFileIsCreatedUnderTheLowerCaseName) {
   auto locked = Lock();
   bool found = true;
   EXPECT_EQ(Read(*locked, found), "");
   EXPECT_FALSE(found);
+  EXPECT_EQ(locked->FilePath(), dir / "descript.ion");
   ASSERT_TRUE(locked->Replace("A x\r\n").ok());
-  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "A x\r\n");
+  EXPECT_EQ(ReadFile(dir / "descript.ion"), "A x\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "DESCRIPT.ION"));
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  EXPECT_EQ(ModeOf(dir / "DESCRIPT.ION"), 0666 & ~mask);
+  EXPECT_EQ(ModeOf(dir / "descript.ion"), 0666 & ~mask);
   EXPECT_EQ(Read(*locked, found), "A x\r\n");
   EXPECT_TRUE(found);
 }
@@ -90,18 +103,37 @@ TEST_F(PosixDirectoryStoreTest, ReplaceKeepsTheNameAsItStandsAndThePermissions) 
   EXPECT_EQ(entries, 1) << "no second DESCRIPT.ION and no temporary file";
 }
 
-TEST_F(PosixDirectoryStoreTest, ExactNameWinsThenTheFirstCaseVariantInByteOrder) {
-  WriteFile(dir / "descript.ion", "lower");
-  WriteFile(dir / "Descript.Ion", "mixed");
-  {
-    auto locked = Lock();
-    bool found = false;
-    EXPECT_EQ(Read(*locked, found), "mixed");
+// The three usual spellings are looked up by name, in this order; the
+// directory is read only when none of them stands, and then the first
+// other spelling in byte order is taken.
+TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory) {
+  struct Case {
+    std::vector<std::string> names;  // each file holds its own name
+    std::string found;               // empty: none
+    int directory_reads;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"DESCRIPT.ION"}, "DESCRIPT.ION", 0},
+           {{"descript.ion"}, "descript.ion", 0},
+           {{"Descript.ion"}, "Descript.ion", 0},
+           {{"descript.ion", "Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", 0},
+           {{"Descript.ion", "descript.ion"}, "descript.ion", 0},
+           {{"dEsCrIpT.iOn", "DeScRiPt.IoN"}, "DeScRiPt.IoN", 1},
+           {{"other.ion"}, "", 1},
+       }) {
+    TempDirectory dir;
+    for (const std::string& name : c.names) WriteFile(dir / name, name);
+    int directory_reads = 0;
+    PosixDirectoryStore store(Options(true, [&](StoreStep step) {
+      if (step == StoreStep::kListDirectory) ++directory_reads;
+    }));
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    ASSERT_TRUE(locked.ok());
+    Result<std::optional<std::string_view>, StoreError> content = locked.value()->Read();
+    ASSERT_TRUE(content.ok());
+    EXPECT_EQ(content->value_or(""), c.found) << c.names[0];
+    EXPECT_EQ(directory_reads, c.directory_reads) << c.names[0];
   }
-  WriteFile(dir / "DESCRIPT.ION", "exact");
-  auto locked = Lock();
-  bool found = false;
-  EXPECT_EQ(Read(*locked, found), "exact");
 }
 
 TEST_F(PosixDirectoryStoreTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
@@ -112,43 +144,101 @@ TEST_F(PosixDirectoryStoreTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
   EXPECT_TRUE(locked->Remove().ok());
 }
 
-// A temporary file that a killed update left carries its own inode number
-// in its name; the next replace removes it and nothing else: not a user's
-// file or directory under the old fixed name, not a file of the same form
-// whose inode number is another.
-TEST_F(PosixDirectoryStoreTest, OnlyTemporaryFilesOfKilledUpdatesAreRemoved) {
-  WriteFile(dir / "left", "half written");
-  const std::string left = TemporaryNameFor(InodeOf(dir / "left"), 0);
-  std::filesystem::rename(dir / "left", dir / left);
-  WriteFile(dir / ".DESCRIPT.ION.new", "a user's file");
-  WriteFile(dir / "other", "not ours");
-  const std::string lookalike = TemporaryNameFor(InodeOf(dir / "other") + 1, 7);
-  std::filesystem::rename(dir / "other", dir / lookalike);
-  std::filesystem::create_directories(dir / "sub");
-  const std::string directory_lookalike = TemporaryNameFor(InodeOf(dir / "sub"), 0);
-  std::filesystem::rename(dir / "sub", dir / directory_lookalike);
+// An update that ends (as if killed) once its temporary file has its name
+// leaves that file; the next replace removes it, with the unnamed temporary
+// file and with the named fallback alike. Nothing else goes: not a user's
+// file under the old fixed name or under the old inode-only form, not a
+// name of the new form whose inode is another, or with a second link, or
+// that is a directory or a symbolic link, and not an inode-less file of the
+// creation form.
+class TemporaryFiles : public ::testing::TestWithParam<bool> {};
 
-  auto locked = Lock();
-  bool found = true;
-  Read(*locked, found);
-  EXPECT_FALSE(found) << "a temporary file is never read as DESCRIPT.ION";
-  ASSERT_TRUE(locked->Replace("A x\r\n").ok());
-  EXPECT_FALSE(std::filesystem::exists(dir / left));
-  EXPECT_EQ(ReadFile(dir / ".DESCRIPT.ION.new"), "a user's file");
-  EXPECT_EQ(ReadFile(dir / lookalike), "not ours");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / directory_lookalike));
-  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "A x\r\n");
+TEST_P(TemporaryFiles, AKilledUpdatesLeftoverIsRemovedAndNothingElse) {
+  const bool unnamed = GetParam();
+  TempDirectory dir;
+  WriteFile(dir / "DESCRIPT.ION", "old\r\n");
+  std::vector<std::string> users = {".DESCRIPT.ION.new", "keep-link", CreationNameFor(5)};
+  WriteFile(dir / users[0], "a user's file");
+  WriteFile(dir / "linked", "two links");
+  ASSERT_EQ(::link((dir / "linked").c_str(), (dir / users[1]).c_str()), 0);
+  WriteFile(dir / users[2], "");
+  auto rename_to = [&](const std::string& from, const std::string& to) {
+    std::filesystem::rename(dir / from, dir / to);
+    users.push_back(to);
+  };
+  rename_to("linked", TemporaryNameFor(InodeOf(dir / "linked"), 1));
+  WriteFile(dir / "old-form", "x");
+  rename_to("old-form", ".DESCRIPT.ION." + std::to_string(InodeOf(dir / "old-form")) + ".zundral-new");
+  WriteFile(dir / "other", "x");
+  rename_to("other", TemporaryNameFor(InodeOf(dir / "other") + 1, 2));
+  std::filesystem::create_directory(dir / "sub");
+  rename_to("sub", TemporaryNameFor(InodeOf(dir / "sub"), 3));
+  std::filesystem::create_symlink("DESCRIPT.ION", dir / "link");
+  rename_to("link", TemporaryNameFor(InodeOf(dir / "link"), 4));
+  const auto user_count = static_cast<std::ptrdiff_t>(users.size());
+
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PosixDirectoryStore killed(Options(unnamed, [](StoreStep step) {
+      if (step == StoreStep::kBeforeRecheck) ::_exit(0);
+    }));
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = killed.Lock(dir.path().string());
+    if (!locked.ok() || !locked.value()->Read().ok()) ::_exit(10);
+    (void)locked.value()->Replace("new\r\n");
+    ::_exit(11);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+  };
+  ASSERT_EQ(entries(), user_count + 2) << "DESCRIPT.ION, the users' names and one leftover";
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\n");
+
+  PosixDirectoryStore store(Options(unnamed));
+  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+  ASSERT_TRUE(locked.ok());
+  ASSERT_TRUE(locked.value()->Read().ok());
+  ASSERT_TRUE(locked.value()->Replace("new\r\n").ok());
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
+  EXPECT_EQ(entries(), user_count + 1) << "the leftover is gone";
+  for (const std::string& name : users) EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / name))) << name;
+  EXPECT_EQ(ReadFile(dir / users[0]), "a user's file");
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixDirectoryStore, TemporaryFiles, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "unnamed" : "named_fallback");
+                         });
+
+// Names already taken, even every name the store would try first, never
+// block a replace: it goes on to further names.
+TEST_F(PosixDirectoryStoreTest, TakenTemporaryNamesAreSkipped) {
+  uint64_t next = 1;
+  PosixDirectoryStore counting(Options(false, {}, [&] { return next++; }));
+  for (uint64_t token = 1; token <= 16; ++token) std::filesystem::create_directory(dir / CreationNameFor(token));
+  WriteFile(dir / "DESCRIPT.ION", "old\r\n");
+  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = counting.Lock(dir.path().string());
+  ASSERT_TRUE(locked.ok());
+  ASSERT_TRUE(locked.value()->Read().ok());
+  ASSERT_TRUE(locked.value()->Replace("new\r\n").ok());
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
+  for (uint64_t token = 1; token <= 16; ++token) EXPECT_TRUE(std::filesystem::is_directory(dir / CreationNameFor(token)));
 }
 
 TEST_F(PosixDirectoryStoreTest, TemporaryNamesAreReadBackOnlyInTheirOwnForm) {
   unsigned long long inode = 0;
   EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(1234, 0), inode));
   EXPECT_EQ(inode, 1234u);
-  EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(99, 3), inode));
+  EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(99, 0xfedcba9876543210), inode));
   EXPECT_EQ(inode, 99u);
-  for (const std::string name : {".DESCRIPT.ION.new", ".DESCRIPT.ION..zundral-new", ".DESCRIPT.ION.12x.zundral-new",
-                                 ".DESCRIPT.ION.12-.zundral-new", "DESCRIPT.ION.12.zundral-new",
-                                 ".descript.ion.12.zundral-new", ".DESCRIPT.ION.12.zundral-new~"})
+  for (const std::string& name : std::vector<std::string>{".DESCRIPT.ION.new", ".DESCRIPT.ION..zundral-new", ".DESCRIPT.ION.12.zundral-new", CreationNameFor(12),
+        ".DESCRIPT.ION.12-00000000000000a.zundral-new", ".DESCRIPT.ION.12-00000000000000aX.zundral-new",
+        ".DESCRIPT.ION.12-00000000000000AB.zundral-new", ".DESCRIPT.ION.-0000000000000001.zundral-new",
+        "DESCRIPT.ION.12-0000000000000001.zundral-new", ".descript.ion.12-0000000000000001.zundral-new",
+        ".DESCRIPT.ION.12-0000000000000001.zundral-new~"})
     EXPECT_FALSE(IsOwnTemporaryName(name, inode)) << name;
 }
 
@@ -178,6 +268,7 @@ TEST_F(PosixDirectoryStoreTest, AppendAddsAtTheEndAndAFailedAppendLeavesTheOldBy
       if (!locked.ok() || !locked.value()->Read().ok() || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
       Status<StoreError> status = locked.value()->Append("E.ZIP this line does not fit\r\n");
       if (status.ok()) ::_exit(11);
+      if (status.error().error != Errno{EFBIG}) ::_exit(13);
       ::_exit(status.error().path == dir / "descript.ion" ? 0 : 12);
     }
     int status = 0;
@@ -194,7 +285,7 @@ TEST_F(PosixDirectoryStoreTest, NothingToAppendToWithoutAFile) {
   EXPECT_FALSE(found);
   EXPECT_FALSE(locked->CanAppend());
   EXPECT_FALSE(locked->Append("A x\r\n").ok());
-  EXPECT_FALSE(std::filesystem::exists(dir / "DESCRIPT.ION"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "descript.ion"));
 }
 
 TEST_F(PosixDirectoryStoreTest, LockIsHeldUntilTheObjectGoes) {

@@ -1,6 +1,10 @@
 // The built 4DOS.COM run as a child process on a temporary directory that
 // stands for drive C.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
@@ -73,15 +77,15 @@ TEST_F(ShellProgramTest, RecordsTheDescriptionBesideTheFileAndSaysNothing) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "File.Zip Some text \x82\xb0\r\n");
-  EXPECT_FALSE(std::filesystem::exists(drive / "UP/DESCRIPT.ION"));
+  EXPECT_EQ(ReadFile(drive / "DL/descript.ion"), "File.Zip Some text \x82\xb0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "UP/descript.ion"));
 
   // Under its other name, with the tail split over several arguments, and a
   // description replaced rather than doubled.
   result = Run({"/L:C:\\4DOS", "/S:N", "/C", "describe", "c:\\dl\\file.zip", "\"Second", "text\""},
                std::filesystem::path(kShell).replace_filename("4DOS.EXE").string());
   EXPECT_EQ(result.exit_code, 0) << result.errors;
-  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "File.Zip Second text\r\n");
+  EXPECT_EQ(ReadFile(drive / "DL/descript.ion"), "File.Zip Second text\r\n");
 }
 
 TEST_F(ShellProgramTest, TheSameProgramStandsUnderBothNames) {
@@ -215,6 +219,118 @@ TEST_F(ShellProgramTest, TheOldTemporaryNameNeitherBlocksNorIsDeleted) {
   EXPECT_EQ(ReadFile(drive / "UP/.DESCRIPT.ION.new"), "a user's own file");
 }
 
+// An append cut short by the file size limit is reported as such (not as
+// a full disk), and the file keeps its old bytes.
+TEST_F(ShellProgramTest, AWriteOverTheFileSizeLimitIsReportedAndTakenBack) {
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  const std::string old = "OLD.ZIP " + std::string(1000, 'x') + "\r\n";
+  WriteFile(drive / "DL/DESCRIPT.ION", old);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit limit{old.size() + 5, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  pid_t pid = test::StartProgram({kShell, Tail("C:\\DL\\FILE.ZIP", "does not fit")}, env, scratch / "out",
+                                 scratch / "err");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(test::WaitForProgram(pid), 3);
+  EXPECT_EQ(ReadFile(scratch / "err"),
+            "4DOS: DESCRIBE: cannot write " + (drive / "DL/DESCRIPT.ION") + ": File too large\n");
+  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), old);
+}
+
+// A DESCRIPT.ION that this user may not write (root's, mode 0644, in a
+// directory the user may write) is refused like a read-only one, not
+// replaced by a file of this user. As root the stand-in runs as nobody.
+TEST_F(ShellProgramTest, AFileThisUserMayNotWriteIsRefused) {
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  const std::string path = drive / "DL/DESCRIPT.ION";
+  WriteFile(path, "FILE.ZIP old\r\n");
+  const bool root = ::geteuid() == 0;
+  // Not root: the owner's own write bit is off, the group's is on.
+  ASSERT_EQ(::chmod(path.c_str(), root ? 0644 : 0464), 0);
+  for (const std::string& dir : {drive.path().string(), std::string(drive / "DL"), scratch.path().string()})
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const int err = ::open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ASSERT_GE(err, 0);
+  std::vector<std::string> args{kShell, Tail("C:\\DL\\FILE.ZIP", "new")};
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::dup2(err, 2);
+    std::vector<char*> argv, envp;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (std::string& variable : env) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    ::execve(kShell.c_str(), argv.data(), envp.data());
+    ::_exit(101);
+  }
+  ::close(err);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + ": not writable by this user\n");
+  EXPECT_EQ(ReadFile(path), "FILE.ZIP old\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
+  EXPECT_EQ(entries, 2);
+}
+
+// The text of DESCRIPT.ION: code page 437, unless it begins with a UTF-8
+// byte-order mark; a UTF-16 file is refused and left alone.
+struct TextCase {
+  const char* label;
+  std::string name;  // of the file in C:\DL; empty: none
+  std::string old_content;
+  std::string description;  // for FILE.ZIP
+  std::string expected;     // the file's content afterwards, under `name` or descript.ion
+  std::string refusal;      // empty: exit code 0
+};
+
+class ShellText : public ShellProgramTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ShellText, KeepsTheFilesTextAndMark) {
+  const TextCase& c = GetParam();
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  const std::string path = drive / ("DL/" + (c.name.empty() ? std::string("descript.ion") : c.name));
+  if (!c.name.empty()) WriteFile(path, c.old_content);
+  // Twice: a second run finds the description standing and changes nothing.
+  for (int run = 1; run <= 2; ++run) {
+    ShellResult result = Run({Tail("C:\\DL\\FILE.ZIP", c.description)});
+    EXPECT_EQ(result.exit_code, c.refusal.empty() ? 0 : 3) << result.errors;
+    EXPECT_EQ(result.errors, c.refusal.empty() ? "" : "4DOS: DESCRIBE: refused " + path + ": " + c.refusal + "\n");
+    EXPECT_EQ(ReadFile(path), c.expected) << "run " << run;
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
+  EXPECT_EQ(entries, 2);
+}
+
+using namespace std::string_literals;
+const std::string kMark = "\xEF\xBB\xBF";
+const std::string kUtf16Refusal = "a UTF-16 file, which this shell does not write";
+INSTANTIATE_TEST_SUITE_P(
+    ShellProgram, ShellText,
+    ::testing::Values(
+        TextCase{"new_file_is_lower_case_code_page", "", "", "Caf\x82", "FILE.ZIP Caf\x82\r\n", ""},
+        TextCase{"mark_kept_and_its_line_updated_not_doubled", "DESCRIPT.ION", kMark + "FILE.ZIP old\r\n", "new",
+                 kMark + "FILE.ZIP new\r\n", ""},
+        TextCase{"utf8_appended_to_a_marked_file", "descript.ion", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
+                 "Caf\x82 \xb0\x07", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\xC3\xA9 \xE2\x96\x91 \r\n", ""},
+        TextCase{"utf16_little_endian_refused", "DESCRIPT.ION", "\xFF\xFE" "F\0I\0L\0E\0"s, "new",
+                 "\xFF\xFE" "F\0I\0L\0E\0"s, kUtf16Refusal},
+        TextCase{"utf16_big_endian_refused", "descript.ion", "\xFE\xFF\0F\0I\0L\0E"s, "new",
+                 "\xFE\xFF\0F\0I\0L\0E"s, kUtf16Refusal},
+        TextCase{"unmarked_utf8_looking_file_stays_code_page", "DESCRIPT.ION", "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
+                 "Caf\x82", "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\x82\r\n", ""}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
+
 // A crash in the middle of an append leaves at most a partial last line;
 // the next update keeps it and goes on after it.
 TEST_F(ShellProgramTest, APartialLastLineIsKeptAndExtended) {
@@ -249,7 +365,7 @@ TEST_F(ShellProgramTest, ConcurrentUpdatesOfOneDirectoryLoseNothing) {
   EXPECT_EQ(failures, std::vector<int>(kProcesses, 0));
 
   std::map<std::string, std::string> described;
-  const std::string content = ReadFile(drive / "DL/DESCRIPT.ION");
+  const std::string content = ReadFile(drive / "DL/descript.ion");
   ParsedDescriptIon parsed = ParseDescriptIon(content);
   for (const DescriptIonLine& line : parsed.lines)
     EXPECT_TRUE(described.emplace(line.name, line.description).second) << "twice: " << line.name;
