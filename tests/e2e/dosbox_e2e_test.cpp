@@ -66,7 +66,7 @@ class DosboxRun {
 
   fs::path scratch() const { return bbs_.scratch(); }
   fs::path drive_c() const { return bbs_.drive_c(); }
-  std::string Descriptions() const { return ReadBytes(drive_c() / "FILES" / "UTILS" / "DESCRIPT.ION"); }
+  std::string Descriptions() const { return ReadBytes(drive_c() / "FILES" / "UTILS" / "descript.ion"); }
 
  private:
   BbsRun bbs_;
