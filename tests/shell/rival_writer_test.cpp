@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/drive_map.h"
 #include "os/posix_host_file_system.h"
 #include "shell/describe_command.h"
 #include "shell/posix_directory_store.h"
@@ -75,7 +76,7 @@ TEST_P(RivalWriter, NoGapNoLostLineOursOnce) {
   PosixDirectoryStore store(options);
   PosixHostFileSystem file_system;
   test::MapEnvironment environment({{"ZUNDRAL_DRIVE_C", drive.path().string()}});
-  DosPathTranslator translator(file_system, environment, [](const std::string&) {});
+  DosPathTranslator translator(file_system, DriveMapFromVariables(environment), [](const std::string&) {});
   std::vector<std::string> errors;
   const std::string name = c.description == "new" ? "NEW.ZIP" : "FILE.ZIP";
   const int code = RunCommandTail("/C DESCRIBE C:\\" + name + " \"" + c.description + "\"", translator, store,
@@ -132,7 +133,7 @@ TEST(RivalWriterAlways, GivesUpWithOneLine) {
   PosixDirectoryStore store(options);
   PosixHostFileSystem file_system;
   test::MapEnvironment environment({{"ZUNDRAL_DRIVE_C", drive.path().string()}});
-  DosPathTranslator translator(file_system, environment, [](const std::string&) {});
+  DosPathTranslator translator(file_system, DriveMapFromVariables(environment), [](const std::string&) {});
   std::vector<std::string> errors;
   EXPECT_EQ(RunCommandTail("/C DESCRIBE C:\\NEW.ZIP \"new\"", translator, store,
                            [&](const std::string& line) { errors.push_back(line); }),
