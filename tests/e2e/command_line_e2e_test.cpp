@@ -259,12 +259,12 @@ TEST(CommandLineE2e, ControlBytesOnStandardErrorAreShownAsGlyphs) {
 // A stop whose report cannot be written either says both in one line.
 TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
   BbsRun bbs;
-  fs::remove(bbs.LayOut().main_dir / "STATUS.DAT");
   RunSettings settings;
+  settings.args = {kShellDir, "C:\\X"};
   settings.stdout_file = "/dev/full";
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n");
+  EXPECT_EQ(run.err, "zundral: Unexpected argument: C:\\X; cannot write the report: No space left on device\n");
 }
 
 }  // namespace

@@ -310,8 +310,8 @@ TEST(DriverE2e, AReportThatCannotBeWrittenEndsTheRunWithExitCode1) {
     const ChildResult run = bbs.Run(settings);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "zundral: cannot write the report: " + c.reason + "\n");
-    // The first write fails before the first shell starts; no further one runs.
-    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\ONE.ZIP", "One")}));
+    // The banner's write fails before any shell starts.
+    EXPECT_EQ(bbs.Log(), "");
   }
 }
 
