@@ -80,7 +80,8 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     const std::string not_mapped = std::string("; drive ") + drive + ": is taken as not mapped";
     std::string problem;
     if (mapping == drives_.end()) {
-      problem = std::string("drive ") + drive + ": is not mapped; set " + DriveVariable(drive) + " to its directory";
+      problem = std::string("drive ") + drive + ": is not mapped; set " + DriveVariable(drive) +
+                " to its directory or name the board's DOSBox configuration with --dosbox-conf";
     } else if (const std::string& directory = mapping->second.directory; directory.front() != '/') {
       problem = mapping->second.source + " is not an absolute path" + not_mapped;
     } else if (constexpr size_t kPathMax = 4096; directory.size() >= kPathMax) {

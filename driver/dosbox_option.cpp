@@ -6,8 +6,6 @@
 namespace zundral {
 namespace {
 
-constexpr std::string_view kOption = "--dosbox-conf";
-
 std::string Describe(const std::string& path, const DosboxConfigError& error) {
   switch (error.problem) {
     case DosboxConfigProblem::kUnreadable:
@@ -28,24 +26,14 @@ std::string MountsNothing(const std::string& path) {
 
 }  // namespace
 
-Result<DosboxOption, std::string> TakeDosboxOption(const std::vector<std::string>& args, const Environment& env,
-                                                   HostFileSystem& fs, const std::optional<std::string>& dosbox_dir) {
+Result<DosboxOption, std::vector<std::string>> TakeDosboxOption(const std::optional<std::string>& option_file,
+                                                                const std::optional<std::string>& dosbox_dir,
+                                                                const Environment& env, HostFileSystem& fs) {
   DosboxOption option;
-  std::optional<std::string> path;
-  size_t used = 0;
-  if (!args.empty() && args[0] == kOption) {
-    if (args.size() < 2 || args[1].empty())
-      return Fail(std::string("zundral: --dosbox-conf needs a DOSBox configuration file"));
-    path = args[1];
-    used = 2;
-  } else if (!args.empty() && args[0].starts_with(std::string(kOption) + "=")) {
-    path = args[0].substr(kOption.size() + 1);
-    if (path->empty()) return Fail(std::string("zundral: --dosbox-conf needs a DOSBox configuration file"));
-    used = 1;
-  } else if (std::optional<std::string> from_env = env.Get("ZUNDRAL_DOSBOX_CONF"); from_env && !from_env->empty()) {
+  std::optional<std::string> path = option_file;
+  if (std::optional<std::string> from_env = env.Get("ZUNDRAL_DOSBOX_CONF"); !path && from_env && !from_env->empty()) {
     path = from_env;
   }
-  option.args.assign(args.begin() + static_cast<std::ptrdiff_t>(used), args.end());
   if (!path) return option;
 
   // DOSBox's working directory, where its relative mounts start: the
@@ -55,15 +43,21 @@ Result<DosboxOption, std::string> TakeDosboxOption(const std::vector<std::string
 
   Result<DosboxDrives, DosboxConfigError> config =
       ReadDosboxConfig(fs, *path, env.Get("HOME").value_or(""), working_directory);
-  if (!config.ok()) return Fail(Describe(*path, config.error()));
+  if (!config.ok()) return Fail(std::vector<std::string>{Describe(*path, config.error())});
   for (const DosboxNote& note : config->notes)
     option.notes.push_back("zundral: " + *path + ":" + std::to_string(note.line) + ": " + note.text);
   if (config->drives.empty()) {
+    // The variables map the drives: a configuration without mounts is no
+    // reason to stop.
+    if (!DriveMapFromVariables(env).empty()) {
+      option.notes.push_back(MountsNothing(*path) + "; the ZUNDRAL_DRIVE_<X> variables map the drives");
+      return option;
+    }
     // The notes first, as they may say why nothing is mounted; the line
     // that stops the run last.
-    std::string lines;
-    for (const std::string& note : option.notes) lines += note + "\n";
-    return Fail(lines + MountsNothing(*path));
+    std::vector<std::string> lines = std::move(option.notes);
+    lines.push_back(MountsNothing(*path));
+    return Fail(std::move(lines));
   }
   option.drives = std::move(config->drives);
   return option;

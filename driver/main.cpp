@@ -5,7 +5,10 @@
 #include "dos/dos_files.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
+#include "driver/command_line.h"
 #include "driver/dosbox_option.h"
+#include "driver/drive_listing.h"
+#include "driver/error_lines.h"
 #include "driver/run.h"
 #include "os/posix_host_file_system.h"
 #include "os/posix_process.h"
@@ -14,6 +17,14 @@
 
 int main(int argc, char** argv) {
   using namespace zundral;
+  // The command line first: nothing is read before it is known to be right.
+  const CommandLine command_line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ErrorLines error_lines(WriteErrorLine);
+  if (command_line.action == CommandLine::Action::kWrong && !command_line.fault_shows_usage) {
+    error_lines.Release();
+    error_lines.Write(command_line.fault);
+    return 1;
+  }
   PosixStopSignals stop_signals;
   stop_signals.Install();
   PosixEnvironment environment;
@@ -22,21 +33,30 @@ int main(int argc, char** argv) {
   StdoutSink stdout_sink;
   // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
   // leave unmapped a DOSBox configuration's mounts.
-  Result<DosboxOption, std::string> dosbox =
-      TakeDosboxOption(std::vector<std::string>(argv + 1, argv + argc), environment, file_system);
-  if (!dosbox.ok()) {
-    WriteErrorLine(dosbox.error());
-    return 1;
+  DriveMap drives = DriveMapFromVariables(environment);
+  const bool needs_drives = command_line.action == CommandLine::Action::kRun ||
+                            command_line.action == CommandLine::Action::kListDrives;
+  if (needs_drives) {
+    Result<DosboxOption, std::vector<std::string>> dosbox = TakeDosboxOption(
+        command_line.options.dosbox_conf, command_line.options.dosbox_dir, environment, file_system);
+    if (!dosbox.ok()) {
+      error_lines.Release();
+      for (const std::string& line : dosbox.error()) error_lines.Write(line);
+      return 1;
+    }
+    for (const std::string& note : dosbox->notes) error_lines.Write(note);
+    drives = WithDrivesOf(std::move(drives), dosbox->drives);
   }
-  for (const std::string& note : dosbox->notes) WriteErrorLine(note);
-  const DriveMap drives = WithDrivesOf(DriveMapFromVariables(environment), dosbox->drives);
+  if (command_line.action == CommandLine::Action::kListDrives)
+    return WriteDriveListing(stdout_sink, DriveListing(drives, file_system), error_lines).value;
 
+  const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
   const bool report_on_terminal = StandardOutputIsTerminal();
   Console console(stdout_sink, ConsoleModeFor(report_on_terminal, environment));
-  DosPathTranslator paths(file_system, drives, WriteErrorLine);
+  DosPathTranslator paths(file_system, drives, write_error_line);
   DosFiles files(paths, file_system);
   // The shell translates the same DOS paths: it gets the same drive map.
-  RunPlatform platform{console,      files,          runner, environment.WithVariables(DriveVariables(drives)),
-                       stop_signals, WriteErrorLine, report_on_terminal, FindInstalledShellDirectory()};
-  return RunZundral(platform, dosbox->args).exit_code.value;
+  RunPlatform platform{console,      files,       runner, environment.WithVariables(DriveVariables(drives)),
+                       stop_signals, error_lines, report_on_terminal, FindInstalledShellDirectory()};
+  return RunZundral(platform, command_line).exit_code.value;
 }

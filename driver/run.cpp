@@ -6,6 +6,7 @@
 #include <new>
 
 #include "driver/data_files_directory.h"
+#include "driver/help_text.h"
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
 #include "driver/summary.h"
@@ -17,31 +18,36 @@ namespace zundral {
 namespace {
 
 // The phases in their fixed order; a phase that stops the run ends it.
-Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const std::vector<std::string>& args, RunCounts& counts) {
+Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& command_line, RunCounts& counts) {
   Console& console = platform.console;
   const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, console); };
-  // Options a Linux user types; answered without the banner.
-  if (std::optional<std::string> first = FirstArgument(args)) {
-    if (*first == "--help" || *first == "-h") {
-      WriteUsage(console);
+  // Answered without the banner.
+  switch (command_line.action) {
+    case CommandLine::Action::kHelp:
+      WriteHelp(console, platform.installed_shell_directory);
       return exit_code::kComplete;
-    }
-    if (*first == "--version") {
+    case CommandLine::Action::kVersion:
       console.WriteLine("ZUNDRAL " ZUNDRAL_VERSION);
       return exit_code::kComplete;
-    }
-    if (first->front() == '-') {
-      const std::string message = "Unknown option: " + *first;
-      console.WriteLine(message);
+    case CommandLine::Action::kWrong:
+      console.WriteLine(command_line.fault);
       console.WriteLine();
       WriteUsage(console);
-      return Fail(RunStop::Planned(message));
-    }
+      return Fail(RunStop::Planned(command_line.fault));
+    case CommandLine::Action::kListDrives:
+    case CommandLine::Action::kRun:
+      break;
   }
-  WriteTitleBanner(console, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION);
+  const RunOptions& options = command_line.options;
+  WriteTitleBanner(console, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION,
+                   !options.keep_screen);
+  // What was said before the banner comes after it, where it stays seen.
+  console.Flush();
+  platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
   const Result<ShellLocation, RunStop> shell =
-      CheckShellArgument(console, platform.files, platform.runner, args, platform.installed_shell_directory);
+      CheckShellArgument(console, platform.files, platform.runner, options.shell_directory,
+                         platform.installed_shell_directory);
   if (!shell.ok()) return Fail(shell.error());
   const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(console, platform.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
@@ -71,26 +77,39 @@ ExitCode EndByStopSignal(RunPlatform& platform, int signal) {
     return exit_code::kInterrupted;
   }
   platform.console.Finish();
-  platform.write_error_line("zundral: run stopped by " + SignalName(signal));
+  platform.error_lines.Write("zundral: run stopped by " + SignalName(signal));
   return ExitCode{exit_code::kStoppedBySignalBase + signal};
 }
 
+// Ends the run: the console finished, then the lines for standard error
+// (held lines first, then the stop's reason when the report is not on a
+// terminal, then its hint), and the exit code.
 ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran) {
+  ErrorLines& error_lines = platform.error_lines;
+  error_lines.Release();
   ExitCode code = exit_code::kComplete;
+  std::string stop_line;
+  std::string hint;
   if (ran.ok()) {
     code = ran.value();
   } else if (ran.error().kind == RunStop::Kind::kPlanned) {
     code = exit_code::kPlannedStop;
-    if (!platform.report_on_terminal) platform.write_error_line("zundral: " + ran.error().reason);
+    if (!platform.report_on_terminal) stop_line = "zundral: " + ran.error().reason;
+    hint = ran.error().hint;
   } else if (const int signal = platform.stop_signal.Pending(); signal != 0) {
     code = EndByStopSignal(platform, signal);
   }
   platform.console.Finish();
-  if (std::optional<Errno> failure = platform.console.OutputFailure()) {
-    if (failure->value == EPIPE) return exit_code::kBrokenPipe;
-    platform.write_error_line(std::string("zundral: cannot write the report: ") + std::strerror(failure->value));
-    return exit_code::kPlannedStop;
+  if (std::optional<Errno> failure = platform.console.OutputFailure(); failure && failure->value != EPIPE) {
+    // One line says both why the run stopped and that its report is lost.
+    const std::string lost = std::string("cannot write the report: ") + std::strerror(failure->value);
+    stop_line = stop_line.empty() ? "zundral: " + lost : stop_line + "; " + lost;
+    code = exit_code::kPlannedStop;
+  } else if (failure) {
+    code = exit_code::kBrokenPipe;
   }
+  if (!stop_line.empty()) error_lines.Write(stop_line);
+  if (!hint.empty()) error_lines.Write(hint);
   return code;
 }
 
@@ -102,17 +121,29 @@ std::string RuntimeErrorReport(int number) {
 
 }  // namespace
 
-RunOutcome RunZundral(RunPlatform& platform, const std::vector<std::string>& args) {
+RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
   RunCounts counts;
   try {
-    const ExitCode exit_code = EndRun(platform, RunPhases(platform, args, counts));
+    const ExitCode exit_code = EndRun(platform, RunPhases(platform, command_line, counts));
     return {exit_code, counts};
   } catch (const std::bad_alloc&) {
     platform.console.Finish();
     platform.console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
     platform.console.Flush();
+    platform.error_lines.Release();
     return {ExitCode{exit_code::kOutOfMemory}, counts};
   }
+}
+
+ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& lines, ErrorLines& error_lines) {
+  error_lines.Release();
+  std::string text;
+  for (const std::string& line : lines) text += ShowControlBytes(line) + "\n";
+  const Status<Errno> written = out.Write(text);
+  if (written.ok()) return exit_code::kComplete;
+  if (written.error().value == EPIPE) return exit_code::kBrokenPipe;
+  error_lines.Write(std::string("zundral: cannot write the drive list: ") + std::strerror(written.error().value));
+  return exit_code::kPlannedStop;
 }
 
 }  // namespace zundral

@@ -6,6 +6,8 @@
 
 #include "dos/console.h"
 #include "dos/dos_files.h"
+#include "driver/command_line.h"
+#include "driver/error_lines.h"
 #include "os/environment.h"
 #include "os/error_codes.h"
 #include "os/program_runner.h"
@@ -33,8 +35,8 @@ struct RunPlatform {
   // The environment of every shell started: it carries the drive map.
   EnvironmentBlock shell_environment;
   StopSignal& stop_signal;
-  // Writes one line on standard error.
-  std::function<void(const std::string&)> write_error_line;
+  // Every line for standard error: held until the banner is out.
+  ErrorLines& error_lines;
   // Standard output is a terminal: messages there are seen, so a stop's
   // reason is not repeated on standard error.
   bool report_on_terminal = false;
@@ -52,7 +54,16 @@ struct RunOutcome {
 // decides the exit code: 0 complete, 1 planned stop or a report that could
 // not be written, 2 complete with failures, 141 the report's reader has
 // gone, 255 interrupted, 128 + N stopped by signal N, or a run-time error's
-// number. The console is finished on every path.
-RunOutcome RunZundral(RunPlatform& platform, const std::vector<std::string>& args);
+// number. It answers the help, the version and a command line fault that
+// shows the usage (a fault without it is main's one line on standard
+// error), and runs the report for kRun; --drives is answered by
+// WriteDriveListing. The console is finished on every path, and the held
+// lines of `error_lines` are out.
+RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line);
+
+// The answer of --drives: `lines` on `out` as they are (control bytes
+// shown as glyphs); 0, or 141 when the reader has gone, or 1 with a line
+// on standard error when they cannot be written.
+ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& lines, ErrorLines& error_lines);
 
 }  // namespace zundral

@@ -14,9 +14,14 @@ struct RunStop {
   };
   Kind kind = Kind::kPlanned;
   std::string reason;  // kPlanned: the message as one line
+  // A line for standard error that says what to do, written after the
+  // report whether or not the report is on a terminal; empty for none.
+  std::string hint;
 
-  static RunStop Planned(std::string reason) { return {Kind::kPlanned, std::move(reason)}; }
-  static RunStop Requested() { return {Kind::kRequested, {}}; }
+  static RunStop Planned(std::string reason, std::string hint = {}) {
+    return {Kind::kPlanned, std::move(reason), std::move(hint)};
+  }
+  static RunStop Requested() { return {Kind::kRequested, {}, {}}; }
 };
 
 using PhaseStatus = Status<RunStop>;

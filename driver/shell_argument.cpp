@@ -8,13 +8,12 @@
 
 namespace zundral {
 
-std::optional<std::string> FirstArgument(const std::vector<std::string>& args) {
-  if (args.empty()) return std::nullopt;
-  const std::string& first = args.front();
-  const bool blank = std::all_of(first.begin(), first.end(),
+std::optional<std::string> GivenShellArgument(const std::optional<std::string>& argument) {
+  if (!argument) return std::nullopt;
+  const bool blank = std::all_of(argument->begin(), argument->end(),
                                  [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   if (blank) return std::nullopt;
-  return first;
+  return argument;
 }
 
 void WriteUsage(Console& console) {
@@ -24,7 +23,39 @@ void WriteUsage(Console& console) {
   console.WriteLine();
 }
 
+void WriteUsageWithHelpPointer(Console& console) {
+  WriteUsage(console);
+  console.WriteLine("Try 'zundral --help' for more.");
+}
+
 namespace {
+
+// True when the shell's command tail hands `directory` back whole as its
+// /L: value: that value ends at a blank followed by "/".
+bool TailCarriesShellDirectory(const std::string& directory) {
+  const Result<ShellCommand, std::string> parsed =
+      ParseCommandTail(BuildDescribeCommandTail(directory, "C:\\FILE", "d"));
+  return parsed.ok() && parsed->shell_directory == directory;
+}
+
+std::string UncarriedShellDirectoryMessage(const std::string& directory) {
+  const bool slash_after_blank = directory.find(" /") != std::string::npos || directory.find("\t/") != std::string::npos;
+  if (slash_after_blank)
+    return "4DOS cannot be given the shell directory " + directory + ": a blank followed by \"/\" ends its /L: switch";
+  return "4DOS cannot be given the shell directory " + directory + " on its command line";
+}
+
+// The hint for a shell directory without the shell's files.
+std::string MissingShellHint(const std::string& directory, bool has_program, bool has_exe,
+                             const std::string& installed_shell_directory) {
+  std::string missing;
+  if (!has_program) missing = "4DOS.COM";
+  if (!has_exe) missing += missing.empty() ? "4DOS*.EXE" : " and no 4DOS*.EXE";
+  std::string hint = "zundral: no " + missing + " in " + directory;
+  if (!installed_shell_directory.empty())
+    hint += "; the stand-in that came with zundral is in " + installed_shell_directory;
+  return hint;
+}
 
 std::string NotRunnableReason(Errno error) {
   switch (error.value) {
@@ -37,25 +68,35 @@ std::string NotRunnableReason(Errno error) {
 }  // namespace
 
 Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
-                                                  const std::vector<std::string>& args,
+                                                  const std::optional<std::string>& given,
                                                   const std::string& installed_shell_directory) {
-  std::optional<std::string> argument = FirstArgument(args);
+  std::optional<std::string> argument = GivenShellArgument(given);
   if (!argument) {
-    WriteUsage(console);
+    WriteUsageWithHelpPointer(console);
     console.RestoreNormalColour();
-    return Fail(RunStop::Planned("USAGE:   ZUNDRAL [Path to 4DOS files]"));
+    return Fail(RunStop::Planned("no shell directory given"));
   }
   std::string directory = *argument;
   if (directory.back() == '\\') directory.pop_back();
-  const std::string program = ShellProgramPath(directory);
-
-  const Result<std::string, DosError> host_program = files.HostPath(program);
-  if (!host_program.ok() || !files.FileExists(directory + "\\4DOS*.EXE")) {
-    const std::string message = "4DOS not present in path: " + directory;
+  // Checked once here rather than failing for every described file.
+  if (!TailCarriesShellDirectory(directory)) {
+    const std::string message = UncarriedShellDirectoryMessage(directory);
     console.WriteLine(message);
     console.WriteLine();
     console.RestoreNormalColour();
     return Fail(RunStop::Planned(message));
+  }
+  const std::string program = ShellProgramPath(directory);
+
+  const Result<std::string, DosError> host_program = files.HostPath(program);
+  const bool has_exe = files.FileExists(directory + "\\4DOS*.EXE");
+  if (!host_program.ok() || !has_exe) {
+    const std::string message = "4DOS not present in path: " + directory;
+    console.WriteLine(message);
+    console.WriteLine();
+    console.RestoreNormalColour();
+    return Fail(RunStop::Planned(message, MissingShellHint(directory, host_program.ok(), has_exe,
+                                                           installed_shell_directory)));
   }
   // Checked once here rather than failing for every described file.
   const Status<Errno> runnable = runner.CheckRunnable(host_program.value());

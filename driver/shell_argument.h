@@ -11,12 +11,15 @@
 
 namespace zundral {
 
-// The first argument, or none when it is missing or holds nothing but
-// blanks and control characters.
-std::optional<std::string> FirstArgument(const std::vector<std::string>& args);
+// The shell directory argument, or none when it is missing or holds
+// nothing but blanks and control characters.
+std::optional<std::string> GivenShellArgument(const std::optional<std::string>& argument);
 
 // The four lines of the usage text.
 void WriteUsage(Console& console);
+// The usage text and the line that points to --help: the answer to a
+// command line without a shell directory.
+void WriteUsageWithHelpPointer(Console& console);
 
 // The shell that the run starts.
 struct ShellLocation {
@@ -24,14 +27,16 @@ struct ShellLocation {
   std::string host_program;   // its 4DOS.COM on the host
 };
 
-// Takes the shell directory from the first argument (less one trailing
-// backslash), and makes sure the shell's files are there and that its
-// 4DOS.COM can be started here. Without an argument, or without a shell to
-// start, it writes its message and stops the run; a 4DOS.COM that this
-// system cannot start is answered with the stand-in that came with the
-// program, `installed_shell_directory` (when known).
+// Takes the shell directory from the argument (less one trailing
+// backslash), and makes sure that the shell's command line can carry it,
+// that the shell's files are there and that its 4DOS.COM can be started
+// here. Without an argument, or without a shell to start, it writes its
+// message and stops the run; the stop's hint names the file that is
+// missing and the stand-in that came with the program,
+// `installed_shell_directory` (when known), which also answers a 4DOS.COM
+// that this system cannot start.
 Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
-                                                  const std::vector<std::string>& args,
+                                                  const std::optional<std::string>& argument,
                                                   const std::string& installed_shell_directory = "");
 
 }  // namespace zundral

@@ -72,7 +72,8 @@ TEST_F(DosFilesTest, FileExistsFindsEntriesOfAnyKind) {
   };
   for (const auto& c : cases) EXPECT_EQ(files.FileExists(c.name), c.exists) << c.name;
   EXPECT_EQ(warnings, std::vector<std::string>{
-                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory"});
+                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory "
+                          "or name the board's DOSBox configuration with --dosbox-conf"});
 }
 
 TEST_F(DosFilesTest, FileExistsWithoutCutAtSeventyNineCharacters) {

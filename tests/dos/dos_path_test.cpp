@@ -97,8 +97,10 @@ TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
   EXPECT_EQ(ErrorOf(paths.Translate("D:\\")), DosError::kInvalidDrive);
 
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory",
-                          "zundral: drive F: is not mapped; set ZUNDRAL_DRIVE_F to its directory",
+                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory "
+                          "or name the board's DOSBox configuration with --dosbox-conf",
+                          "zundral: drive F: is not mapped; set ZUNDRAL_DRIVE_F to its directory "
+                          "or name the board's DOSBox configuration with --dosbox-conf",
                       }));
 }
 

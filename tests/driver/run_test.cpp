@@ -36,8 +36,12 @@ void LayOutBbs(test::RunFixture& r, const std::vector<AreaFields>& areas) {
 }
 
 // A run on the fixture's fakes with the report on a file, not a terminal.
-RunPlatform PlatformOn(test::RunFixture& r, std::function<void(const std::string&)> write_error_line) {
-  return RunPlatform{r.screen.console, r.files, r.runner, {}, r.stop, std::move(write_error_line), false, ""};
+RunPlatform PlatformOn(test::RunFixture& r, ErrorLines& error_lines) {
+  return RunPlatform{r.screen.console, r.files, r.runner, {}, r.stop, error_lines, false, ""};
+}
+
+RunOutcome RunWith(RunPlatform& platform, const std::vector<std::string>& args) {
+  return RunZundral(platform, ParseCommandLine(args));
 }
 
 constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
@@ -51,7 +55,7 @@ class MainProgramTest : public ::testing::Test {
                  f.runner,
                  {"ZUNDRAL_DRIVE_C=/c"},
                  f.stop,
-                 [this](const std::string& line) { errors.push_back(line); },
+                 error_lines,
                  mode.terminal,
                  "/opt/zundral/libexec/zundral"} {
     f.fs.AddFile("/c/4DOS/4DOS.COM");
@@ -69,9 +73,10 @@ class MainProgramTest : public ::testing::Test {
     }
     f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads(areas));
   }
-  int Run(std::vector<std::string> args = {"C:\\4DOS"}) { return RunZundral(platform, args).exit_code.value; }
+  int Run(std::vector<std::string> args = {"C:\\4DOS"}) { return RunWith(platform, args).exit_code.value; }
   test::RunFixture f;
   std::vector<std::string> errors;  // lines on standard error
+  ErrorLines error_lines{[this](const std::string& line) { errors.push_back(line); }};
   RunPlatform platform;
 };
 
@@ -86,7 +91,10 @@ TEST_F(MainProgramTest, ABbsWithNoAreasEndsWithAZeroSummary) {
 
 TEST_F(MainProgramTest, PlannedStopsWriteNoSummary) {
   EXPECT_EQ(Run({}), 1);
-  EXPECT_EQ(f.Output(), std::string(kTitle) + "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n");
+  EXPECT_EQ(f.Output(), std::string(kTitle) +
+                            "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n"
+                            "Try 'zundral --help' for more.\n");
+  EXPECT_EQ(errors, std::vector<std::string>{"zundral: no shell directory given"});
   f.fs.Remove("/c/BBS/STATUS.DAT");
   f.screen.sink.Clear();
   EXPECT_EQ(Run(), 1);
@@ -94,8 +102,13 @@ TEST_F(MainProgramTest, PlannedStopsWriteNoSummary) {
 }
 
 TEST_F(MainProgramTest, HelpAndVersionAnswerWithoutTheBanner) {
-  EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_EQ(f.Output(), "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n");
+  EXPECT_EQ(Run({"C:\\4DOS", "--help"}), 0);
+  const std::string help = f.Output();
+  EXPECT_TRUE(help.starts_with("zundral reports every file")) << help;
+  EXPECT_NE(help.find("The 4DOS stand-in that came with zundral is in /opt/zundral/libexec/zundral\n"),
+            std::string::npos)
+      << help;
+  EXPECT_TRUE(f.runner.calls().empty());
   f.screen.sink.Clear();
   EXPECT_EQ(Run({"--version"}), 0);
   EXPECT_EQ(f.Output(), "ZUNDRAL " ZUNDRAL_VERSION "\n");
@@ -153,10 +166,16 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
     std::vector<std::string> args;
     std::function<void(test::RunFixture&)> damage;
     std::string error;
+    std::string hint = "";
   } cases[] = {
-      {"no argument", {}, nullptr, "zundral: USAGE:   ZUNDRAL [Path to 4DOS files]"},
       {"unknown option", {"--bogus"}, nullptr, "zundral: Unknown option: --bogus"},
-      {"no shell", {"C:\\NONE"}, nullptr, "zundral: 4DOS not present in path: C:\\NONE"},
+      {"a second argument", {"C:\\4DOS", "C:\\X"}, nullptr, "zundral: Unexpected argument: C:\\X"},
+      {"no shell", {"C:\\NONE"}, nullptr, "zundral: 4DOS not present in path: C:\\NONE",
+       "zundral: no 4DOS.COM and no 4DOS*.EXE in C:\\NONE; the stand-in that came with zundral is in "
+       "/opt/zundral/libexec/zundral"},
+      {"a shell directory the shell's command line cannot carry", {"/srv/odd /sh"}, nullptr,
+       "zundral: 4DOS cannot be given the shell directory /srv/odd /sh: a blank followed by \"/\" ends its /L: "
+       "switch"},
       {"a DOS program as the shell", {"C:\\4DOS"},
        [](test::RunFixture& r) { r.runner.SetNotRunnable("/c/4DOS/4DOS.COM", ENOEXEC); },
        "zundral: 4DOS.COM in C:\\4DOS cannot be run here (not a program for this system); "
@@ -180,7 +199,9 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
     if (c.damage) c.damage(f);
     f.screen.sink.Clear();
     EXPECT_EQ(Run(c.args), 1) << c.label;
-    EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.label;
+    std::vector<std::string> expected = {c.error};
+    if (!c.hint.empty()) expected.push_back(c.hint);
+    EXPECT_EQ(errors, expected) << c.label;
     // The report holds the reason; the line on standard error may join a
     // second report line to it.
     EXPECT_NE(f.Output().find(c.error.substr(9, c.error.find(';') - 9)), std::string::npos) << c.label;
@@ -200,7 +221,8 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
   for (const auto& c : cases) {
     test::RunFixture r;
     std::vector<std::string> lines;
-    RunPlatform run_platform = PlatformOn(r, [&](const std::string& line) { lines.push_back(line); });
+    ErrorLines error_lines([&](const std::string& line) { lines.push_back(line); });
+    RunPlatform run_platform = PlatformOn(r, error_lines);
     const AreaFields area = Area("C:\\FILES");
     LayOutBbs(r, {area, area});
     r.fs.AddFile("/c/FILES/ONE.ZIP");
@@ -208,7 +230,7 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
     r.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
                  tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
     r.runner.OnRun([&](const test::FakeProgramRunner::Call&) { r.stop.Raise(c.signal); });
-    EXPECT_EQ(RunZundral(run_platform, {"C:\\4DOS"}).exit_code.value, c.exit_code) << c.signal;
+    EXPECT_EQ(RunWith(run_platform, {"C:\\4DOS"}).exit_code.value, c.exit_code) << c.signal;
     EXPECT_EQ(r.runner.calls().size(), 1u) << c.signal;
     const std::string out = r.Output();
     EXPECT_EQ(out.find("TWO.ZIP"), std::string::npos) << c.signal;
@@ -231,16 +253,16 @@ TEST_F(MainProgramTest, AReportThatCannotBeWrittenStopsTheRun) {
                tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
   f.screen.sink.FailWrites(ENOSPC);
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(f.runner.calls().size(), 1u);  // the failed flush before the first shell
+  EXPECT_TRUE(f.runner.calls().empty());  // the banner's flush failed: no shell is started
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: cannot write the report: No space left on device"});
 
   test::RunFixture r;
   errors.clear();
   r.screen.sink.FailWrites(EPIPE);
-  RunPlatform quiet = PlatformOn(r, [this](const std::string& line) { errors.push_back(line); });
-  EXPECT_EQ(RunZundral(quiet, {"C:\\4DOS"}).exit_code.value, 141);
-  // The stop's own reason still goes out; the lost report gets no line.
-  EXPECT_EQ(errors, std::vector<std::string>{"zundral: 4DOS not present in path: C:\\4DOS"});
+  ErrorLines quiet_lines([this](const std::string& line) { errors.push_back(line); });
+  RunPlatform quiet = PlatformOn(r, quiet_lines);
+  EXPECT_EQ(RunWith(quiet, {"C:\\4DOS"}).exit_code.value, 141);
+  EXPECT_TRUE(errors.empty());
 }
 
 // An area whose flag set holds bit 2 keeps its listing in its download
@@ -267,14 +289,15 @@ TEST_F(MainProgramTest, AreasReadTheirListingWhereTheirFlagSetSays) {
   };
   for (const auto& c : cases) {
     test::RunFixture r;
-    RunPlatform run_platform = PlatformOn(r, [](const std::string&) {});
+    ErrorLines error_lines([](const std::string&) {});
+    RunPlatform run_platform = PlatformOn(r, error_lines);
     LayOutBbs(r, {Area(c.download_path, c.flags)});
     r.fs.AddFile("/c/FILES/FILE.ZIP");
     for (const std::string& listing : c.listings) {
       const char* where = listing.starts_with("/c/FILES") ? "In FILES" : "In GFILES";
       r.fs.AddFile(listing, tools::EncodeListing({EntryFields{"FILE.ZIP", where, 0}}));
     }
-    const RunOutcome outcome = RunZundral(run_platform, {"C:\\4DOS"});
+    const RunOutcome outcome = RunWith(run_platform, {"C:\\4DOS"});
     EXPECT_EQ(outcome.exit_code.value, c.exit_code) << c.label;
     const std::string out = r.Output();
     EXPECT_NE(out.find("Processing *.DIR file: AREA.DIR\n\n" + c.report), std::string::npos) << c.label << "\n" << out;

@@ -7,11 +7,12 @@
 namespace zundral {
 namespace {
 
-constexpr const char* kUsage = "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n";
+constexpr const char* kUsage =
+    "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\nTry 'zundral --help' for more.\n";
 
 struct ShellArgumentCase {
   const char* label;
-  std::vector<std::string> args;
+  std::optional<std::string> argument;
   std::vector<std::string> files;  // host files; a trailing "/" makes a directory
   bool accepted;
   std::string shell_directory;
@@ -21,7 +22,7 @@ struct ShellArgumentCase {
 TEST(ShellArgument, ArgumentAndShellFiles) {
   const std::vector<std::string> both = {"/c/4DOS/4DOS.COM", "/c/4DOS/4DOS.EXE"};
   const ShellArgumentCase cases[] = {
-      {"no argument", {}, both, false, "", kUsage},
+      {"no argument", std::nullopt, both, false, "", kUsage},
       {"blank argument", {" \t"}, both, false, "", kUsage},
       {"trailing backslash", {"C:\\4DOS\\"}, both, true, "C:\\4DOS", ""},
       {"two trailing backslashes", {"C:\\4DOS\\\\"}, both, true, "C:\\4DOS\\", ""},
@@ -31,7 +32,11 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
        "4DOS not present in path: \n\n"},
       {"a host path", {"/host/4DOS"}, {"/host/4DOS/4DOS.COM", "/host/4DOS/4DOS.EXE"}, true, "/host/4DOS", ""},
       {"relative to the BBS directory", {"4DOS"}, {"/c/BBS/4DOS/4DOS.COM", "/c/BBS/4DOS/4DOS.EXE"}, true, "4DOS", ""},
-      {"further arguments ignored", {"C:\\4DOS", "/X"}, both, true, "C:\\4DOS", ""},
+      {"blanks in a host path", {"/srv/odd dir/4DOS"}, {"/srv/odd dir/4DOS/4DOS.COM", "/srv/odd dir/4DOS/4DOS.EXE"},
+       true, "/srv/odd dir/4DOS", ""},
+      {"a blank before a slash ends the shell's /L: switch", {"/srv/odd /sh"},
+       {"/srv/odd /sh/4DOS.COM", "/srv/odd /sh/4DOS.EXE"}, false, "",
+       "4DOS cannot be given the shell directory /srv/odd /sh: a blank followed by \"/\" ends its /L: switch\n\n"},
       {"any letter case, any 4DOS*.EXE", {"c:\\4dos"}, {"/c/4DOS/4dos.com", "/c/4DOS/4DOSRT.EXE"}, true, "c:\\4dos", ""},
       {"only 4DOS.COM", {"C:\\4DOS"}, {"/c/4DOS/4DOS.COM"}, false, "C:\\4DOS", "4DOS not present in path: C:\\4DOS\n\n"},
       {"only a 4DOS*.EXE", {"C:\\4DOS"}, {"/c/4DOS/4DOSX.EXE"}, false, "C:\\4DOS", "4DOS not present in path: C:\\4DOS\n\n"},
@@ -46,7 +51,7 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
       if (file.back() == '/') f.fs.AddDirectory(file.substr(0, file.size() - 1));
       else f.fs.AddFile(file);
     }
-    const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.screen.console, f.files, f.runner, c.args);
+    const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.screen.console, f.files, f.runner, c.argument);
     EXPECT_EQ(checked.ok(), c.accepted) << c.label;
     if (checked.ok()) {
       EXPECT_EQ(checked->dos_directory, c.shell_directory) << c.label;
@@ -59,10 +64,11 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
 
 TEST(ShellArgument, AnUnmappedDriveHasNoShellAndIsNamedOnce) {
   test::RunFixture f;
-  EXPECT_FALSE(CheckShellArgument(f.screen.console, f.files, f.runner, {"D:\\4DOS"}).ok());
+  EXPECT_FALSE(CheckShellArgument(f.screen.console, f.files, f.runner, "D:\\4DOS").ok());
   EXPECT_EQ(f.Output(), "4DOS not present in path: D:\\4DOS\n\n");
   EXPECT_EQ(f.warnings,
-            (std::vector<std::string>{"zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory"}));
+            (std::vector<std::string>{"zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory "
+                                      "or name the board's DOSBox configuration with --dosbox-conf"}));
 }
 
 }  // namespace

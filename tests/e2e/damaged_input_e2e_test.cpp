@@ -21,7 +21,8 @@ using tools::TreeEntry;
 
 const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
 const std::string kForty = kSixty.substr(0, 40);
-const std::string kUnmappedQ = "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory\n";
+const std::string kUnmappedQ = "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory "
+                               "or name the board's DOSBox configuration with --dosbox-conf\n";
 
 struct DamagedCase {
   const char* name;

@@ -33,6 +33,7 @@ const std::vector<std::string> kUsage = {
     "EXAMPLE: ZUNDRAL C:\\4DOS",
     "",
 };
+const std::string kTryHelp = "Try 'zundral --help' for more.";
 
 TEST(DriverE2e, ABbsWithNoAreasEndsWithTheZeroSummary) {
   BbsRun bbs;
@@ -55,27 +56,33 @@ struct StopCase {
   std::vector<std::string> args;
   std::function<void(const tools::TreeLocations&)> damage;  // after the tree is laid out
   std::vector<std::string> lines;                           // after the banner
-  std::string err = "";
+  std::string err = "";     // standard error before the stop's line
+  std::string reason = "";  // the stop's line, when not the first report line
+  std::string hint = "";    // standard error after it
 };
 
 // Every planned stop: its lines after the banner, no summary, no shell,
 // exit code 1.
 TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
   const std::vector<StopCase> cases = {
-      {"no argument", {}, nullptr, kUsage},
-      {"only blanks and a tab", {" \t "}, nullptr, kUsage},
+      {"no argument", {}, nullptr, Join({kUsage, {kTryHelp}}), "", "no shell directory given"},
+      {"only blanks and a tab", {" \t "}, nullptr, Join({kUsage, {kTryHelp}}), "", "no shell directory given"},
       {"shell directory without 4DOS*.EXE",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.EXE"); },
-       {"4DOS not present in path: C:\\4DOS", ""}},
+       {"4DOS not present in path: C:\\4DOS", ""}, "", "",
+       "zundral: no 4DOS*.EXE in C:\\4DOS; the stand-in that came with zundral is in " + BuiltShellDirectory() + "\n"},
       {"shell directory without 4DOS.COM, argument with a trailing backslash",
        {"C:\\4DOS\\"},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.COM"); },
-       {"4DOS not present in path: C:\\4DOS", ""}},
+       {"4DOS not present in path: C:\\4DOS", ""}, "", "",
+       "zundral: no 4DOS.COM in C:\\4DOS; the stand-in that came with zundral is in " + BuiltShellDirectory() + "\n"},
       {"a single backslash: the shell is looked for in the root of drive C:",
        {"\\"},
        nullptr,
-       {"4DOS not present in path: ", ""}},
+       {"4DOS not present in path: ", ""}, "", "",
+       "zundral: no 4DOS.COM and no 4DOS*.EXE in ; the stand-in that came with zundral is in " + BuiltShellDirectory() +
+           "\n"},
       // A 4DOS.COM that this system cannot start is found before the walk,
       // and the stand-in that came with the program is named.
       {"a 4DOS.COM that may not be executed",
@@ -95,7 +102,11 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
        {"Q:\\4DOS"},
        nullptr,
        {"4DOS not present in path: Q:\\4DOS", ""},
-       "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory\n"},
+       "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory "
+       "or name the board's DOSBox configuration with --dosbox-conf\n",
+       "",
+       "zundral: no 4DOS.COM and no 4DOS*.EXE in Q:\\4DOS; the stand-in that came with zundral is in " +
+           BuiltShellDirectory() + "\n"},
       {"no STATUS.DAT in the current directory",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.main_dir / "STATUS.DAT"); },
@@ -147,20 +158,21 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     // Standard output is redirected: the stop's first line also goes to
     // standard error.
-    std::string reason = c.lines.front();
+    std::string reason = c.reason.empty() ? c.lines.front() : c.reason;
     if (c.lines.size() > 1 && c.lines[1].starts_with("Use ")) reason += "; " + c.lines[1];
-    EXPECT_EQ(run.err, c.err + "zundral: " + reason + "\n");
+    EXPECT_EQ(run.err, c.err + "zundral: " + reason + "\n" + c.hint);
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
   }
 }
 
 TEST(DriverE2e, HelpAndVersionAnswerWithoutBannerOrBbs) {
-  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"--help", kUsage},
-      {"-h", kUsage},
-      {"--version", {"ZUNDRAL " ZUNDRAL_VERSION}},
+  const std::string help_start = "zundral reports every file that a Telegard BBS lists as present or missing,";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--help", help_start},
+      {"-h", help_start},
+      {"--version", "ZUNDRAL " ZUNDRAL_VERSION},
   };
-  for (const auto& [option, lines] : cases) {
+  for (const auto& [option, first_line] : cases) {
     SCOPED_TRACE(option);
     BbsRun bbs;
     const tools::TreeLocations& where = bbs.LayOut();
@@ -169,7 +181,8 @@ TEST(DriverE2e, HelpAndVersionAnswerWithoutBannerOrBbs) {
     settings.args = {option};
     const ChildResult run = bbs.Run(settings);
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(PlainLines(run.out), lines);
+    ASSERT_FALSE(PlainLines(run.out).empty());
+    EXPECT_EQ(PlainLines(run.out).front(), first_line);
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
     EXPECT_EQ(run.err, "");
   }
@@ -297,8 +310,8 @@ TEST(DriverE2e, AReportThatCannotBeWrittenEndsTheRunWithExitCode1) {
     const ChildResult run = bbs.Run(settings);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "zundral: cannot write the report: " + c.reason + "\n");
-    // The first write fails before the first shell starts; no further one runs.
-    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\ONE.ZIP", "One")}));
+    // The banner's write fails before any shell starts.
+    EXPECT_EQ(bbs.Log(), "");
   }
 }
 

@@ -107,14 +107,15 @@ class Tmux {
 
 // Runs the program in a tmux pane of the given size and returns the
 // captured screen once the pane's shell has printed the exit code.
-std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int columns) {
+std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int columns,
+                           const std::string& shell_directory = "C:\\4DOS") {
   const tools::TreeLocations& where = bbs.LayOut();
   // After the program, the pane's shell prints its exit code in whatever
   // colour the program left, then waits to be captured.
   const std::string command = "cd " + Quoted(where.main_dir.string()) + " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" +
                               Quoted(bbs.drive_c().string()) + " ZUNDRAL_SHELL_LOG=" +
-                              Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) +
-                              " 'C:\\4DOS'; printf 'EXIT=%d' $?; sleep 60";
+                              Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) + " " +
+                              Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
   Tmux tmux(tmux_program, bbs.scratch() / "tmux.sock");
   const ChildResult started =
       tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
@@ -194,6 +195,23 @@ TEST(TerminalE2e, TheTitleFitsRow1OfAn80ColumnScreen) {
   EXPECT_LE(screen[0].text.size(), 79u);
   EXPECT_EQ(screen[1].text, "");
   ExpectCells(screen, 2, 0, "ZUNDRAL Finished!", 92);
+}
+
+// A warning written before the report starts stays on the screen: the
+// banner's clearing of the screen comes before it, not after.
+TEST(TerminalE2e, AWarningBeforeTheReportStaysOnTheScreen) {
+  const std::optional<std::string> tmux_program = FindTmux();
+  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+
+  BbsRun bbs;
+  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "Q:\\4DOS");
+  ASSERT_GE(screen.size(), 3u);
+  EXPECT_TRUE(IsBannerLine(screen[0].text)) << screen[0].text;
+  bool warning_seen = false;
+  for (const Row& row : screen) {
+    if (row.text.starts_with("zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory")) warning_seen = true;
+  }
+  EXPECT_TRUE(warning_seen);
 }
 
 struct ModeCase {

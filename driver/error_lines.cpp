@@ -1,0 +1,32 @@
+#include "driver/error_lines.h"
+
+#include "dos/cp437.h"
+
+namespace zundral {
+
+std::string ShowControlBytes(std::string_view line) {
+  std::string shown;
+  shown.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) AppendCp437AsUtf8(std::string_view(&c, 1), shown);
+    else shown += c;
+  }
+  return shown;
+}
+
+ErrorLines::ErrorLines(std::function<void(const std::string&)> write_line) : write_line_(std::move(write_line)) {}
+
+void ErrorLines::Write(std::string_view line) {
+  std::string shown = ShowControlBytes(line);
+  if (holding_) held_.push_back(std::move(shown));
+  else write_line_(shown);
+}
+
+void ErrorLines::Release() {
+  holding_ = false;
+  for (const std::string& line : held_) write_line_(line);
+  held_.clear();
+}
+
+}  // namespace zundral

@@ -1,0 +1,274 @@
+// The command line of the real program: options anywhere, help, faults,
+// --drives, --no-clear, and the lines on standard error that say what to do.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <zundral/version.h>
+
+#include "bbs_run.h"
+#include "report_text.h"
+
+namespace zundral::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stand-in beside the program in the build tree.
+std::string BuiltShellDirectory() {
+  return fs::canonical(fs::path(ZUNDRAL_PROGRAM).parent_path() / "4dos").string();
+}
+
+const std::vector<std::string> kUsage = {
+    "USAGE:   ZUNDRAL [Path to 4DOS files]", "", "EXAMPLE: ZUNDRAL C:\\4DOS", "",
+};
+
+// A BBS with one area and one present file, so that a run that goes on
+// starts the shell.
+void AddOneFile(BbsRun& bbs) {
+  bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"AREA", {{{"THERE.ZIP", "Present"}, true, ""}}, {}, {}}};
+}
+
+TEST(CommandLineE2e, HelpAnywhereAnswersAloneAndNamesTheStandIn) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"C:\\4DOS", "-h"}, {"/?"}, {"--bogus", "X", "Y", "--help"}, {"--dosbox-conf=/none", "/?"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.front());
+    BbsRun bbs;
+    AddOneFile(bbs);
+    RunSettings settings;
+    settings.args = args;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(run.out.starts_with("zundral reports every file")) << run.out;
+    EXPECT_NE(run.out.find("  --drives "), std::string::npos);
+    EXPECT_NE(run.out.find("zundral --dosbox-conf ~/.dosbox/dosbox.conf /usr/libexec/zundral"), std::string::npos);
+    EXPECT_NE(run.out.find("The 4DOS stand-in that came with zundral is in " + BuiltShellDirectory() + "\n"),
+              std::string::npos);
+    for (const std::string& line : PlainLines(run.out)) EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(bbs.Log(), "");
+  }
+}
+
+// Options before or after the shell directory, and "--" before a shell
+// directory that looks like an option.
+TEST(CommandLineE2e, OptionsAnywhereAndDoubleDash) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--no-clear", kShellDir}, {kShellDir, "--no-clear"}, {"--", kShellDir},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    BbsRun bbs;
+    AddOneFile(bbs);
+    RunSettings settings;
+    settings.args = args;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\THERE.ZIP", "Present")}));
+  }
+  // After "--" a leading dash is part of the directory's name.
+  BbsRun bbs;
+  bbs.tree.shell = tools::ShellFiles{"C:\\-SHELL", fs::path(ZUNDRAL_RECORDING_SHELL)};
+  AddOneFile(bbs);
+  RunSettings settings;
+  settings.args = {"--", "C:\\-SHELL"};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\THERE.ZIP", "Present", "C:\\-SHELL")}));
+}
+
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> out;  // the whole report, banner excepted
+  std::string err;
+};
+
+// Command-line faults: the report names the fault and shows the usage,
+// standard error says it once, nothing else happens.
+TEST(CommandLineE2e, CommandLineFaultsShowTheUsageAndEndWithExitCode1) {
+  const std::vector<FaultCase> cases = {
+      {"a second argument", {kShellDir, "C:\\X"}, Join({{"Unexpected argument: C:\\X", ""}, kUsage}),
+       "zundral: Unexpected argument: C:\\X\n"},
+      {"an unknown option after the directory", {kShellDir, "--bogus"}, Join({{"Unknown option: --bogus", ""}, kUsage}),
+       "zundral: Unknown option: --bogus\n"},
+      {"a missing value", {kShellDir, "--dosbox-dir"}, {}, "zundral: --dosbox-dir needs a directory\n"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    AddOneFile(bbs);
+    RunSettings settings;
+    settings.args = c.args;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(PlainLines(run.out), c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(bbs.Log(), "");
+  }
+}
+
+TEST(CommandLineE2e, NoArgumentShowsTheUsageAndPointsToHelp) {
+  BbsRun bbs;
+  RunSettings settings;
+  settings.args = {};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(AfterBanner(PlainLines(run.out)), Join({kUsage, {"Try 'zundral --help' for more."}}));
+  EXPECT_EQ(run.err, "zundral: no shell directory given\n");
+}
+
+TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
+  BbsRun bbs;
+  const tools::TreeLocations& where = bbs.LayOut();
+  fs::remove(where.main_dir / "STATUS.DAT");  // no BBS is needed
+  const fs::path file = bbs.scratch() / "file";
+  std::ofstream(file) << "x";
+  RunSettings settings;
+  settings.args = {"--drives"};
+  settings.env = {"ZUNDRAL_DRIVE_C=" + bbs.drive_c().string(), "ZUNDRAL_DRIVE_D=/no/such/dir",
+                  "ZUNDRAL_DRIVE_E=relative/dir", "ZUNDRAL_DRIVE_F=" + file.string()};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(PlainLines(run.out),
+            (std::vector<std::string>{
+                "C: " + bbs.drive_c().string(),
+                "   from ZUNDRAL_DRIVE_C=" + bbs.drive_c().string(),
+                "D: /no/such/dir",
+                "   from ZUNDRAL_DRIVE_D=/no/such/dir",
+                "   problem: ZUNDRAL_DRIVE_D=/no/such/dir does not exist; drive D: is taken as not mapped",
+                "E: relative/dir",
+                "   from ZUNDRAL_DRIVE_E=relative/dir",
+                "   problem: ZUNDRAL_DRIVE_E=relative/dir is not an absolute path; drive E: is taken as not mapped",
+                "F: " + file.string(),
+                "   from ZUNDRAL_DRIVE_F=" + file.string(),
+                "   problem: ZUNDRAL_DRIVE_F=" + file.string() +
+                    " is not a directory; drive F: is taken as not mapped",
+            }));
+  EXPECT_EQ(run.err, "");
+
+  // A DOSBox configuration's mounts, beside the variable that wins over it.
+  const fs::path config = bbs.scratch() / "dosbox.conf";
+  std::ofstream(config) << "[autoexec]\nmount c /nowhere\nmount g " << bbs.scratch().string()
+                        << "\nimgmount h /cd.iso\n";
+  settings.args = {"--drives", "--dosbox-conf", config.string()};
+  settings.env = {"ZUNDRAL_DRIVE_C=" + bbs.drive_c().string()};
+  const ChildResult dosbox = bbs.Run(settings);
+  EXPECT_EQ(dosbox.exit_code, 0);
+  const std::vector<std::string> lines = PlainLines(dosbox.out);
+  ASSERT_EQ(lines.size(), 4u) << dosbox.out;
+  EXPECT_EQ(lines[0], "C: " + bbs.drive_c().string());
+  EXPECT_EQ(lines[2], "G: " + bbs.scratch().string());
+  EXPECT_TRUE(lines[3].starts_with("   from ")) << lines[3];
+  EXPECT_NE(dosbox.err.find("imgmount"), std::string::npos) << dosbox.err;
+
+  settings.env = {"ZUNDRAL_DRIVE_C="};
+  settings.args = {"--drives"};
+  const ChildResult none = bbs.Run(settings);
+  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_TRUE(none.out.starts_with("No drive is mapped")) << none.out;
+}
+
+// Hints on standard error, after the report's own lines.
+TEST(CommandLineE2e, HintsSayWhatToDo) {
+  {
+    SCOPED_TRACE("no 4DOS.COM");
+    BbsRun bbs;
+    fs::remove(*bbs.LayOut().shell_dir / "4DOS.COM");
+    const ChildResult run = bbs.Run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "zundral: 4DOS not present in path: C:\\4DOS\n"
+                       "zundral: no 4DOS.COM in C:\\4DOS; the stand-in that came with zundral is in " +
+                           BuiltShellDirectory() + "\n");
+  }
+  {
+    SCOPED_TRACE("a DOSBox configuration without mounts beside the drive variables");
+    BbsRun bbs;
+    AddOneFile(bbs);
+    const fs::path config = bbs.scratch() / "dosbox.conf";
+    std::ofstream(config) << "[autoexec]\nimgmount c /c.img\n";
+    RunSettings settings;
+    settings.args = {"--dosbox-conf", config.string(), kShellDir};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("mounts no directory in its [autoexec] section; the ZUNDRAL_DRIVE_<X> variables map"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\THERE.ZIP", "Present")}));
+
+    settings.env = {"ZUNDRAL_DRIVE_C="};
+    const ChildResult stopped = bbs.Run(settings);
+    EXPECT_EQ(stopped.exit_code, 1);
+    // The note that says why nothing is mounted comes before the stop.
+    EXPECT_EQ(stopped.err, "zundral: " + config.string() +
+                               ":2: imgmount skipped: drives on disk images are not mapped\n"
+                               "zundral: DOSBox configuration " + config.string() +
+                               " mounts no directory in its [autoexec] section\n");
+  }
+}
+
+// A shell directory that the shell's command line cannot carry ends the run
+// before any shell starts, instead of failing once per file.
+TEST(CommandLineE2e, AShellDirectoryTheCommandLineCannotCarryStopsAtTheStart) {
+  BbsRun bbs;
+  AddOneFile(bbs);
+  const fs::path odd = bbs.scratch() / "odd " / "sh";
+  fs::create_directories(odd);
+  fs::copy_file(ZUNDRAL_RECORDING_SHELL, odd / "4DOS.COM");
+  fs::copy_file(ZUNDRAL_RECORDING_SHELL, odd / "4DOS.EXE");
+  // "/odd /sh": a blank followed by "/".
+  const std::string directory = (bbs.scratch() / "odd ").string() + "/sh";
+  RunSettings settings;
+  settings.args = {directory};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string reason =
+      "4DOS cannot be given the shell directory " + directory + ": a blank followed by \"/\" ends its /L: switch";
+  EXPECT_EQ(AfterBanner(PlainLines(run.out)), (std::vector<std::string>{reason, ""}));
+  EXPECT_EQ(run.err, "zundral: " + reason + "\n");
+  EXPECT_EQ(bbs.Log(), "");
+}
+
+TEST(CommandLineE2e, NoClearKeepsTheScreen) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "--no-clear" : "default");
+    BbsRun bbs;
+    RunSettings settings;
+    settings.stdout_is_terminal = true;
+    if (keep) settings.args = {"--no-clear", kShellDir};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("\x1b[2J") != std::string::npos, !keep) << run.out;
+    EXPECT_NE(run.out.find("ZUNDRAL \x1b[97m4DOS File Description Generator"), std::string::npos);
+  }
+}
+
+// Bytes of the BBS's files reach standard error as the report shows them:
+// an escape sequence in GFILEPATH does not clear the terminal.
+TEST(CommandLineE2e, ControlBytesOnStandardErrorAreShownAsGlyphs) {
+  BbsRun bbs;
+  bbs.tree.gfilepath = tools::CountedString("C:\\BBS\x1b[2J");
+  bbs.tree.data_dir = "C:\\BBS\\GFILES";
+  const ChildResult run = bbs.Run();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "zundral: Could not access C:\\BBS\xe2\x86\x90[2J\\UPLOADS.DAT\n");
+  EXPECT_FALSE(HasControlBytes(run.err, "\n"));
+}
+
+// A stop whose report cannot be written either says both in one line.
+TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
+  BbsRun bbs;
+  RunSettings settings;
+  settings.args = {kShellDir, "C:\\X"};
+  settings.stdout_file = "/dev/full";
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "zundral: Unexpected argument: C:\\X; cannot write the report: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace zundral::test
