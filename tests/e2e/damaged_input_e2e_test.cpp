@@ -108,8 +108,8 @@ std::vector<DamagedCase> Cases() {
          bbs.tree.listings = {{"AREA", {Present("A.ZIP", "Never reached")}, {}, {}}};
          bbs.tree.uploads_cut_to = 1;
        },
-       0,
-       Summary({}),
+       2,
+       Join({{"C:\\BBS\\GFILES\\UPLOADS.DAT ends with 1 stray byte after 0 whole records"}, Summary({})}),
        {}},
 
       {"STATUS.DAT of 5665 bytes",
