@@ -8,7 +8,7 @@
 #   BENCH_DIR    work directory for the BBS trees (default BUILD_DIR/bench-data)
 #   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
 #   BENCH_FIGURES  which figures to run (default "1 2 3 4 5"; 1 and 2 run together)
-#   BENCH_QUICK  1: figure 5 without the large directory, 3 pairs (a few minutes)
+#   BENCH_QUICK  1: figure 5 without the large directory, 3 pairs
 #   BENCH_FILES  N for figure 5 (default 4000), BENCH_WIDE the files of 5d (default 8000),
 #                BENCH_BIG the large directory (default 20000; 0 leaves it out),
 #                BENCH_BIG_RUNS its pairs (default 3), BENCH_SYSCALL_FILES the files
