@@ -23,8 +23,8 @@ class AreaList {
  public:
   static Result<AreaList, DosError> Open(DosFiles& files, std::string_view name);
 
-  // The number of whole area records.
-  Result<int64_t, DosError> Size() { return file_.SizeInRecords(); }
+  // The number of whole area records, and the stray bytes after them.
+  Result<RecordFileSize, DosError> Size() { return file_.Size(); }
   // Area n (from 0); fails when its record cannot be read whole.
   Result<FileArea, DosError> Read(int64_t n);
 

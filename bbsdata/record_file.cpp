@@ -10,10 +10,11 @@ Result<RecordFile, DosError> RecordFile::Open(DosFiles& files, std::string_view 
   return RecordFile(std::move(file).value(), record_size);
 }
 
-Result<int64_t, DosError> RecordFile::SizeInRecords() {
+Result<RecordFileSize, DosError> RecordFile::Size() {
   Result<int64_t, Errno> bytes = file_->Size();
   if (!bytes.ok()) return Fail(DosErrorFromErrno(bytes.error()));
-  return bytes.value() / static_cast<int64_t>(record_size_);
+  const auto record_size = static_cast<int64_t>(record_size_);
+  return RecordFileSize{bytes.value() / record_size, bytes.value() % record_size};
 }
 
 Status<DosError> RecordFile::Read(int64_t record, std::span<uint8_t> buffer) {

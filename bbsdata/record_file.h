@@ -11,6 +11,13 @@
 
 namespace zundral {
 
+// A file's length in records: the whole ones, and the bytes after them
+// that make no whole record.
+struct RecordFileSize {
+  int64_t records = 0;
+  int64_t stray_bytes = 0;
+};
+
 // A file of fixed-size records with no header, open for reading; record n
 // lies at byte n * R. The file is closed when the object goes: it is only
 // read, so a failing close loses nothing that was read.
@@ -19,8 +26,8 @@ class RecordFile {
   // Opens the file (a DOS path, not cut) for reading only.
   static Result<RecordFile, DosError> Open(DosFiles& files, std::string_view name, size_t record_size);
 
-  // Whole records in the file.
-  Result<int64_t, DosError> SizeInRecords();
+  // Whole records in the file, and the stray bytes after them.
+  Result<RecordFileSize, DosError> Size();
   // Reads record n whole into the front of the buffer. A short read (the
   // file ends within or before the record) fails with kShortRead and
   // leaves the bytes that were there at the front of the buffer.

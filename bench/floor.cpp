@@ -2,9 +2,11 @@
 // command file of NUL-terminated pairs (host program path, command line) and
 // starts each program in turn with its command line as the one argument,
 // waiting for each before the next. The whole file is read before the first
-// start so that the loop holds nothing but posix_spawn and waitpid.
-#include <spawn.h>
+// start so that the loop holds nothing but vfork, execve and waitpid: vfork
+// copies no page tables and the child does nothing before execve, the
+// cheapest start a process can have.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +40,23 @@ bool ReadCommands(const char* file_name, std::vector<Start>& starts) {
   return true;
 }
 
+// Starts the program with vfork and execve and waits for it; true when it
+// exited with 0. A function of its own, so that no variable of the loop
+// lives across the vfork.
+bool RunToItsEnd(Start& start) {
+  char* child_argv[] = {start.program.data(), start.argument.data(), nullptr};
+  const pid_t pid = vfork();
+  if (pid == 0) {
+    execve(start.program.c_str(), child_argv, environ);
+    _exit(127);  // counted as a failed start
+  }
+  if (pid < 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,16 +71,7 @@ int main(int argc, char** argv) {
   }
   int failures = 0;
   for (Start& start : starts) {
-    char* child_argv[] = {start.program.data(), start.argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, start.program.c_str(), nullptr, nullptr, child_argv, environ) != 0) {
-      ++failures;
-      continue;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    if (!RunToItsEnd(start)) ++failures;
   }
   // The count of failed starts lets the caller check that the floor did the
   // same work as the program (the stand-in fails on a missing file).

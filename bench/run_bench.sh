@@ -8,8 +8,11 @@
 #   BENCH_DIR    work directory for the BBS trees (default BUILD_DIR/bench-data)
 #   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
 #   BENCH_FIGURES  which figures to run (default "1 2 3 4 5"; 1 and 2 run together)
-#   BENCH_FILES  N for figure 5 (default 4000), BENCH_BIG the large directory (default 20000;
-#                0 leaves it out), BENCH_BIG_RUNS its pairs (default 3)
+#   BENCH_QUICK  1: figure 5 without the large directory, 3 pairs
+#   BENCH_FILES  N for figure 5 (default 4000), BENCH_WIDE the files of 5d (default 8000),
+#                BENCH_BIG the large directory (default 20000; 0 leaves it out),
+#                BENCH_BIG_RUNS its pairs (default 3), BENCH_SYSCALL_FILES the files
+#                of the system-call count (default 200; 0 leaves it out)
 #
 # Needs the targets zundral, zundral_shell, make_bbs, bench_floor,
 # bench_noop_shell, bench_record_shell and bench_describe_tail built in
@@ -20,6 +23,9 @@ export LC_ALL=C
 
 build=${1:?usage: run_bench.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
+if [ "${BENCH_QUICK:-0}" = 1 ]; then
+  : "${BENCH_FIGURES:=5}" "${BENCH_RUNS:=3}" "${BENCH_BIG:=0}"
+fi
 runs=${BENCH_RUNS:-5}
 work_root=${BENCH_DIR:-$build/bench-data}
 out=${BENCH_OUT:-$build/bench/results.md}
@@ -87,47 +93,65 @@ record_commands() {
 # Checksum of every DESCRIPT.ION in the work copy.
 descriptions_sum() { (cd "$work" && find . -iname descript.ion -print0 | sort -z | xargs -0 -r cat | md5sum); }
 
-# Shows the timed pairs in $1.zundral and $1.floor, writes their per-pair
-# ratios to $1.ratios, and prints one line: the medians of wall time, the
+# Shows the timed pairs in $1.a and $1.b, writes their per-pair ratios
+# (a / b) to $1.ratios, and prints one line: the medians of wall time, the
 # median wall ratio and its range, the medians of CPU time and the median
 # CPU ratio.
 summarize_pairs() {
   local times=$1
-  say "    zundral wall/cpu us: $(tr '\n' ',' <"$times.zundral")"
-  say "    floor   wall/cpu us: $(tr '\n' ',' <"$times.floor")"
-  paste -d' ' "$times.zundral" "$times.floor" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
+  say "    $2 wall/cpu us: $(tr '\n' ',' <"$times.a")"
+  say "    $3 wall/cpu us: $(tr '\n' ',' <"$times.b")"
+  paste -d' ' "$times.a" "$times.b" | awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$times.ratios"
   printf '%s %s %s %s %s %s %s\n' \
-    "$(cut -d' ' -f1 "$times.zundral" | median)" "$(cut -d' ' -f1 "$times.floor" | median)" \
+    "$(cut -d' ' -f1 "$times.a" | median)" "$(cut -d' ' -f1 "$times.b" | median)" \
     "$(cut -d' ' -f1 "$times.ratios" | median | three)" "$(cut -d' ' -f1 "$times.ratios" | range)" \
-    "$(cut -d' ' -f2 "$times.zundral" | median)" "$(cut -d' ' -f2 "$times.floor" | median)" \
+    "$(cut -d' ' -f2 "$times.a" | median)" "$(cut -d' ' -f2 "$times.b" | median)" \
     "$(cut -d' ' -f2 "$times.ratios" | median | three)"
 }
 
-# compare_job NAME ZUNDRAL_SHELL FLOOR_SHELL COMMANDS PAIRS: times zundral
-# (with ZUNDRAL_SHELL as 4DOS.COM) against the floor (starting FLOOR_SHELL
-# with the COMMANDS) on template NAME, in pairs of runs taken one after the
-# other (the order swapped from pair to pair). Prints "zundral_wall
-# floor_wall wall_ratio wall_ratio_range zundral_cpu floor_cpu cpu_ratio":
-# medians over the pairs, times in microseconds; the ratios are medians of
-# the per-pair ratios, which cancel slow drifts in the machine's load.
-compare_job() {
-  local name=$1 zundral_shell=$2 floor_shell=$3 commands=$4 pairs=$5 i side
+# Side specs for compare_pairs: "zundral TEMPLATE SHELL" runs zundral with
+# SHELL as 4DOS.COM; "floor TEMPLATE SHELL COMMANDS" runs the floor starting
+# SHELL with the recorded COMMANDS. Each run gets a fresh copy of TEMPLATE.
+time_side() {
+  local times=$1 kind=$2 name=$3 shell=$4 commands=${5:-}
+  fresh_copy "$name" "$shell"; sync
+  if [ "$kind" = zundral ]; then
+    run_zundral "$timer" "$times"
+  else
+    run_floor "$commands" "$timer" "$times"
+  fi
+}
+
+# compare_pairs PAIRS "SIDE A" "SIDE B": times the two sides in pairs of runs
+# taken one after the other, the order swapped from pair to pair. Prints
+# "a_wall b_wall wall_ratio wall_ratio_range a_cpu b_cpu cpu_ratio": medians
+# over the pairs, times in microseconds; the ratios are medians of the
+# per-pair ratios, which cancel slow drifts in the machine's load.
+compare_pairs() {
+  local pairs=$1 side_a=$2 side_b=$3 i side
   local times=$work_root/times
-  rm -f "$times.zundral" "$times.floor"
+  rm -f "$times.a" "$times.b"
   for ((i = 0; i < pairs; ++i)); do
-    local order=(zundral floor)
-    ((i % 2)) && order=(floor zundral)
+    local order=(a b)
+    ((i % 2)) && order=(b a)
     for side in "${order[@]}"; do
-      if [ "$side" = zundral ]; then
-        fresh_copy "$name" "$zundral_shell"; sync
-        run_zundral "$timer" "$times.zundral"
+      if [ "$side" = a ]; then
+        # shellcheck disable=SC2086
+        time_side "$times.a" $side_a
       else
-        fresh_copy "$name" "$floor_shell"; sync
-        run_floor "$commands" "$timer" "$times.floor"
+        # shellcheck disable=SC2086
+        time_side "$times.b" $side_b
       fi
     done
   done
-  summarize_pairs "$times"
+  summarize_pairs "$times" "$(cut -d' ' -f1-2 <<<"$side_a")" "$(cut -d' ' -f1-2 <<<"$side_b")"
+}
+
+# compare_job NAME ZUNDRAL_SHELL FLOOR_SHELL COMMANDS PAIRS: zundral (with
+# ZUNDRAL_SHELL as 4DOS.COM) against the floor (starting FLOOR_SHELL with the
+# COMMANDS) on template NAME.
+compare_job() {
+  compare_pairs "$5" "zundral $1 $2" "floor $1 $3 $4"
 }
 
 rows=()
@@ -287,55 +311,89 @@ row "4. growth with the file: $unit per DESCRIBE $a / $b / $c" \
 fi
 
 # --- 5: the whole job against the physical floor -----------------------------
-# The floor starts a static empty program once per file with the recorded
-# command lines; zundral runs with the real stand-in, which records every
-# description. So the ratio holds all that zundral and the stand-in add to
-# the bare process starts.
+# The floor (bench_floor: vfork and execve in a loop) starts the static empty
+# program once per file with the recorded command lines; zundral runs with
+# the real stand-in, which records every description. So the ratio holds all
+# that zundral and the stand-in add to the bare process starts.
 if wanted 5; then
 n=${BENCH_FILES:-4000}
+wide=${BENCH_WIDE:-8000}
 big=${BENCH_BIG:-20000}
-# compare_with_floor NAME COMMANDS PAIRS: as compare_job, but zundral runs
-# with the stand-in and the floor with the no-op program.
-compare_with_floor() {
-  compare_job "$1" "$stand_in" "$noop" "$2" "$3"
-  cp "$work_root/times.ratios" "$work_root/ratios.$1"
-}
+syscall_files=${BENCH_SYSCALL_FILES:-200}
 floor_row() {
   local label=$1 goal=$2 zw fw rw range zc fc rc
   read -r zw fw rw range zc fc rc
   row "$label" "wall $(seconds "$zw") s / $(seconds "$fw") s; CPU $(seconds "$zc") s / $(seconds "$fc") s" \
     "**$rw** ($range); CPU $rc" "<= $goal" "$(verdict "$rw" "$goal")"
 }
-# floor_case NAME AREAS FILES: a template of present files, its recorded
-# command lines, and a check that the stand-in described every file.
+# floor_case NAME AREAS FILES [make_bbs options]: a template of present
+# files and its recorded command lines, one per file.
 floor_case() {
   local name=$1 areas=$2 files=$3 count
-  make_template "$name" --areas "$areas" --files "$files" --present
+  shift 3
+  make_template "$name" --areas "$areas" --files "$files" --present "$@"
   count=$(record_commands "$name" "$work_root/$name.commands")
   [ "$count" = $((areas * files)) ] || { say "run_bench: recorded $count starts, expected $((areas * files))"; exit 1; }
 }
 described_lines() { (cd "$work" && find . -iname descript.ion -print0 | xargs -0 -r cat | tr -cd '\n' | wc -c); }
+# vs_floor NAME PAIRS: zundral with the stand-in against the floor with the
+# no-op program, on template NAME with its recorded command lines.
+vs_floor() { compare_job "$1" "$stand_in" "$noop" "$work_root/$1.commands" "$2"; }
 
-say "5. against the floor: $n files in one directory, in 8, a second run; $big in one directory"
+say "5. against the floor: $n files in one directory, first run, a second run, in lower case on disk;"
+say "   $wide files in one directory against 8 directories; $big in one directory"
 floor_case one-dir 1 "$n"
-floor_case eight-dirs 8 $((n / 8))
+floor_case one-dir-lower 1 "$n" --lower-on-disk
+# A run of the stand-in leaves every description recorded: the template of
+# the second run.
 fresh_copy one-dir "$stand_in"; run_zundral
 [ "$(described_lines)" = "$n" ] || { say "run_bench: the stand-in did not describe all $n files"; exit 1; }
 rm -rf "$work_root/one-dir-described"; cp -a "$work" "$work_root/one-dir-described"
 cp "$work_root/one-dir.commands" "$work_root/one-dir-described.commands"
 
 say "5a. $n files in one directory, first run"
-floor_row "5a. $n files in one directory, first run, against the floor" 1.35 < <(compare_with_floor one-dir "$work_root/one-dir.commands" "$runs")
-say "5b. the same $n files over 8 directories, first run"
-floor_row "5b. $n files over 8 directories, first run, against the floor" 1.35 < <(compare_with_floor eight-dirs "$work_root/eight-dirs.commands" "$runs")
-r=$(paste -d' ' "$work_root/ratios.one-dir" "$work_root/ratios.eight-dirs" | awk '{ print $1 / $3 }' | median | three)
-row "5c. one directory against 8 directories (5a / 5b, per pair)" "ratio of the per-pair ratios" "**$r**" "<= 1.10" "$(verdict "$r" 1.10)"
-say "5d. second run over the one directory, nothing new"
-floor_row "5d. second run, $n files in one directory, nothing new, against the floor" 1.35 < <(compare_with_floor one-dir-described "$work_root/one-dir-described.commands" "$runs")
+floor_row "5a. $n files in one directory, first run, against the floor" 1.20 < <(vs_floor one-dir "$runs")
+say "5b. a second run over the one directory, nothing new to record"
+floor_row "5b. second run, $n files in one directory, nothing new, against the floor" 1.20 \
+  < <(vs_floor one-dir-described "$runs")
+say "5c. $n files in one directory, names on disk in lower case, first run"
+floor_row "5c. $n files in one directory, names on disk in lower case, first run, against the floor" 1.20 \
+  < <(vs_floor one-dir-lower "$runs")
+
+# 5d: the same number of files and starts on both sides, so the floor is the
+# same for both; the two trees run side by side in pairs.
+say "5d. $wide files in one directory against 8 directories of $((wide / 8))"
+floor_case wide-one 1 "$wide"
+floor_case wide-eight 8 $((wide / 8))
+read -r aw bw rw range ac bc rc < <(compare_pairs "$runs" "zundral wide-one $stand_in" "zundral wide-eight $stand_in")
+row "5d. $wide files in one directory against 8 directories of $((wide / 8)), first run" \
+  "wall $(seconds "$aw") s / $(seconds "$bw") s; CPU $(seconds "$ac") s / $(seconds "$bc") s" \
+  "**$rw** ($range); CPU $rc" "<= 1.05" "$(verdict "$rw" 1.05)"
 if [ "$big" -gt 0 ]; then
   say "5e. $big files in one directory, first run"
   floor_case big-dir 1 "$big"
-  floor_row "5e. $big files in one directory, first run, against the floor" 1.5 < <(compare_with_floor big-dir "$work_root/big-dir.commands" "${BENCH_BIG_RUNS:-3}")
+  floor_row "5e. $big files in one directory, first run, against the floor" 1.5 < <(vs_floor big-dir "${BENCH_BIG_RUNS:-3}")
+fi
+
+# System calls per file (strace -f -c: zundral, its children and the
+# stand-in together), on a first run over one directory of present files;
+# beside them zundral's side alone (the no-op shell) and the floor's.
+if [ "$syscall_files" -gt 0 ] && command -v strace >/dev/null; then
+  say "system calls per file ($syscall_files files)"
+  floor_case syscalls 1 "$syscall_files"
+  # syscalls_per_file SHELL COMMAND...: the total of strace's count, per file.
+  syscalls_per_file() {
+    local shell=$1 trace=$work_root/strace.out
+    shift
+    fresh_copy syscalls "$shell"
+    (cd "$bbs_main" && strace -f -c -o "$trace" "$@" >/dev/null)
+    awk -v n="$syscall_files" '$NF == "total" { printf "%.1f", $4 / n }' "$trace"
+  }
+  s_all=$(syscalls_per_file "$stand_in" "$zundral" 'C:\4DOS')
+  s_own=$(syscalls_per_file "$noop" "$zundral" 'C:\4DOS')
+  s_floor=$(syscalls_per_file "$noop" "$floor" "$work_root/syscalls.commands")
+  row "5. system calls per file, $syscall_files files in one directory, first run (strace -f -c)" \
+    "zundral and stand-in $s_all; zundral with the no-op shell $s_own; floor $s_floor" "-" "-" "-"
 fi
 fi
 
@@ -345,8 +403,8 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "Figures 1-2: zundral / floor, medians of $runs pairs (figure 2: $((2 * runs))) of runs one after the other;"
   echo "the ratio is the median of the per-pair ratios, their range in brackets. CPU: user + system time of the"
   echo "whole process tree. Figure 4: medians of $runs runs of ${describes:-200} DESCRIBEs each. Figure 5: zundral with the"
-  echo "stand-in against the floor (bench_floor starting the static no-op program with the recorded command lines),"
-  echo "medians of $runs pairs (5e: ${BENCH_BIG_RUNS:-3})."
+  echo "stand-in against the floor (bench_floor starting the static no-op program with vfork and execve, with the"
+  echo "recorded command lines), medians of $runs pairs (5e: ${BENCH_BIG_RUNS:-3}); 5d: zundral on the two trees, side by side."
   echo
   echo "| Figure | Measured | Ratio | Goal | |"
   echo "|---|---|---|---|---|"

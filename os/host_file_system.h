@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,10 @@ class HostFile {
 
 enum class EntryKind { kNone, kFile, kDirectory, kOther };
 
+// The error of OpenForReading for a FIFO or a device: only a regular file
+// is read, so that no open or read waits for a writer or a device.
+inline constexpr Errno kNotARegularFile{EPERM};
+
 // The host's file system as the DOS services see it. Paths are host paths.
 class HostFileSystem {
  public:
@@ -35,7 +40,9 @@ class HostFileSystem {
   virtual EntryKind Stat(const std::string& path) = 0;
   // The names in a directory, without "." and "..".
   virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
-  // Opens a file for reading only.
+  // Opens a regular file for reading only, without waiting. Anything else
+  // is refused: a directory with EISDIR, a FIFO or device with
+  // kNotARegularFile (a socket cannot be opened at all: ENXIO).
   virtual Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) = 0;
   // The absolute path of the process's current directory.
   virtual Result<std::string, Errno> CurrentDirectory() = 0;

@@ -77,13 +77,22 @@ Result<std::vector<std::string>, Errno> PosixHostFileSystem::ListDirectory(const
 
 Result<std::unique_ptr<HostFile>, Errno> PosixHostFileSystem::OpenForReading(const std::string& path) {
   if (Unnameable(path)) return Fail(Errno{ENOENT});
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
+  // one; a regular file ignores the flag, so it stays set for the reads.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return LastError();
-  // A directory opens on Linux but is no file to read.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  Errno refused{};
+  if (::fstat(fd, &st) != 0) {
+    refused = Errno{errno};
+  } else if (S_ISDIR(st.st_mode)) {
+    refused = Errno{EISDIR};  // opens on Linux, but is no file to read
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = kNotARegularFile;
+  }
+  if (refused.value != 0) {
     ::close(fd);
-    return Fail(Errno{EISDIR});
+    return Fail(refused);
   }
   return std::unique_ptr<HostFile>(std::make_unique<PosixFile>(fd));
 }

@@ -42,7 +42,7 @@ struct RunCounts {
   int64_t missing_files = 0;
   int64_t descriptions_not_recorded = 0;  // the shell could not record one
   int64_t unreadable_listings = 0;        // listings that could not be read whole
-  bool area_list_unreadable = false;      // the walk of the area list stopped early
+  bool area_list_unreadable = false;      // the area list could not be read whole
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {

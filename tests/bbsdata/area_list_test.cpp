@@ -43,10 +43,10 @@ class AreaListTest : public ::testing::Test {
   // "(unreadable N)" for a record that cannot be read.
   std::string ReadAll() {
     AreaList list = OpenOrFail();
-    Result<int64_t, DosError> size = list.Size();
+    Result<RecordFileSize, DosError> size = list.Size();
     if (!size.ok()) return "(no size)";
     std::string out;
-    for (int64_t n = 0; n < size.value(); ++n) {
+    for (int64_t n = 0; n < size->records; ++n) {
       Result<FileArea, DosError> area = list.Read(n);
       if (!area.ok()) return out + "(unreadable " + std::to_string(n) + ")";
       out += area->listing_name + "@" + area->download_path + " ";

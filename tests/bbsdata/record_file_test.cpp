@@ -26,15 +26,22 @@ class RecordFileTest : public ::testing::Test {
   test::RunFixture f;
 };
 
-TEST_F(RecordFileTest, SizeCountsWholeRecordsOnly) {
+TEST_F(RecordFileTest, SizeCountsWholeRecordsAndTheStrayBytesAfterThem) {
   f.fs.AddFile("/c/BBS/EMPTY.DAT", "");
   f.fs.AddFile("/c/BBS/SHORT.DAT", std::string(236, 'x'));
+  f.fs.AddFile("/c/BBS/ONE.DAT", std::string(237, 'x'));
   f.fs.AddFile("/c/BBS/THREE.DAT", std::string(3 * 237 + 100, 'x'));
-  for (auto [name, records] : {std::pair{"EMPTY.DAT", 0}, {"SHORT.DAT", 0}, {"THREE.DAT", 3}}) {
-    RecordFile file = OpenOrFail(name, 237);
-    Result<int64_t, DosError> size = file.SizeInRecords();
-    ASSERT_TRUE(size.ok()) << name;
-    EXPECT_EQ(size.value(), records) << name;
+  const struct {
+    const char* name;
+    int64_t records;
+    int64_t stray_bytes;
+  } cases[] = {{"EMPTY.DAT", 0, 0}, {"SHORT.DAT", 0, 236}, {"ONE.DAT", 1, 0}, {"THREE.DAT", 3, 100}};
+  for (const auto& c : cases) {
+    RecordFile file = OpenOrFail(c.name, 237);
+    Result<RecordFileSize, DosError> size = file.Size();
+    ASSERT_TRUE(size.ok()) << c.name;
+    EXPECT_EQ(size->records, c.records) << c.name;
+    EXPECT_EQ(size->stray_bytes, c.stray_bytes) << c.name;
   }
 }
 

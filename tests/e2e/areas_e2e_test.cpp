@@ -114,7 +114,7 @@ std::vector<AreaCase> Cases() {
        {Describe("\\ROOT.TXT", "At the root"), Describe("..\\..\\..\\..\\ROOT.TXT", "At the root"),
         Describe(".\\HERE.TXT", "Beside STATUS.DAT")}},
 
-      {"a trailing partial record of UPLOADS.DAT is no area",
+      {"a trailing partial record of UPLOADS.DAT is no area; its bytes are named after the whole records",
        [](BbsRun& bbs) {
          bbs.tree.areas = {{"First", "FIRST", "C:\\FILES", ""},
                            {"Second", "SECOND", "C:\\FILES", ""},
@@ -125,8 +125,10 @@ std::vector<AreaCase> Cases() {
          bbs.tree.uploads_cut_to = 2 * 237 + 100;
        },
        Join({Processing("FIRST.DIR"), {"  1.ZIP        = One", ""}, Processing("SECOND.DIR"),
-             {"  2.ZIP        = Two", ""}, Summary({.dirs = 2, .good = 2})}),
-       {Describe("C:\\FILES\\1.ZIP", "One"), Describe("C:\\FILES\\2.ZIP", "Two")}},
+             {"  2.ZIP        = Two", "", "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 100 stray bytes after 2 whole records"},
+             Summary({.dirs = 2, .good = 2})}),
+       {Describe("C:\\FILES\\1.ZIP", "One"), Describe("C:\\FILES\\2.ZIP", "Two")},
+       2},
 
       {"missing, short and cut listings are reported and the walk goes on",
        [](BbsRun& bbs) {

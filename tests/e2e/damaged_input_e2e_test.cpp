@@ -2,9 +2,12 @@
 // give, a readable report, no control byte from the data on the screen, and
 // no command for a record that was not read.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,13 @@ const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop
 const std::string kForty = kSixty.substr(0, 40);
 const std::string kUnmappedQ = "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory "
                                "or name the board's DOSBox configuration with --dosbox-conf\n";
+
+// A FIFO in place of a laid-out file: a plain open of it would wait for a
+// writer that never comes.
+void ReplaceWithFifo(const fs::path& path) {
+  fs::remove(path);
+  if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo " + path.string());
+}
 
 struct DamagedCase {
   const char* name;
@@ -99,8 +109,8 @@ std::vector<DamagedCase> Cases() {
          bbs.tree.listings = {{"AREA", {Present("A.ZIP", "Never reached")}, {}, {}}};
          bbs.tree.uploads_cut_to = 1;
        },
-       0,
-       Summary({}),
+       2,
+       Join({{"C:\\BBS\\GFILES\\UPLOADS.DAT ends with 1 stray byte after 0 whole records"}, Summary({})}),
        {}},
 
       {"STATUS.DAT of 5665 bytes",
@@ -112,6 +122,32 @@ std::vector<DamagedCase> Cases() {
        1,
        {"Could Not Read STATUS.DAT File...", ""},
        {}},
+
+      // A record file that is not a regular file is not read, and nothing
+      // waits for it.
+      {"a FIFO as STATUS.DAT",
+       [](BbsRun& bbs) { ReplaceWithFifo(bbs.LayOut().main_dir / "STATUS.DAT"); },
+       1,
+       {"Could Not Read STATUS.DAT File...", ""},
+       {}},
+
+      {"a FIFO as UPLOADS.DAT",
+       [](BbsRun& bbs) { ReplaceWithFifo(bbs.LayOut().data_dir / "UPLOADS.DAT"); },
+       1,
+       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""},
+       {}},
+
+      {"a FIFO as a listing",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Fifo", "FIFO", "C:\\FILES", ""}, {"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"FIFO", {Present("A.ZIP", "Never read")}, {}, {}},
+                              {"AREA", {Present("B.ZIP", "Two")}, {}, {}}};
+         ReplaceWithFifo(bbs.LayOut().data_dir / "FIFO.DIR");
+       },
+       2,
+       Join({Processing("FIFO.DIR"), {CouldNotRead(std::string(kDataDir) + "FIFO.DIR"), ""}, Processing("AREA.DIR"),
+             {ReportLine("B.ZIP", "Two"), ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       {Describe("C:\\FILES\\B.ZIP", "Two")}},
 
       {"DLPATHs on an unmapped drive, in either letter case",
        [](BbsRun& bbs) {
@@ -146,6 +182,7 @@ TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
     c.build(bbs);
     const ChildResult run = bbs.Run();
 
+    EXPECT_FALSE(run.timed_out) << "no end within the deadline";
     EXPECT_EQ(run.exit_code, c.exit_code);
     const std::vector<std::string> lines = PlainLines(run.out);
     ASSERT_GE(lines.size(), 2u) << run.out;

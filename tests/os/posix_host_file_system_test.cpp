@@ -118,8 +118,25 @@ TEST_F(PosixHostFileSystemTest, OpensReadOnlyFilesAndReportsErrno) {
   }
 }
 
-// The file is closed when the object goes: many opens in a row use no more
-// descriptors than one.
+// Only regular files are opened, and nothing waits: a FIFO without a writer
+// would block a plain open, a terminal would block the first read.
+TEST_F(PosixHostFileSystemTest, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  ASSERT_EQ(symlink((dir / "PIPE").c_str(), (dir / "TO_PIPE").c_str()), 0);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {dir / "PIPE", kNotARegularFile.value},
+      {dir / "TO_PIPE", kNotARegularFile.value},  // a link to a FIFO
+      {"/dev/null", kNotARegularFile.value},      // a character device
+      {dir / "SUB", EISDIR},
+      {dir / "LINKED", 0},  // a link to a regular file
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrnoOf(fs.OpenForReading(c.path)), c.error) << c.path;
+}
+
+// The file is closed when the object goes, and a refused one at once: many
+// opens in a row use no more descriptors than one.
 TEST_F(PosixHostFileSystemTest, AFileIsClosedWhenItGoes) {
   auto open_descriptors = [] {
     int count = 0;
@@ -132,6 +149,7 @@ TEST_F(PosixHostFileSystemTest, AFileIsClosedWhenItGoes) {
   for (int i = 0; i < 50; ++i) {
     Result<std::unique_ptr<HostFile>, Errno> file = fs.OpenForReading(dir / "DATA.BIN");
     ASSERT_TRUE(file.ok()) << "errno " << file.error().value;
+    ASSERT_FALSE(fs.OpenForReading(dir / "PIPE").ok());  // a refused file is closed too
   }
   EXPECT_EQ(open_descriptors(), before);
 }

@@ -57,7 +57,9 @@ TEST_F(AreaWalkTest, AMissingListStopsTheRunWithAMessage) {
   EXPECT_EQ(f.Output(), "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT\n\n");
 }
 
-TEST_F(AreaWalkTest, EveryWholeRecordIsWalkedInRecordOrder) {
+// Stray bytes after the last whole record are named after the whole
+// records are walked, and the run counts as failed.
+TEST_F(AreaWalkTest, EveryWholeRecordIsWalkedInRecordOrderThenStrayBytesAreNamed) {
   const tools::Bytes three = EncodeUploads(Areas({"ONE", "TWO", "THREE"}));
   tools::Bytes with_trailing_bytes = three;
   with_trailing_bytes.resize(three.size() + 100, 'x');
@@ -65,19 +67,34 @@ TEST_F(AreaWalkTest, EveryWholeRecordIsWalkedInRecordOrder) {
     tools::Bytes bytes;
     std::string announced;
     int64_t listings;
+    std::string stray_line;  // empty: none
   } cases[] = {
-      {{}, "", 0},
-      {tools::CutTo(three, 236), "", 0},
-      {with_trailing_bytes, "ONE.DIR TWO.DIR THREE.DIR ", 3},
+      {{}, "", 0, ""},
+      {three, "ONE.DIR TWO.DIR THREE.DIR ", 3, ""},
+      {tools::CutTo(three, 1), "", 0, "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 1 stray byte after 0 whole records"},
+      {tools::CutTo(three, 236), "", 0,
+       "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 236 stray bytes after 0 whole records"},
+      {tools::CutTo(three, 300), "ONE.DIR ", 1,
+       "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 63 stray bytes after 1 whole record"},
+      {with_trailing_bytes, "ONE.DIR TWO.DIR THREE.DIR ", 3,
+       "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 100 stray bytes after 3 whole records"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes");
     f.fs.AddFile(kAreaListPath, c.bytes);
     f.screen.sink.Clear();
     f.counts = {};
-    EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok()) << c.bytes.size() << " bytes";
-    EXPECT_EQ(Announced(), c.announced) << c.bytes.size() << " bytes";
-    EXPECT_EQ(f.counts.listings_processed, c.listings) << c.bytes.size() << " bytes";
-    EXPECT_FALSE(f.counts.area_list_unreadable);
+    EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok());
+    EXPECT_EQ(Announced(), c.announced);
+    EXPECT_EQ(f.counts.listings_processed, c.listings);
+    EXPECT_EQ(f.counts.HadFailures(), !c.stray_line.empty());
+    const std::string out = f.Output();
+    if (c.stray_line.empty()) {
+      EXPECT_EQ(out.find("stray"), std::string::npos) << out;
+    } else {
+      // The last line of the walk's report.
+      EXPECT_TRUE(out.ends_with(c.stray_line + "\n")) << out;
+    }
     EXPECT_EQ(f.fs.OpenFiles(), 0);
   }
 }
