@@ -1,6 +1,7 @@
 #include "dos/dos_files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "dos/dos_wildcard.h"
 
@@ -20,7 +21,13 @@ Result<std::unique_ptr<HostFile>, DosError> DosFiles::OpenForReading(std::string
   const Result<std::string, DosError> host = paths_.Translate(name);
   if (!host.ok()) return Fail(host.error());
   Result<std::unique_ptr<HostFile>, Errno> file = fs_.OpenForReading(host.value());
-  if (!file.ok()) return Fail(DosErrorFromErrno(file.error()));
+  if (!file.ok()) {
+    // Said once here, where the host path is known; the caller's report
+    // names the DOS path and what the run does without the file.
+    if ((file.error() == kNotARegularFile || file.error() == Errno{ENXIO}) && warn_)
+      warn_("zundral: " + host.value() + " is not a regular file (a FIFO, a device or a socket) and is not read");
+    return Fail(DosErrorFromErrno(file.error()));
+  }
   return std::move(file).value();
 }
 

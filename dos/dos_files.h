@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,11 @@ namespace zundral {
 // through the one path translator.
 class DosFiles {
  public:
-  DosFiles(DosPathTranslator& paths, HostFileSystem& fs) : paths_(paths), fs_(fs) {}
+  using Warn = std::function<void(const std::string&)>;
+  // `warn` gets one line for each file that is not read because it is no
+  // regular file (a FIFO, a device or a socket), naming it.
+  DosFiles(DosPathTranslator& paths, HostFileSystem& fs, Warn warn = nullptr)
+      : paths_(paths), fs_(fs), warn_(std::move(warn)) {}
 
   // True iff a directory search finds an entry of any kind matching the last
   // component; "*" and "?" in it match as DOS matches names.
@@ -30,6 +35,7 @@ class DosFiles {
  private:
   DosPathTranslator& paths_;
   HostFileSystem& fs_;
+  Warn warn_;
 };
 
 }  // namespace zundral

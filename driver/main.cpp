@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   const bool report_on_terminal = StandardOutputIsTerminal();
   Console console(stdout_sink, ConsoleModeFor(report_on_terminal, environment));
   DosPathTranslator paths(file_system, drives, write_error_line);
-  DosFiles files(paths, file_system);
+  DosFiles files(paths, file_system, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   RunPlatform platform{console,      files,       runner, environment.WithVariables(DriveVariables(drives)),
                        stop_signals, error_lines, report_on_terminal, FindInstalledShellDirectory()};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ class DosFilesTest : public ::testing::Test {
   MapEnvironment env{{{"ZUNDRAL_DRIVE_C", "/srv/dos/c"}}};
   std::vector<std::string> warnings;
   DosPathTranslator paths{fs, DriveMapFromVariables(env), [this](const std::string& line) { warnings.push_back(line); }};
-  DosFiles files{paths, fs};
+  DosFiles files{paths, fs, [this](const std::string& line) { warnings.push_back(line); }};
 };
 
 TEST_F(DosFilesTest, FileExistsFindsEntriesOfAnyKind) {
@@ -109,6 +110,8 @@ TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
   fs.AddFile("/srv/dos/c/BBS/LOCKED.DAT", "locked");
   fs.FailOpen("/srv/dos/c/BBS/LOCKED.DAT", EACCES);
   fs.AddDirectory("/srv/dos/c/BBS/ADIR");
+  fs.AddFile("/srv/dos/c/BBS/FIFO.DAT");
+  fs.FailOpen("/srv/dos/c/BBS/FIFO.DAT", kNotARegularFile.value);
 
   struct Case {
     const char* name;
@@ -120,6 +123,7 @@ TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
       {"C:\\NOBBS\\STATUS.DAT", DosError::kPathNotFound},
       {"C:\\BBS\\LOCKED.DAT", DosError::kAccessDenied},
       {"C:\\BBS\\ADIR", DosError::kAccessDenied},
+      {"C:\\BBS\\FIFO.DAT", DosError::kAccessDenied},
       {"D:\\BBS\\STATUS.DAT", DosError::kInvalidDrive},
   };
   for (const auto& c : cases) {
@@ -129,6 +133,12 @@ TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
       EXPECT_NE(opened.value(), nullptr) << c.name;
     }
   }
+  // Only the file that is no regular file is named, once per open.
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                       "zundral: /srv/dos/c/BBS/FIFO.DAT is not a regular file (a FIFO, a device or a socket) and is "
+                       "not read"),
+            1);
+  EXPECT_EQ(warnings.size(), 2u);  // and the unmapped drive D:
   Result<std::unique_ptr<HostFile>, DosError> opened = files.OpenForReading("C:\\BBS\\STATUS.DAT");
   ASSERT_TRUE(opened.ok());
   Result<int64_t, Errno> size = opened.value()->Size();

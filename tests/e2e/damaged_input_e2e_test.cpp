@@ -40,8 +40,14 @@ struct DamagedCase {
   int exit_code;
   std::vector<std::string> report;  // the lines after the banner
   std::vector<std::string> commands;
+  // Expected on standard error; "<C>" stands for drive C's host directory.
   std::string err = "";
 };
+
+// The line that names a record file that is not read.
+std::string NotARegularFile(const std::string& host_path) {
+  return "zundral: " + host_path + " is not a regular file (a FIFO, a device or a socket) and is not read\n";
+}
 
 std::vector<DamagedCase> Cases() {
   return {
@@ -129,13 +135,15 @@ std::vector<DamagedCase> Cases() {
        [](BbsRun& bbs) { ReplaceWithFifo(bbs.LayOut().main_dir / "STATUS.DAT"); },
        1,
        {"Could Not Read STATUS.DAT File...", ""},
-       {}},
+       {},
+       NotARegularFile("<C>/BBS/STATUS.DAT")},
 
       {"a FIFO as UPLOADS.DAT",
        [](BbsRun& bbs) { ReplaceWithFifo(bbs.LayOut().data_dir / "UPLOADS.DAT"); },
        1,
        {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""},
-       {}},
+       {},
+       NotARegularFile("<C>/BBS/GFILES/UPLOADS.DAT")},
 
       {"a FIFO as a listing",
        [](BbsRun& bbs) {
@@ -147,7 +155,8 @@ std::vector<DamagedCase> Cases() {
        2,
        Join({Processing("FIFO.DIR"), {CouldNotRead(std::string(kDataDir) + "FIFO.DIR"), ""}, Processing("AREA.DIR"),
              {ReportLine("B.ZIP", "Two"), ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
-       {Describe("C:\\FILES\\B.ZIP", "Two")}},
+       {Describe("C:\\FILES\\B.ZIP", "Two")},
+       NotARegularFile("<C>/BBS/GFILES/FIFO.DIR")},
 
       {"DLPATHs on an unmapped drive, in either letter case",
        [](BbsRun& bbs) {
@@ -192,7 +201,9 @@ TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
     // A planned stop also names its reason, the stop's first report line,
     // on standard error.
-    EXPECT_EQ(run.err, c.exit_code == 1 ? c.err + "zundral: " + c.report.front() + "\n" : c.err);
+    std::string err = c.err;
+    if (const size_t at = err.find("<C>"); at != std::string::npos) err.replace(at, 3, bbs.drive_c().string());
+    EXPECT_EQ(run.err, c.exit_code == 1 ? err + "zundral: " + c.report.front() + "\n" : err);
   }
 }
 

@@ -25,7 +25,7 @@ class RunFixture {
   explicit RunFixture(ConsoleMode mode = kPlainConsole)
       : environment(std::map<std::string, std::string>{{"ZUNDRAL_DRIVE_C", "/c"}}),
         paths(fs, DriveMapFromVariables(environment), [this](const std::string& line) { warnings.push_back(line); }),
-        files(paths, fs),
+        files(paths, fs, [this](const std::string& line) { warnings.push_back(line); }),
         shell(runner, "/c/4DOS/4DOS.COM", {}),
         screen(mode),
         tools{screen.console, files, shell, stop} {
