@@ -185,8 +185,14 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   if (auto known = resolved_directories_.find(key); known != resolved_directories_.end()) {
     current = known->second;
   } else {
-    current = base;
-    for (size_t i = 0; i + 1 < components.size(); ++i) {
+    // Most paths name their directories as they stand on disk: one look at
+    // the whole directory path spares a look per component. It finds what
+    // the walk below would, as an exact name wins at every step.
+    std::string exact = base;
+    for (size_t i = 0; i + 1 < components.size(); ++i) exact = Join(exact, components[i]);
+    const bool exact_directory = components.size() > 1 && fs_.Stat(exact) == EntryKind::kDirectory;
+    current = exact_directory ? exact : base;
+    for (size_t i = 0; !exact_directory && i + 1 < components.size(); ++i) {
       std::optional<FoundComponent> found = FindComponent(current, components[i]);
       if (!found) return Fail(DosError::kPathNotFound);
       const std::string path = Join(current, found->name);
