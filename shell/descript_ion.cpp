@@ -100,6 +100,11 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
   bool found = false;
   bool rewrite = false;
   ForEachLine(old_content, [&](std::string_view text, std::string_view) {
+    // Most lines name another file, which their first bytes show: only a
+    // line that begins with the name, or with a quote, is read further.
+    if ((text.empty() || text[0] != '"') &&
+        (text.size() < name.size() || !SameIgnoringAsciiCase(text.substr(0, name.size()), name)))
+      return true;
     DescriptIonLine line;
     const size_t name_end = ReadNameField(text, line);
     if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name))

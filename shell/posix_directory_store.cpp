@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -51,23 +53,44 @@ uint64_t RandomToken() {
 
 // Reads a regular file of about `size` bytes to its end: one read when the
 // size holds, since a read asks for one byte more than it.
-int ReadAll(int fd, off_t size, std::string& content) {
-  content.resize(static_cast<size_t>(size) + 1);
-  size_t total = 0;
-  for (;;) {
-    if (total == content.size()) content.resize(content.size() + 65536);
-    ssize_t n = ::read(fd, content.data() + total, content.size() - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+// Bytes read from a file. Its room is not zeroed before the read fills it:
+// a large DESCRIPT.ION is read at every start of the shell.
+class ReadBuffer {
+ public:
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  void clear() { size_ = 0; }
+
+  // Reads a regular file of about `size` bytes to its end.
+  int ReadAll(int fd, off_t size) {
+    size_ = 0;
+    Grow(static_cast<size_t>(size) + 1);
+    for (;;) {
+      if (size_ == capacity_) Grow(capacity_ + 65536);
+      const ssize_t n = ::read(fd, bytes_.get() + size_, capacity_ - size_);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      size_ += static_cast<size_t>(n);
+      // A regular file reads short only at its end.
+      if (n == 0 || size_ < capacity_) break;
     }
-    total += static_cast<size_t>(n);
-    // A regular file reads short only at its end.
-    if (n == 0 || total < content.size()) break;
+    return 0;
   }
-  content.resize(total);
-  return 0;
-}
+
+ private:
+  void Grow(size_t capacity) {
+    if (capacity <= capacity_) return;
+    std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
 
 // Why a file of this mode is no DESCRIPT.ION, or nullptr for a regular file.
 const char* NotRegularFile(mode_t mode) {
@@ -103,8 +126,8 @@ class PosixLockedDirectory : public LockedDirectory {
     if (!status.ok()) return Fail(status.error());
     read_ = true;
     if (file_fd_ < 0) return std::optional<std::string_view>();
-    if (int error = ReadAll(file_fd_, file_stat_.st_size, content_); error != 0) return Fail(ErrorAt(error, name_));
-    return std::optional<std::string_view>(content_);
+    if (int error = content_.ReadAll(file_fd_, file_stat_.st_size); error != 0) return Fail(ErrorAt(error, name_));
+    return std::optional<std::string_view>(content_.view());
   }
 
   std::string FilePath() const override { return PathOf(name_.empty() ? kNewName : name_); }
@@ -440,7 +463,7 @@ class PosixLockedDirectory : public LockedDirectory {
   int file_fd_ = -1;   // the open file, after Read
   bool writable_ = false;
   struct stat file_stat_ {};  // the open file as Read found it, and after appends
-  std::string content_;       // the file as read
+  ReadBuffer content_;        // the file as read
 };
 
 }  // namespace
