@@ -305,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool terminal = input.setup & setup_flag::kTerminal;
   test::RunFixture f(terminal ? test::kTerminalConsole : test::kPlainConsole);
   std::vector<std::string> error_lines;
-  RunPlatform platform{f.screen.console, f.files, f.runner, {}, f.stop,
+  RunPlatform platform{f.screen.console, f.files, f.fs, f.runner, {}, f.stop,
                        [&](const std::string& line) { error_lines.push_back(line); }, false, ""};
   LayOutTree(input, f.fs);
   f.runner.SetDefaultResult(ShellRunResult(input.shell_result()));

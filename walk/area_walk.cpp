@@ -6,9 +6,8 @@
 namespace zundral {
 namespace {
 
-void ReportUnreadableAreaList(Console& console, const std::string& list_path, RunCounts& counts) {
-  console.SetColour(Colour::kRed);
-  console.WriteLine("Could not read " + list_path);
+void ReportUnreadableAreaList(WalkReport& report, const std::string& list_path, RunCounts& counts) {
+  report.UnreadableAreaList(list_path);
   counts.area_list_unreadable = true;
 }
 
@@ -19,14 +18,13 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
   Result<AreaList, DosError> areas = AreaList::Open(tools.files, list_path);
   if (!areas.ok()) {
     const std::string message = "Could not access " + list_path;
-    tools.console.WriteLine(message);
-    tools.console.WriteLine();
+    tools.report.AreaListNotOpened(message);
     return Fail(WalkStop::CannotGoOn(message));
   }
 
   const Result<int64_t, DosError> count = areas->Size();
   if (!count.ok()) {
-    ReportUnreadableAreaList(tools.console, list_path, counts);
+    ReportUnreadableAreaList(tools.report, list_path, counts);
     return {};
   }
   for (int64_t n = 0; n < count.value(); ++n) {
@@ -34,7 +32,7 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
     const Result<FileArea, DosError> area = areas->Read(n);
     if (!area.ok()) {
       // The list shrank or the device failed: no stale record is handed on.
-      ReportUnreadableAreaList(tools.console, list_path, counts);
+      ReportUnreadableAreaList(tools.report, list_path, counts);
       break;
     }
     if (WalkStatus walked = WalkListing(settings, tools, counts, area.value()); !walked.ok()) return walked;
