@@ -41,7 +41,9 @@ DescriptionOutcome Judge(DescriptIonReader& reader, DosFiles& files, RunCounts& 
       outcome.kind = DescriptionOutcome::Kind::kWouldBeAdded;
       break;
     case DescriptionState::kRefused:
-      return WouldNotBeRecorded(counts, "DESCRIPT.ION cannot hold it (a UTF-16 file, or the name)");
+      if (bytes && TextOfDescriptIon(*bytes) == DescriptIonText::kUtf16)
+        return WouldNotBeRecorded(counts, "DESCRIPT.ION is a UTF-16 file, which the shell does not write");
+      return WouldNotBeRecorded(counts, "the name cannot stand in DESCRIPT.ION");
   }
   return outcome;
 }
