@@ -64,6 +64,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (name == "--no-clear" && equals == std::string::npos) line.options.keep_screen = true;
+    else if (name == "--check" && equals == std::string::npos) line.options.check = true;
+    else if (name == "--missing-only" && equals == std::string::npos) line.options.missing_only = true;
+    else if (name == "--json" && equals == std::string::npos) line.options.json = true;
     else if (name == "--drives" && equals == std::string::npos) list_drives = true;
     else if (name == "--version" && equals == std::string::npos) version = true;
     else return Wrong("Unknown option: " + arg, true);

@@ -19,6 +19,9 @@ struct RunOptions {
   std::optional<std::string> dosbox_conf;      // --dosbox-conf FILE
   std::optional<std::string> dosbox_dir;       // --dosbox-dir DIR
   bool keep_screen = false;                    // --no-clear
+  bool check = false;                          // --check: no shell, nothing written
+  bool missing_only = false;                   // --missing-only: only the problems
+  bool json = false;                           // --json: JSON lines instead of the report
 };
 
 struct CommandLine {

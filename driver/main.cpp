@@ -52,11 +52,20 @@ int main(int argc, char** argv) {
 
   const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
   const bool report_on_terminal = StandardOutputIsTerminal();
-  Console console(stdout_sink, ConsoleModeFor(report_on_terminal, environment));
+  // JSON lines go out plain: no colours, no cursor moves, "\n" line ends.
+  const bool json = command_line.options.json && command_line.action == CommandLine::Action::kRun;
+  Console console(stdout_sink, json ? ConsoleMode{} : ConsoleModeFor(report_on_terminal, environment));
   DosPathTranslator paths(file_system, drives, write_error_line);
   DosFiles files(paths, file_system, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
-  RunPlatform platform{console,      files,       runner, environment.WithVariables(DriveVariables(drives)),
-                       stop_signals, error_lines, report_on_terminal, FindInstalledShellDirectory()};
+  RunPlatform platform{console,
+                       files,
+                       file_system,
+                       runner,
+                       environment.WithVariables(DriveVariables(drives)),
+                       stop_signals,
+                       error_lines,
+                       report_on_terminal,
+                       FindInstalledShellDirectory()};
   return RunZundral(platform, command_line).exit_code.value;
 }

@@ -10,6 +10,7 @@
 #include "driver/error_lines.h"
 #include "os/environment.h"
 #include "os/error_codes.h"
+#include "os/host_file_system.h"
 #include "os/program_runner.h"
 #include "os/stop_signal.h"
 #include "walk/walk_context.h"
@@ -29,8 +30,11 @@ inline constexpr int kOutOfMemory = 203;          // a run-time error number
 
 // What a run works on; main() wires the POSIX platform, tests wire fakes.
 struct RunPlatform {
+  // The report: in --json mode a plain console that carries the JSON lines.
   Console& console;
   DosFiles& files;
+  // The host files behind `files`: --check reads DESCRIPT.ION through it.
+  HostFileSystem& host_files;
   ProgramRunner& runner;
   // The environment of every shell started: it carries the drive map.
   EnvironmentBlock shell_environment;
@@ -57,8 +61,12 @@ struct RunOutcome {
 // number. It answers the help, the version and a command line fault that
 // shows the usage (a fault without it is main's one line on standard
 // error), and runs the report for kRun; --drives is answered by
-// WriteDriveListing. The console is finished on every path, and the held
-// lines of `error_lines` are out.
+// WriteDriveListing. The options choose the report (the console report,
+// JSON lines, either behind the --missing-only filter) and what is done
+// with present files' descriptions (the shell, or --check); in --json mode
+// no banner is written, the start-up phases' messages become the stop's
+// reason, and a stop is a JSON object. The console is finished on every
+// path, and the held lines of `error_lines` are out.
 RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line);
 
 // The answer of --drives: `lines` on `out` as they are (control bytes

@@ -4,7 +4,7 @@
 
 namespace zundral {
 
-void WriteRunSummary(Console& console, const RunCounts& counts) {
+void WriteRunSummary(Console& console, const RunCounts& counts, bool check) {
   console.SetColour(Colour::kLightGreen);
   console.WriteLine("ZUNDRAL Finished!");
   console.WriteLine();
@@ -17,6 +17,11 @@ void WriteRunSummary(Console& console, const RunCounts& counts) {
     console.WriteLine("  Descriptions Not Recorded: " + std::to_string(counts.descriptions_not_recorded));
   if (counts.unreadable_listings != 0)
     console.WriteLine("     Unreadable *.DIR Files: " + std::to_string(counts.unreadable_listings));
+  if (check) {
+    console.WriteLine("    Descriptions Up To Date: " + std::to_string(counts.descriptions_up_to_date));
+    console.WriteLine("  Descriptions Would Change: " + std::to_string(counts.descriptions_would_change));
+    console.WriteLine("   Descriptions To Be Added: " + std::to_string(counts.descriptions_would_be_added));
+  }
   console.WriteLine();
   console.RestoreNormalColour();
 }

@@ -29,7 +29,7 @@
 
 #include "dos/cp437.h"
 #include "fuzz/fuzz_check.h"
-#include "shell/descript_ion.h"
+#include "descript_ion/descript_ion.h"
 
 namespace zundral::fuzz {
 namespace {

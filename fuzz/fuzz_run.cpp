@@ -31,6 +31,8 @@
 
 #include "bbsdata/record_layouts.h"
 #include "command_tail/command_tail.h"
+#include "driver/command_line.h"
+#include "driver/error_lines.h"
 #include "driver/run.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/run_input.h"
@@ -305,15 +307,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool terminal = input.setup & setup_flag::kTerminal;
   test::RunFixture f(terminal ? test::kTerminalConsole : test::kPlainConsole);
   std::vector<std::string> error_lines;
-  RunPlatform platform{f.screen.console, f.files, f.runner, {}, f.stop,
-                       [&](const std::string& line) { error_lines.push_back(line); }, false, ""};
+  ErrorLines error_writer([&](const std::string& line) { error_lines.push_back(line); });
+  RunPlatform platform{f.screen.console, f.files, f.fs, f.runner, {}, f.stop, error_writer, false, ""};
   LayOutTree(input, f.fs);
   f.runner.SetDefaultResult(ShellRunResult(input.shell_result()));
 
   const PlacedPath shell = kShellArguments[input.setup & setup_flag::kShellArgumentMask];
   std::vector<std::string> args;
   if (shell.dos) args.push_back(shell.dos);
-  const RunOutcome outcome = RunZundral(platform, args);
+  const RunOutcome outcome = RunZundral(platform, ParseCommandLine(args));
   const int exit_code = outcome.exit_code.value;
   const RunCounts& counts = outcome.counts;
 

@@ -8,7 +8,7 @@
 #include "dos/cp437.h"
 #include "dos/dos_wildcard.h"
 #include "dos/drive_map.h"
-#include "shell/descript_ion.h"
+#include "descript_ion/descript_ion.h"
 
 namespace zundral {
 namespace {

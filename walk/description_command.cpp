@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "command_tail/command_tail.h"
-#include "walk/listing_report.h"
 
 namespace zundral {
 namespace {
@@ -24,22 +23,26 @@ std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::st
 
 }  // namespace
 
-void RunDescriptionCommand(std::string_view shell_directory, WalkTools& tools, RunCounts& counts,
-                           std::string_view file_path, std::string_view description) {
-  const std::string tail = BuildDescribeCommandTail(shell_directory, file_path, description);
+void ShellDescription::Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
+                                const ReportedFile& file) {
+  const std::string tail = BuildDescribeCommandTail(settings.shell_directory, file.dos_path, file.description);
   // The report line must be out before the shell writes anything.
   tools.console.Flush();
-  const Result<ProgramEnd, Errno> result = tools.shell.Run(tail);
+  const Result<ProgramEnd, Errno> result = shell_.Run(tail);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
     if (result->value == SIGINT) tools.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
     // A shell ended by the signal that stops the run is no failure of its own.
     if (tools.stop_signal.Pending() != 0) return;
   }
-  const std::string reason = FailureReason(result, ShellProgramPath(shell_directory));
-  if (reason.empty()) return;
-  ++counts.descriptions_not_recorded;
-  ReportDescriptionNotRecorded(tools.console, reason);
+  DescriptionOutcome outcome;
+  outcome.reason = FailureReason(result, ShellProgramPath(settings.shell_directory));
+  if (!outcome.reason.empty()) {
+    ++counts.descriptions_not_recorded;
+    outcome.kind = DescriptionOutcome::Kind::kNotRecorded;
+    if (result.ok() && result->kind == ProgramEnd::Kind::kExited) outcome.shell_exit_code = result->value;
+  }
+  tools.report.Description(outcome);
 }
 
 }  // namespace zundral

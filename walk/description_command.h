@@ -1,18 +1,23 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "walk/walk_context.h"
+#include "dos/dos_program.h"
+#include "walk/description_step.h"
 
 namespace zundral {
 
 // Has the shell record the description of the file (download path and
-// name) and waits for it. A shell that cannot start or fails gets a red line
-// after the report line and is counted; a shell that SIGINT ended asks the
-// run to stop, as the operator pressed Ctrl-C, and one ended by a signal
-// while the run is asked to stop is no failure.
-void RunDescriptionCommand(std::string_view shell_directory, WalkTools& tools, RunCounts& counts,
-                           std::string_view file_path, std::string_view description);
+// name) and waits for it. A shell that cannot start or fails is reported as
+// not recorded, with its reason, and counted; a shell that SIGINT ended asks
+// the run to stop, as the operator pressed Ctrl-C, and one ended by a signal
+// while the run is asked to stop is no failure and reports no outcome.
+class ShellDescription : public DescriptionStep {
+ public:
+  explicit ShellDescription(DosProgram& shell) : shell_(shell) {}
+  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
+                const ReportedFile& file) override;
+
+ private:
+  DosProgram& shell_;
+};
 
 }  // namespace zundral

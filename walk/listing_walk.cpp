@@ -1,9 +1,8 @@
 #include "walk/listing_walk.h"
 
 #include "bbsdata/listing_file.h"
-#include "walk/description_command.h"
+#include "walk/description_step.h"
 #include "walk/entry_check.h"
-#include "walk/listing_report.h"
 
 namespace zundral {
 namespace {
@@ -31,16 +30,17 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
     // A name that cannot name a file of this directory is never looked
     // for nor described: it is reported missing.
     const std::string file_path = download_path + file_name;
+    const ReportedFile file{file_name, description, file_path};
     if (NamesDescribableFile(download_path, file_name) && tools.files.FileExists(file_path)) {
       ++counts.present_files;
-      ReportPresentFile(tools.console, file_name, description);
-      RunDescriptionCommand(settings.shell_directory, tools, counts, file_path, description);
+      tools.report.PresentFile(file);
+      tools.describe.Describe(settings, tools, counts, file);
       // A stop that came while the shell ran ends the walk before any more
       // of the report is written.
       if (tools.StopRequested()) return Fail(WalkStop::Requested());
     } else {
       ++counts.missing_files;
-      ReportMissingFile(tools.console, file_name);
+      tools.report.MissingFile(file);
     }
   }
   return EntriesRead::kAll;
@@ -55,8 +55,8 @@ std::string ListingPath(const WalkSettings& settings, const FileArea& area) {
 }
 
 WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area) {
-  ReportListingStart(tools.console, area.listing_name + ".DIR");
   const std::string listing_path = ListingPath(settings, area);
+  tools.report.ListingStart(area.listing_name + ".DIR", listing_path);
 
   EntriesRead read = EntriesRead::kNotAll;
   if (Result<ListingFile, DosError> listing = ListingFile::Open(tools.files, listing_path); listing.ok()) {
@@ -69,9 +69,9 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
     ++counts.listings_processed;
   } else {
     ++counts.unreadable_listings;
-    ReportUnreadableListing(tools.console, listing_path);
+    tools.report.UnreadableListing(listing_path);
   }
-  ReportListingEnd(tools.console);
+  tools.report.ListingEnd();
   return {};
 }
 

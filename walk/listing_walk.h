@@ -11,7 +11,7 @@ namespace zundral {
 std::string ListingPath(const WalkSettings& settings, const FileArea& area);
 
 // Walks one area's listing: announces it, reports every entry as present
-// or missing, has the shell record the description of every present file,
+// or missing, hands the description of every present file to tools.describe,
 // and counts. Ends early, with kStopRequested, when the run is asked to
 // stop.
 WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area);

@@ -5,9 +5,9 @@
 
 #include "dos/console.h"
 #include "dos/dos_files.h"
-#include "dos/dos_program.h"
 #include "os/result.h"
 #include "os/stop_signal.h"
+#include "walk/walk_report.h"
 
 namespace zundral {
 
@@ -23,13 +23,18 @@ inline bool RunAskedToStop(const StopSignal& stop_signal, const Console& console
   return stop_signal.Pending() != 0 || console.OutputFailure().has_value();
 }
 
-// What the walks work with: the report, the BBS's files, the shell that
-// records descriptions, and the requests to stop.
+class DescriptionStep;  // walk/description_step.h
+
+// What the walks work with: the console the report goes to (a failed write
+// stops the run), the BBS's files, what is done with a present file's
+// description (the shell records it, or --check judges it), the requests to
+// stop, and the report.
 struct WalkTools {
   Console& console;
   DosFiles& files;
-  DosProgram& shell;
+  DescriptionStep& describe;
   StopSignal& stop_signal;
+  WalkReport& report;
 
   bool StopRequested() const { return RunAskedToStop(stop_signal, console); }
 };
@@ -43,6 +48,11 @@ struct RunCounts {
   int64_t descriptions_not_recorded = 0;  // the shell could not record one
   int64_t unreadable_listings = 0;        // listings that could not be read whole
   bool area_list_unreadable = false;      // the area list could not be read whole
+  // --check: how the present files' descriptions stand in DESCRIPT.ION (one
+  // that would not be recorded counts as not recorded).
+  int64_t descriptions_up_to_date = 0;
+  int64_t descriptions_would_change = 0;
+  int64_t descriptions_would_be_added = 0;
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {

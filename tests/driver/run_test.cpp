@@ -37,7 +37,7 @@ void LayOutBbs(test::RunFixture& r, const std::vector<AreaFields>& areas) {
 
 // A run on the fixture's fakes with the report on a file, not a terminal.
 RunPlatform PlatformOn(test::RunFixture& r, ErrorLines& error_lines) {
-  return RunPlatform{r.screen.console, r.files, r.runner, {}, r.stop, error_lines, false, ""};
+  return RunPlatform{r.screen.console, r.files, r.fs, r.runner, {}, r.stop, error_lines, false, ""};
 }
 
 RunOutcome RunWith(RunPlatform& platform, const std::vector<std::string>& args) {
@@ -52,6 +52,7 @@ class MainProgramTest : public ::testing::Test {
       : f(mode),
         platform{f.screen.console,
                  f.files,
+                 f.fs,
                  f.runner,
                  {"ZUNDRAL_DRIVE_C=/c"},
                  f.stop,

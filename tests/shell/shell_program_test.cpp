@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "command_tail/command_tail.h"
-#include "shell/descript_ion.h"
+#include "descript_ion/descript_ion.h"
 #include "tests/support/child_process.h"
 #include "shell/posix_directory_store.h"
 #include "tests/support/file_bytes.h"

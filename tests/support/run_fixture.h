@@ -12,6 +12,8 @@
 #include "tests/support/fake_program_runner.h"
 #include "tests/support/fake_stop_signal.h"
 #include "tests/support/map_environment.h"
+#include "walk/console_report.h"
+#include "walk/description_command.h"
 #include "walk/walk_context.h"
 
 namespace zundral::test {
@@ -28,7 +30,9 @@ class RunFixture {
         files(paths, fs, [this](const std::string& line) { warnings.push_back(line); }),
         shell(runner, "/c/4DOS/4DOS.COM", {}),
         screen(mode),
-        tools{screen.console, files, shell, stop} {
+        report(screen.console),
+        describe(shell),
+        tools{screen.console, files, describe, stop, report} {
     fs.AddDirectory("/c/BBS");
     fs.SetCurrentDirectory("/c/BBS");
   }
@@ -44,6 +48,8 @@ class RunFixture {
   DosProgram shell;
   ConsoleFixture screen;
   FakeStopSignal stop;
+  ConsoleReport report;
+  ShellDescription describe;
   WalkTools tools;
   // What the start-up phases find for a shell in C:\4DOS and the BBS's
   // data files in C:\BBS\GFILES.

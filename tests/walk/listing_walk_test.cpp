@@ -8,6 +8,7 @@
 #include "command_tail/command_tail.h"
 #include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
+#include "walk/missing_only_report.h"
 
 namespace zundral {
 namespace {
@@ -299,6 +300,39 @@ TEST_F(ListingWalkTest, AListingKeptInTheDownloadDirectoryIsReadFromThere) {
     EXPECT_TRUE(walked.ok());
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported + "\n") << c.download_path;
   }
+}
+
+// The --missing-only filter in front of the console report: a listing whose
+// files are all present and described shows nothing; a present file shows
+// only with the description the shell did not record, after its shell ran.
+TEST_F(ListingWalkTest, MissingOnlyShowsOnlyTheProblems) {
+  f.fs.AddFile("/c/FILES/GOOD.ZIP");
+  f.fs.AddFile("/c/FILES/BAD.ZIP");
+  MissingOnlyReport filter(f.report);
+  WalkTools tools{f.screen.console, f.files, f.describe, f.stop, filter};
+  const auto walk = [&] {
+    EXPECT_TRUE(WalkListing(f.settings, tools, f.counts, FileArea{"AREA", "C:\\FILES", false}).ok());
+  };
+  WriteListing({Entry("GOOD.ZIP", "Good")});
+  walk();
+  EXPECT_EQ(f.Output(), "");
+
+  WriteListing({Entry("GOOD.ZIP", "Good"), Entry("BAD.ZIP", "Bad"), Entry("GONE.ZIP", "Gone")});
+  f.runner.QueueResult(ProgramEnd{ProgramEnd::Kind::kExited, 0});
+  f.runner.QueueResult(ProgramEnd{ProgramEnd::Kind::kExited, 3});
+  std::string shown_while_shell_ran;
+  f.runner.OnRun([&](const test::FakeProgramRunner::Call&) { shown_while_shell_ran = f.screen.sink.text(); });
+  walk();
+  EXPECT_EQ(shown_while_shell_ran, "");
+  EXPECT_EQ(f.Output(),
+            "Processing *.DIR file: AREA.DIR\n"
+            "\n"
+            "  BAD.ZIP      = Bad\n"
+            "  Description not recorded: shell ended with exit code 3\n"
+            "  GONE.ZIP     = File Does Not Actually Exist!\n"
+            "\n");
+  EXPECT_EQ(counts().present_files, 3);
+  EXPECT_EQ(counts().descriptions_not_recorded, 1);
 }
 
 }  // namespace

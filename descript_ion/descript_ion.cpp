@@ -1,4 +1,4 @@
-#include "shell/descript_ion.h"
+#include "descript_ion/descript_ion.h"
 
 #include <cstring>
 
@@ -132,6 +132,23 @@ DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_
       TextOfDescriptIon(plan.appended) != DescriptIonText::kCp437)
     return DescriptIonPlan{};  // UpdateDescriptIon puts an empty line first
   return plan;
+}
+
+DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
+                                     std::string_view description) {
+  const std::string_view old_content = content.value_or(std::string_view());
+  if (!CanWriteNameInDescriptIon(name) || TextOfDescriptIon(old_content) == DescriptIonText::kUtf16)
+    return DescriptionState::kRefused;
+  const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, name, description);
+  if (plan.kind == DescriptIonPlan::Kind::kNothing) return DescriptionState::kUpToDate;
+  if (plan.kind == DescriptIonPlan::Kind::kAppend) return DescriptionState::kWouldBeAdded;
+  const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, name, description);
+  if (!update) return DescriptionState::kRefused;
+  if (update->delete_file) return content ? DescriptionState::kWouldChange : DescriptionState::kUpToDate;
+  if (content && update->content == old_content) return DescriptionState::kUpToDate;
+  for (const DescriptIonLine& line : ParseDescriptIon(old_content).lines)
+    if (!line.name.empty() && SameDescriptIonName(line.name, name)) return DescriptionState::kWouldChange;
+  return DescriptionState::kWouldBeAdded;
 }
 
 ParsedDescriptIon ParseDescriptIon(std::string_view content) {

@@ -105,4 +105,18 @@ struct DescriptIonPlan {
 DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
                                       std::string_view description);
 
+// How recording `description` for the file `name` (its name as it stands on
+// disk) would find the DESCRIPT.ION content `content` (nothing when the
+// directory has no file), judged by the update above:
+//  - kUpToDate: the update would leave the file as it is (or, with no file
+//    and an empty description, create none);
+//  - kWouldChange: a line of the name would get another description or go,
+//    or the file would be deleted;
+//  - kWouldBeAdded: the name has no line and one would be added;
+//  - kRefused: the update would refuse (a name no line can hold, a UTF-16
+//    file).
+enum class DescriptionState { kUpToDate, kWouldChange, kWouldBeAdded, kRefused };
+DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
+                                     std::string_view description);
+
 }  // namespace zundral

@@ -1,4 +1,5 @@
-#include "shell/descript_ion.h"
+#include "descript_ion/descript_ion.h"
+#include "descript_ion/descript_ion_name.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,68 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kRewrite},
         PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace zundral
+
+namespace zundral {
+namespace {
+
+using namespace std::string_literals;
+
+// Each case is checked against what the update itself would do with the
+// file, so the classification cannot drift from the stand-in's writing.
+TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
+  const struct {
+    const char* label;
+    std::optional<std::string> content;
+    std::string name;
+    std::string description;
+    DescriptionState expected;
+  } cases[] = {
+      {"no file", std::nullopt, "A.ZIP", "Hello", DescriptionState::kWouldBeAdded},
+      {"no file, empty description", std::nullopt, "A.ZIP", "", DescriptionState::kUpToDate},
+      {"same line", "A.ZIP Hello\r\n"s, "A.ZIP", "Hello", DescriptionState::kUpToDate},
+      {"other case, LF, tab", "a.zip\tHello\n"s, "A.ZIP", "Hello", DescriptionState::kUpToDate},
+      {"Ctrl-D information kept", "A.ZIP Hello\x04info\r\n"s, "A.ZIP", "Hello", DescriptionState::kUpToDate},
+      {"after Ctrl-Z end mark", "A.ZIP Hello\r\n\x1a"s, "A.ZIP", "Hello", DescriptionState::kUpToDate},
+      {"other description", "A.ZIP Old\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
+      {"second line differs", "A.ZIP Hello\r\nA.ZIP Old\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
+      {"no separator", "A.ZIP\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
+      {"empty description removes", "A.ZIP Old\r\nB.ZIP x\r\n"s, "A.ZIP", "", DescriptionState::kWouldChange},
+      {"last line goes, file deleted", "A.ZIP Old\r\n"s, "A.ZIP", "", DescriptionState::kWouldChange},
+      {"control byte written as blank", "A.ZIP a b\r\n"s, "A.ZIP", "a\rb", DescriptionState::kUpToDate},
+      {"other names only", "B.ZIP Hello\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldBeAdded},
+      {"added before Ctrl-Z", "B.ZIP x\r\n\x1a"s, "A.ZIP", "Hello", DescriptionState::kWouldBeAdded},
+      {"empty description, no line", "B.ZIP x\r\n"s, "A.ZIP", "", DescriptionState::kUpToDate},
+      {"UTF-8 file, converted text", "\xEF\xBB\xBF" "A.ZIP \xC3\xA9t\xC3\xA9\r\n"s, "A.ZIP", "\x82t\x82",
+       DescriptionState::kUpToDate},
+      {"UTF-8 file, CP437 bytes differ", "\xEF\xBB\xBF" "A.ZIP \x82t\x82\r\n"s, "A.ZIP", "\x82t\x82",
+       DescriptionState::kWouldChange},
+      {"UTF-16 file", "\xFF\xFE" "A\0"s, "A.ZIP", "Hello", DescriptionState::kRefused},
+      {"name with a quote", std::nullopt, "A\".ZIP", "Hello", DescriptionState::kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::optional<std::string_view> content =
+        c.content ? std::optional<std::string_view>(*c.content) : std::nullopt;
+    EXPECT_EQ(ClassifyDescription(content, c.name, c.description), c.expected);
+    // The update agrees: up to date leaves the bytes, anything else changes them.
+    const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(c.content.value_or(""), c.name, c.description);
+    if (c.expected == DescriptionState::kRefused) {
+      EXPECT_FALSE(update.has_value());
+      continue;
+    }
+    ASSERT_TRUE(update.has_value());
+    const bool unchanged = c.content ? !update->delete_file && update->content == *c.content : update->delete_file;
+    EXPECT_EQ(unchanged, c.expected == DescriptionState::kUpToDate);
+  }
+}
+
+TEST(DescriptIonNameTest, FirstNameInByteOrderInAnyCase) {
+  EXPECT_EQ(DescriptIonNameAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX"}), "DESCRIPT.Ion");
+  EXPECT_EQ(DescriptIonNameAmong({"DESCRIPT.IO", "files.bbs"}), std::nullopt);
+}
 
 }  // namespace
 }  // namespace zundral

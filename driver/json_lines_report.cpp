@@ -1,0 +1,140 @@
+#include "driver/json_lines_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "dos/cp437.h"
+
+namespace zundral {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// DOS text (code page 437) as UTF-8.
+std::string Utf8(std::string_view dos_text) {
+  std::string utf8;
+  AppendCp437AsUtf8(dos_text, utf8);
+  return utf8;
+}
+
+const char* StateName(DescriptionOutcome::Kind kind) {
+  using Kind = DescriptionOutcome::Kind;
+  switch (kind) {
+    case Kind::kRecorded: return "recorded";
+    case Kind::kNotRecorded: return "not recorded";
+    case Kind::kUpToDate: return "up to date";
+    case Kind::kWouldChange: return "would change";
+    case Kind::kWouldBeAdded: return "would be added";
+    case Kind::kWouldNotBeRecorded: return "would not be recorded";
+  }
+  return "";
+}
+
+void WriteLine(Console& console, const Json& object) {
+  console.WriteLine(object.dump(-1, ' ', true, Json::error_handler_t::replace));
+}
+
+}  // namespace
+
+void JsonLinesReport::ListingStart(std::string_view listing_name, std::string_view listing_path) {
+  listing_name_ = listing_name;
+  listing_path_ = listing_path;
+  listing_readable_ = true;
+}
+
+void JsonLinesReport::PresentFile(const ReportedFile& file) {
+  WriteHeldFile();
+  present_ = HeldFile{std::string(file.name), std::string(file.description), std::string(file.dos_path)};
+}
+
+void JsonLinesReport::MissingFile(const ReportedFile& file) {
+  WriteHeldFile();
+  WriteFile({std::string(file.name), std::string(file.description), std::string(file.dos_path)}, false, nullptr);
+}
+
+void JsonLinesReport::Description(const DescriptionOutcome& outcome) {
+  if (!present_) return;
+  WriteFile(*present_, true, &outcome);
+  present_.reset();
+}
+
+void JsonLinesReport::UnreadableListing(std::string_view) {
+  WriteHeldFile();
+  listing_readable_ = false;
+}
+
+void JsonLinesReport::ListingEnd() {
+  WriteHeldFile();
+  Json listing;
+  listing["type"] = "listing";
+  listing["name"] = Utf8(listing_name_);
+  listing["path"] = Utf8(listing_path_);
+  listing["readable"] = listing_readable_;
+  WriteLine(console_, listing);
+}
+
+void JsonLinesReport::UnreadableAreaList(std::string_view list_path) {
+  Stop("Could not read " + std::string(list_path));
+}
+
+void JsonLinesReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
+  WriteHeldFile();
+  Json area_list;
+  area_list["type"] = "area_list";
+  area_list["path"] = Utf8(list_path);
+  area_list["whole_records"] = whole_records;
+  area_list["stray_bytes"] = stray_bytes;
+  WriteLine(console_, area_list);
+}
+
+void JsonLinesReport::Stop(std::string_view reason) {
+  WriteHeldFile();
+  Json stop;
+  stop["type"] = "stop";
+  stop["reason"] = Utf8(reason);
+  WriteLine(console_, stop);
+}
+
+void JsonLinesReport::Summary(const RunCounts& counts) {
+  Json summary;
+  summary["type"] = "summary";
+  summary["listings_processed"] = counts.listings_processed;
+  summary["present_files"] = counts.present_files;
+  summary["missing_files"] = counts.missing_files;
+  summary["descriptions_not_recorded"] = counts.descriptions_not_recorded;
+  summary["unreadable_listings"] = counts.unreadable_listings;
+  summary["area_list_unreadable"] = counts.area_list_unreadable;
+  if (check_) {
+    summary["up_to_date"] = counts.descriptions_up_to_date;
+    summary["would_change"] = counts.descriptions_would_change;
+    summary["would_be_added"] = counts.descriptions_would_be_added;
+  }
+  WriteLine(console_, summary);
+}
+
+void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const DescriptionOutcome* outcome) {
+  Json entry;
+  entry["type"] = "file";
+  entry["listing"] = Utf8(listing_name_);
+  entry["name"] = Utf8(file.name);
+  entry["dos_path"] = Utf8(file.dos_path);
+  if (present) {
+    // Looked up only for present files, which the translator has just found.
+    if (Result<std::string, DosError> host = files_.HostPath(file.dos_path); host.ok()) entry["host_path"] = host.value();
+  }
+  entry["present"] = present;
+  entry["description"] = Utf8(file.description);
+  if (outcome) {
+    entry["description_state"] = StateName(outcome->kind);
+    if (outcome->shell_exit_code) entry["shell_exit_code"] = *outcome->shell_exit_code;
+    else if (!outcome->reason.empty()) entry["reason"] = outcome->reason;
+  }
+  WriteLine(console_, entry);
+}
+
+void JsonLinesReport::WriteHeldFile() {
+  if (!present_) return;
+  WriteFile(*present_, true, nullptr);
+  present_.reset();
+}
+
+}  // namespace zundral

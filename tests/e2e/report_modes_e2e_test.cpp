@@ -1,0 +1,253 @@
+// The report modes of the real program: --check judges DESCRIPT.ION as the
+// stand-in would and writes nothing, --missing-only shows only the
+// problems, --json writes JSON lines that agree with the report.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "bbs_run.h"
+#include "report_text.h"
+
+namespace zundral::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file under a directory: its bytes and its modification time in
+// nanoseconds.
+std::map<fs::path, std::pair<std::string, int64_t>> Snapshot(const fs::path& root) {
+  std::map<fs::path, std::pair<std::string, int64_t>> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    struct stat st {};
+    ::stat(entry.path().c_str(), &st);
+    files[entry.path()] = {ReadBytes(entry.path()), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+std::vector<std::string> ReportOf(const ChildResult& run) { return AfterBanner(PlainLines(run.out)); }
+
+// One area in C:\FILES with a description in each state, and a missing file.
+void AddThreeStates(BbsRun& bbs) {
+  bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"AREA",
+                        {Present("SAME.ZIP", "Same"), Present("OLD.ZIP", "New text"), Present("NEW.ZIP", "Added"),
+                         Absent("GONE.ZIP", "Gone")},
+                        {},
+                        {}}};
+}
+
+TEST(ReportModesE2e, CheckWritesNothingAndJudgesAsTheStandInWrites) {
+  BbsRun bbs;
+  AddThreeStates(bbs);
+  const tools::TreeLocations& where = bbs.LayOut();
+  const fs::path descript_ion = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
+  WriteBytes(descript_ion, "same.zip Same\r\nOLD.ZIP Old text\r\n");
+  // An area whose directory holds no DESCRIPT.ION: none may be created.
+  const auto before = Snapshot(bbs.drive_c());
+
+  RunSettings check;
+  check.args = {"--check", kShellDir};
+  const ChildResult run = bbs.Run(check);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(bbs.Log(), "");  // no shell started
+  EXPECT_EQ(Snapshot(bbs.drive_c()), before);
+  std::vector<std::string> summary = Summary({.dirs = 1, .good = 3, .bad = 1});
+  summary.insert(summary.end() - 1, {"    Descriptions Up To Date: 1", "  Descriptions Would Change: 1",
+                                     "   Descriptions To Be Added: 1"});
+  EXPECT_EQ(ReportOf(run), Join({Processing("AREA.DIR"),
+                                 {ReportLine("SAME.ZIP", "Same"), "  Description up to date",
+                                  ReportLine("OLD.ZIP", "New text"), "  Description would change",
+                                  ReportLine("NEW.ZIP", "Added"), "  Description would be added", Missing("GONE.ZIP"),
+                                  ""},
+                                 summary}));
+
+  // The stand-in then records what --check announced, and afterwards
+  // --check finds every description up to date.
+  fs::copy_file(ZUNDRAL_SHELL_PROGRAM, *where.shell_dir / "4DOS.COM", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(bbs.Run().exit_code, 0);
+  EXPECT_EQ(ReadBytes(descript_ion), "same.zip Same\r\nOLD.ZIP New text\r\nNEW.ZIP Added\r\n");
+  const ChildResult again = bbs.Run(check);
+  EXPECT_EQ(again.exit_code, 0);
+  const std::string out = again.out;
+  EXPECT_NE(out.find("    Descriptions Up To Date: 3\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("would"), std::string::npos) << out;
+}
+
+TEST(ReportModesE2e, CheckWithoutDescriptIonCreatesNoneAndAUtf16OneIsAFailure) {
+  BbsRun bbs;
+  bbs.tree.areas = {{"One", "ONE", "C:\\ONE", ""}, {"Two", "TWO", "C:\\TWO", ""}};
+  bbs.tree.listings = {{"ONE", {Present("A.ZIP", "Aye")}, {}, {}}, {"TWO", {Present("B.ZIP", "Bee")}, {}, {}}};
+  bbs.LayOut();
+  WriteBytes(bbs.drive_c() / "TWO" / "descript.ion", std::string("\xFF\xFE" "B\0", 4));
+  const auto before = Snapshot(bbs.drive_c());
+  RunSettings check;
+  check.args = {kShellDir, "--check"};
+  const ChildResult run = bbs.Run(check);
+  // As a run with the stand-in, which refuses a UTF-16 file: complete with failures.
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_EQ(Snapshot(bbs.drive_c()), before);
+  const std::vector<std::string> report = ReportOf(run);
+  ASSERT_GE(report.size(), 9u);
+  EXPECT_EQ(report[3], "  Description would be added");
+  EXPECT_EQ(report[8], "  Description would not be recorded: DESCRIPT.ION is a UTF-16 file, which the shell does not write");
+}
+
+TEST(ReportModesE2e, MissingOnlyShowsTheProblemsUnderTheirListings) {
+  BbsRun bbs;
+  // The shell fails for BAD.ZIP only.
+  bbs.tree.shell->program = WriteScript(bbs.scratch(), "picky.sh",
+                                        "#!/bin/sh\n"
+                                        "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                        "case \"$*\" in *BAD.ZIP*) exit 3;; esac\n");
+  bbs.tree.areas = {{"Fine", "FINE", "C:\\FILES", ""},
+                    {"Mixed", "MIXED", "C:\\FILES", ""},
+                    {"Lost", "LOST", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"FINE", {Present("OK.ZIP", "Fine")}, {}, {}},
+                       {"MIXED", {Present("OK2.ZIP", "Fine"), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")},
+                        {}, {}}};  // LOST.DIR is not there
+  RunSettings settings;
+  settings.args = {"--missing-only", kShellDir};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  // Every present file was still described.
+  EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\OK.ZIP", "Fine"), Describe("C:\\FILES\\OK2.ZIP", "Fine"),
+                              Describe("C:\\FILES\\BAD.ZIP", "Bad")}));
+  EXPECT_EQ(ReportOf(run),
+            Join({Processing("MIXED.DIR"),
+                  {ReportLine("BAD.ZIP", "Bad"), NotRecorded("shell ended with exit code 3"), Missing("GONE.ZIP"), ""},
+                  Processing("LOST.DIR"),
+                  {CouldNotRead("C:\\BBS\\GFILES\\LOST.DIR"), ""},
+                  Summary({.dirs = 2, .good = 3, .bad = 1, .not_recorded = 1, .unreadable = 1})}));
+}
+
+std::vector<Json> JsonLines(const std::string& out) {
+  std::vector<Json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) objects.push_back(Json::parse(line));
+  return objects;
+}
+
+// A BBS with each kind of entry and listing, for the JSON runs.
+void AddEveryKind(BbsRun& bbs) {
+  bbs.tree.shell->program = WriteScript(bbs.scratch(), "picky.sh",
+                                        "#!/bin/sh\n"
+                                        "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                        "case \"$*\" in *BAD.ZIP*) exit 3;; esac\n");
+  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}, {"Lost", "LOST", "C:\\FILES", ""}};
+  bbs.tree.listings = {
+      {"MAIN", {Present("CAFE.ZIP", "Caf\x82 \"menu\""), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")}, {}, {}}};
+}
+
+TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
+  BbsRun bbs;
+  AddEveryKind(bbs);
+  const ChildResult report = bbs.Run();
+  RunSettings settings;
+  settings.args = {"--json", kShellDir};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, report.exit_code);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, report.err);
+  const std::vector<Json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"CAFE.ZIP",
+      "dos_path":"C:\\FILES\\CAFE.ZIP","host_path":")" + (bbs.drive_c() / "FILES" / "CAFE.ZIP").string() +
+                                  R"(","present":true,"description":"Café menu","description_state":"recorded"})"));
+  EXPECT_EQ(lines[1]["description_state"], "not recorded");
+  EXPECT_EQ(lines[1]["shell_exit_code"], 3);
+  EXPECT_EQ(lines[2], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"GONE.ZIP",
+      "dos_path":"C:\\FILES\\GONE.ZIP","present":false,"description":"Gone"})"));
+  EXPECT_EQ(lines[3], Json::parse(R"({"type":"listing","name":"MAIN.DIR","path":"C:\\BBS\\GFILES\\MAIN.DIR",
+      "readable":true})"));
+  EXPECT_EQ(lines[4], Json::parse(R"({"type":"listing","name":"LOST.DIR","path":"C:\\BBS\\GFILES\\LOST.DIR",
+      "readable":false})"));
+  // The summary holds the counts the report's summary shows.
+  const Json& summary = lines[5];
+  EXPECT_EQ(summary["type"], "summary");
+  const std::vector<std::string> report_lines = ReportOf(report);
+  const std::vector<std::string> expected =
+      Summary({.dirs = summary["listings_processed"].get<int64_t>(),
+               .good = summary["present_files"].get<int64_t>(),
+               .bad = summary["missing_files"].get<int64_t>(),
+               .not_recorded = summary["descriptions_not_recorded"].get<int64_t>(),
+               .unreadable = summary["unreadable_listings"].get<int64_t>()});
+  ASSERT_GE(report_lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(report_lines.end() - static_cast<ptrdiff_t>(expected.size()), report_lines.end()),
+            expected);
+  EXPECT_EQ(summary["present_files"], 2);
+  EXPECT_EQ(summary["area_list_unreadable"], false);
+}
+
+TEST(ReportModesE2e, JsonWithCheckAndMissingOnlyAndStops) {
+  {
+    BbsRun bbs;
+    AddThreeStates(bbs);
+    bbs.LayOut();
+    WriteBytes(bbs.drive_c() / "FILES" / "DESCRIPT.ION", "same.zip Same\r\nOLD.ZIP Old text\r\n");
+    RunSettings settings;
+    settings.args = {"--json", "--check", kShellDir};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(bbs.Log(), "");
+    const std::vector<Json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 6u) << run.out;
+    EXPECT_EQ(lines[0]["description_state"], "up to date");
+    EXPECT_EQ(lines[1]["description_state"], "would change");
+    EXPECT_EQ(lines[2]["description_state"], "would be added");
+    EXPECT_FALSE(lines[3].contains("description_state"));
+    EXPECT_EQ(lines[5]["up_to_date"], 1);
+    EXPECT_EQ(lines[5]["would_change"], 1);
+    EXPECT_EQ(lines[5]["would_be_added"], 1);
+  }
+  {
+    BbsRun bbs;
+    AddEveryKind(bbs);
+    RunSettings settings;
+    settings.args = {"--missing-only", "--json", kShellDir};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 2);
+    std::vector<std::string> shown;
+    for (const Json& line : JsonLines(run.out))
+      shown.push_back(line["type"].get<std::string>() + ":" + line.value("name", ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"file:BAD.ZIP", "file:GONE.ZIP", "listing:MAIN.DIR",
+                                               "listing:LOST.DIR", "summary:"}));
+  }
+  {
+    // A stop at the start: its reason as the one object, nothing else on
+    // standard output.
+    BbsRun bbs;
+    AddEveryKind(bbs);
+    RunSettings settings;
+    settings.args = {"--json", "C:\\NOSHELL"};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    const std::vector<Json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["type"], "stop");
+    EXPECT_FALSE(lines[0]["reason"].get<std::string>().empty());
+  }
+}
+
+}  // namespace
+}  // namespace zundral::test

@@ -1,0 +1,97 @@
+#include "walk/console_report.h"
+
+#include <string>
+
+namespace zundral {
+namespace {
+
+constexpr int kReportColumn = 15;
+
+// Two blanks and the name in white, " = " in light gray at column 15.
+void WriteFileReportStart(Console& console, std::string_view file_name) {
+  console.SetColour(Colour::kWhite);
+  console.Write("  " + std::string(file_name));
+  console.SetColour(Colour::kLightGray);
+  console.MoveCursor(kReportColumn, console.CursorRow());
+  console.Write(" = ");
+}
+
+}  // namespace
+
+void ConsoleReport::ListingStart(std::string_view listing_name, std::string_view) {
+  console_.SetColour(Colour::kYellow);
+  console_.WriteLine("Processing *.DIR file: " + std::string(listing_name));
+  console_.WriteLine();
+}
+
+void ConsoleReport::PresentFile(const ReportedFile& file) {
+  WriteFileReportStart(console_, file.name);
+  console_.SetColour(Colour::kLightBlue);
+  console_.WriteLine(file.description);
+}
+
+void ConsoleReport::MissingFile(const ReportedFile& file) {
+  WriteFileReportStart(console_, file.name);
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine("File Does Not Actually Exist!");
+}
+
+void ConsoleReport::Description(const DescriptionOutcome& outcome) {
+  using Kind = DescriptionOutcome::Kind;
+  switch (outcome.kind) {
+    case Kind::kRecorded:
+      return;
+    case Kind::kNotRecorded:
+      console_.SetColour(Colour::kRed);
+      console_.WriteLine("  Description not recorded: " + outcome.reason);
+      return;
+    case Kind::kWouldNotBeRecorded:
+      console_.SetColour(Colour::kRed);
+      console_.WriteLine("  Description would not be recorded: " + outcome.reason);
+      return;
+    case Kind::kUpToDate:
+      console_.SetColour(Colour::kLightGreen);
+      console_.WriteLine("  Description up to date");
+      return;
+    case Kind::kWouldChange:
+      console_.SetColour(Colour::kYellow);
+      console_.WriteLine("  Description would change");
+      return;
+    case Kind::kWouldBeAdded:
+      console_.SetColour(Colour::kYellow);
+      console_.WriteLine("  Description would be added");
+      return;
+  }
+}
+
+void ConsoleReport::UnreadableListing(std::string_view listing_path) {
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine("Could not read " + std::string(listing_path));
+}
+
+void ConsoleReport::ListingEnd() { console_.WriteLine(); }
+
+void ConsoleReport::AreaListNotOpened(std::string_view message) {
+  console_.WriteLine(message);
+  console_.WriteLine();
+}
+
+void ConsoleReport::UnreadableAreaList(std::string_view list_path) {
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine("Could not read " + std::string(list_path));
+}
+
+namespace {
+// "1 record", "2 records".
+std::string Counted(int64_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+}  // namespace
+
+void ConsoleReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine(std::string(list_path) + " ends with " + Counted(stray_bytes, "stray byte") + " after " +
+                     Counted(whole_records, "whole record"));
+}
+
+}  // namespace zundral

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+#include "dos/console.h"
+#include "walk/walk_report.h"
+
+namespace zundral {
+
+// The coloured report on the console, as the DOS program writes it:
+//  - "Processing *.DIR file: " and the listing's name in yellow, then an
+//    empty line;
+//  - a present file: two blanks and the name in white, " = " in light gray
+//    at column 15, the description in light blue; a missing one the same
+//    with "File Does Not Actually Exist!" in red;
+//  - a description the shell did not record: a red line after the file's
+//    line; in --check the description's state on a line of its own;
+//  - a listing or area list not read whole: "Could not read " and its path
+//    in red; an area list that cannot be opened: "Could not access " and
+//    its path, then an empty line;
+//  - the empty line that closes a listing's part.
+class ConsoleReport : public WalkReport {
+ public:
+  explicit ConsoleReport(Console& console) : console_(console) {}
+
+  void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
+  void PresentFile(const ReportedFile& file) override;
+  void MissingFile(const ReportedFile& file) override;
+  void Description(const DescriptionOutcome& outcome) override;
+  void UnreadableListing(std::string_view listing_path) override;
+  void ListingEnd() override;
+  void AreaListNotOpened(std::string_view message) override;
+  void UnreadableAreaList(std::string_view list_path) override;
+  void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace zundral

@@ -1,0 +1,58 @@
+#include "walk/missing_only_report.h"
+
+namespace zundral {
+
+void MissingOnlyReport::ListingStart(std::string_view listing_name, std::string_view listing_path) {
+  listing_name_ = listing_name;
+  listing_path_ = listing_path;
+  listing_shown_ = false;
+  present_.reset();
+}
+
+void MissingOnlyReport::PresentFile(const ReportedFile& file) {
+  present_ = HeldFile{std::string(file.name), std::string(file.description), std::string(file.dos_path)};
+}
+
+void MissingOnlyReport::MissingFile(const ReportedFile& file) {
+  present_.reset();
+  ShowListingStart();
+  shown_.MissingFile(file);
+}
+
+void MissingOnlyReport::Description(const DescriptionOutcome& outcome) {
+  using Kind = DescriptionOutcome::Kind;
+  const bool failed = outcome.kind == Kind::kNotRecorded || outcome.kind == Kind::kWouldNotBeRecorded;
+  if (failed && present_) {
+    ShowListingStart();
+    shown_.PresentFile({present_->name, present_->description, present_->dos_path});
+    shown_.Description(outcome);
+  }
+  present_.reset();
+}
+
+void MissingOnlyReport::UnreadableListing(std::string_view listing_path) {
+  ShowListingStart();
+  shown_.UnreadableListing(listing_path);
+}
+
+void MissingOnlyReport::ListingEnd() {
+  if (listing_shown_) shown_.ListingEnd();
+  listing_shown_ = false;
+  present_.reset();
+}
+
+void MissingOnlyReport::AreaListNotOpened(std::string_view message) { shown_.AreaListNotOpened(message); }
+
+void MissingOnlyReport::UnreadableAreaList(std::string_view list_path) { shown_.UnreadableAreaList(list_path); }
+
+void MissingOnlyReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
+  shown_.AreaListStrayBytes(list_path, whole_records, stray_bytes);
+}
+
+void MissingOnlyReport::ShowListingStart() {
+  if (listing_shown_) return;
+  listing_shown_ = true;
+  shown_.ListingStart(listing_name_, listing_path_);
+}
+
+}  // namespace zundral

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zundral {
+
+// A listing entry as the walk reports it: the cleaned name and description
+// (code page 437) and the DOS path the name was looked for under.
+struct ReportedFile {
+  std::string_view name;
+  std::string_view description;
+  std::string_view dos_path;
+};
+
+// What became of a present file's description.
+struct DescriptionOutcome {
+  enum class Kind {
+    kRecorded,           // the shell recorded it
+    kNotRecorded,        // the shell could not record it: see `reason`
+    kUpToDate,           // --check: DESCRIPT.ION holds it already
+    kWouldChange,        // --check: the file's line would change or go
+    kWouldBeAdded,       // --check: a line would be added
+    kWouldNotBeRecorded, // --check: the shell would refuse, see `reason`
+  };
+  Kind kind = Kind::kRecorded;
+  std::string reason;                    // kNotRecorded and kWouldNotBeRecorded
+  std::optional<int> shell_exit_code;    // kNotRecorded by a shell that exited
+};
+
+// Where the walk's report goes. The walk decides what happened and in which
+// order; a report only writes it (the console report, a filter that holds
+// back what is not a problem, JSON lines). For each listing the walk calls
+// ListingStart, then for every entry PresentFile (followed by
+// DescriptionOutcome unless the run was asked to stop meanwhile) or
+// MissingFile, then UnreadableListing when the listing could not be read
+// whole, then ListingEnd.
+class WalkReport {
+ public:
+  virtual ~WalkReport() = default;
+  // `listing_name` as "AREA.DIR"; `listing_path` the DOS path it is read from.
+  virtual void ListingStart(std::string_view listing_name, std::string_view listing_path) = 0;
+  virtual void PresentFile(const ReportedFile& file) = 0;
+  virtual void MissingFile(const ReportedFile& file) = 0;
+  virtual void Description(const DescriptionOutcome& outcome) = 0;
+  virtual void UnreadableListing(std::string_view listing_path) = 0;
+  virtual void ListingEnd() = 0;
+  // The area list cannot be opened: `message` ends the run.
+  virtual void AreaListNotOpened(std::string_view message) = 0;
+  // The area list could not be read to its end: the walk stops early.
+  virtual void UnreadableAreaList(std::string_view list_path) = 0;
+  // The area list ends within a record: its whole records were walked, the
+  // bytes after them are not an area.
+  virtual void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) = 0;
+};
+
+}  // namespace zundral
