@@ -10,27 +10,24 @@
 #include "driver/drive_listing.h"
 #include "driver/error_lines.h"
 #include "driver/run.h"
-#include "os/posix_host_file_system.h"
-#include "os/posix_process.h"
-#include "os/posix_program_runner.h"
-#include "os/posix_signals.h"
+#include "os/host_platform.h"
 
 int main(int argc, char** argv) {
   using namespace zundral;
   // The command line first: nothing is read before it is known to be right.
-  const CommandLine command_line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
   ErrorLines error_lines(WriteErrorLine);
   if (command_line.action == CommandLine::Action::kWrong && !command_line.fault_shows_usage) {
     error_lines.Release();
     error_lines.Write(command_line.fault);
     return 1;
   }
-  PosixStopSignals stop_signals;
+  StopSignalsOfThisHost stop_signals;
   stop_signals.Install();
-  PosixEnvironment environment;
-  PosixHostFileSystem file_system;
-  PosixProgramRunner runner;
-  StdoutSink stdout_sink;
+  EnvironmentOfThisHost environment;
+  HostFileSystemOfThisHost file_system;
+  ProgramRunnerOfThisHost runner;
+  StdoutSinkOfThisHost stdout_sink;
   // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
   // leave unmapped a DOSBox configuration's mounts.
   DriveMap drives = DriveMapFromVariables(environment);
@@ -53,7 +50,8 @@ int main(int argc, char** argv) {
   const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
   const bool report_on_terminal = StandardOutputIsTerminal();
   Console console(stdout_sink, ConsoleModeFor(report_on_terminal, environment));
-  DosPathTranslator paths(file_system, drives, write_error_line);
+  DosPathTranslator paths(file_system, drives, write_error_line,
+                          kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix);
   DosFiles files(paths, file_system);
   // The shell translates the same DOS paths: it gets the same drive map.
   RunPlatform platform{console,      files,       runner, environment.WithVariables(DriveVariables(drives)),
