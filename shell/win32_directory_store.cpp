@@ -348,7 +348,10 @@ bool IsWin32TemporaryName(std::string_view name) {
 }
 
 Result<std::unique_ptr<LockedDirectory>, StoreError> Win32DirectoryStore::Lock(const std::string& directory) {
-  const std::string opened = directory.empty() ? "." : directory;
+  // A file at a drive's root comes with the directory "C:", which Windows
+  // would take as the drive's current directory.
+  std::string opened = directory.empty() ? "." : directory;
+  if (opened.size() == 2 && opened[1] == ':') opened += '\\';
   if (IsWindowsDeviceName(LastPathComponent(opened)))
     return Fail(StoreError{Errno{0}, directory, "a device, not a directory"});
   UniqueHandle handle(::CreateFileW(WideFromUtf8(opened).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
@@ -367,7 +370,7 @@ Result<std::unique_ptr<LockedDirectory>, StoreError> Win32DirectoryStore::Lock(c
   // ours all the same.
   const DWORD waited = ::WaitForSingleObject(mutex.get(), INFINITE);
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return Fail(StoreError{ErrnoFromWin32(::GetLastError()), directory, {}});
-  return std::unique_ptr<LockedDirectory>(std::make_unique<Win32LockedDirectory>(std::move(mutex), directory));
+  return std::unique_ptr<LockedDirectory>(std::make_unique<Win32LockedDirectory>(std::move(mutex), directory.empty() ? directory : opened));
 }
 
 }  // namespace zundral
