@@ -5,6 +5,9 @@
 BUILD          ?= build
 TEST_BUILD     ?= build-test
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD  ?= build-windows
+WINDOWS_TEST_BUILD ?= build-windows-test
+MINGW_TOOLCHAIN = $(CURDIR)/cmake/mingw-w64-x86_64.cmake
 PREFIX         ?= /usr/local
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -12,7 +15,7 @@ JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 # printing "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build test test-sanitize demo install package package-check clean
+.PHONY: all build test test-sanitize demo install package package-check clean windows windows-package test-windows
 
 all: build
 
@@ -50,8 +53,45 @@ package-check: package
 	@cmake --build $(BUILD) -j $(JOBS) --target make_bbs
 	@bash packaging/check_package.sh $(BUILD)
 
+# Windows, cross-built with mingw-w64: zundral.exe, 4DOS.COM and 4DOS.EXE in
+# $(WINDOWS_BUILD), statically linked.
+windows:
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DZUNDRAL_TESTS=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zundral zundral_shell
+
+# A zip of the Windows programs, the README and the manual page as text.
+# The manual page is rendered as plain text (groff) with DOS line ends.
+WINDOWS_PACKAGE = $(WINDOWS_BUILD)/package
+windows-package: windows
+	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt); \
+	name=zundral-$$version-windows-x86_64; stage=$(WINDOWS_PACKAGE)/$$name; \
+	rm -rf $(WINDOWS_PACKAGE) && mkdir -p $$stage && \
+	cp $(WINDOWS_BUILD)/zundral.exe $(WINDOWS_BUILD)/4DOS.COM $(WINDOWS_BUILD)/4DOS.EXE README.md $$stage/ && \
+	groff -man -Tascii -P-c $(WINDOWS_BUILD)/doc/zundral.1 2>/dev/null | col -bx | sed 's/$$/\r/' > $$stage/zundral.txt && \
+	(cd $(WINDOWS_PACKAGE) && zip -q -X -r $$name.zip $$name) && \
+	ls $(WINDOWS_PACKAGE)/$$name.zip
+
+# The OS-independent tests and the Windows seams' tests, built for Windows
+# and run under Wine, then the sample BBS under Wine against the Linux run.
+# GoogleTest is built from Debian's sources by the same toolchain.
+WINDOWS_GTEST = $(CURDIR)/$(WINDOWS_TEST_BUILD)/googletest
+GOOGLETEST_SOURCE ?= /usr/src/googletest
+
+test-windows: build $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake
+	@cmake -S . -B $(WINDOWS_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUNDRAL_TESTS=ON -DZUNDRAL_WERROR=ON -DGTest_DIR=$(WINDOWS_GTEST)/lib/cmake/GTest >/dev/null
+	@cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS) --target zundral_windows_tests
+	@sh tests/windows/start_wine_prefix.sh $(WINDOWS_TEST_BUILD)
+	@cd $(WINDOWS_TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target make_bbs
+	@sh tests/windows/compare_demo.sh $(BUILD) $(WINDOWS_TEST_BUILD)
+
+$(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfig.cmake:
+	@cmake -S $(GOOGLETEST_SOURCE) -B $(WINDOWS_TEST_BUILD)/googletest-build -DCMAKE_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX=$(WINDOWS_GTEST) >/dev/null
+	@cmake --build $(WINDOWS_TEST_BUILD)/googletest-build -j $(JOBS)
+	@cmake --install $(WINDOWS_TEST_BUILD)/googletest-build >/dev/null
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) build-fuzz
 
 # Fuzzing and benchmarks keep their recipes beside their code.
 -include fuzz/fuzz.mk

@@ -23,10 +23,10 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 }
 
 // Joins a host directory and a name; "" is the current directory.
-std::string Join(const std::string& dir, const std::string& name) {
+std::string Join(const std::string& dir, const std::string& name, char separator) {
   if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  if (dir.back() == separator) return dir + name;
+  return dir + separator + name;
 }
 
 std::string ListablePath(const std::string& dir) { return dir.empty() ? "." : dir; }
@@ -48,16 +48,32 @@ bool HasDrive(std::string_view dos_path) { return dos_path.size() >= 2 && dos_pa
 // Longest name the host takes for one component.
 constexpr size_t kMaxComponentLength = 255;
 
-// True when `path` is `root` or lies below it (both canonical).
-bool LiesIn(const std::string& path, const std::string& root) {
-  if (root == "/") return true;
-  return path == root || (path.starts_with(root) && path[root.size()] == '/');
+// True when `path` is `root` or lies below it (both canonical); a root
+// that ends with the separator is a file system's root ("/", "C:\").
+bool LiesIn(const std::string& path, const std::string& root, char separator) {
+  if (root.back() == separator) return path.starts_with(root);
+  return path == root || (path.starts_with(root) && path[root.size()] == separator);
 }
 
 }  // namespace
 
-DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn)
-    : fs_(fs), drives_(std::move(drives)), warn_(std::move(warn)) {}
+DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style)
+    : fs_(fs),
+      drives_(std::move(drives)),
+      warn_(std::move(warn)),
+      style_(style),
+      separator_(style == HostPathStyle::kWindows ? '\\' : '/') {}
+
+bool DosPathTranslator::IsHostPath(std::string_view dos_path) const {
+  if (style_ == HostPathStyle::kWindows) return dos_path.size() >= 2 && IsSeparator(dos_path[0]) && IsSeparator(dos_path[1]);
+  return !dos_path.empty() && dos_path[0] == '/';
+}
+
+bool DosPathTranslator::IsHostAbsolute(std::string_view host_path) const {
+  if (style_ == HostPathStyle::kWindows)
+    return IsHostPath(host_path) || (HasDrive(host_path) && host_path.size() >= 3 && IsSeparator(host_path[2]));
+  return !host_path.empty() && host_path[0] == '/';
+}
 
 Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_path) {
   Result<HostDirectoryPath, DosError> split = ResolveDirectory(dos_path);
@@ -66,7 +82,7 @@ Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_
   if (split->last_component.empty()) return Fail(DosError::kFileNotFound);
   std::optional<FoundComponent> found = FindComponent(split->directory, split->last_component);
   if (!found) return Fail(DosError::kFileNotFound);
-  return Join(split->directory, found->name);
+  return Join(split->directory, found->name, separator_);
 }
 
 Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::string_view dos_path) {
@@ -79,10 +95,15 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     const auto mapping = drives_.find(drive);
     const std::string not_mapped = std::string("; drive ") + drive + ": is taken as not mapped";
     std::string problem;
-    if (mapping == drives_.end()) {
+    // With Windows paths an unmapped letter is the host's drive itself.
+    const std::string host_drive{drive, ':', '\\'};
+    const bool host_drive_used = mapping == drives_.end() && style_ == HostPathStyle::kWindows;
+    if (host_drive_used) {
+      if (fs_.Stat(host_drive) != EntryKind::kDirectory) problem = std::string("drive ") + drive + ": does not exist";
+    } else if (mapping == drives_.end()) {
       problem = std::string("drive ") + drive + ": is not mapped; set " + DriveVariable(drive) +
                 " to its directory or name the board's DOSBox configuration with --dosbox-conf";
-    } else if (const std::string& directory = mapping->second.directory; directory.front() != '/') {
+    } else if (const std::string& directory = mapping->second.directory; !IsHostAbsolute(directory)) {
       problem = mapping->second.source + " is not an absolute path" + not_mapped;
     } else if (constexpr size_t kPathMax = 4096; directory.size() >= kPathMax) {
       // PATH_MAX of Linux, with the closing NUL: every call on the directory
@@ -96,8 +117,10 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     }
     DriveRootEntry entry;
     if (problem.empty()) {
-      std::string root = mapping->second.directory;
-      while (root.size() > 1 && root.back() == '/') root.pop_back();
+      std::string root = host_drive_used ? host_drive : mapping->second.directory;
+      // A drive's own root ("C:\") keeps its separator.
+      const size_t shortest = style_ == HostPathStyle::kWindows && HasDrive(root) ? 3 : 1;
+      while (root.size() > shortest && (root.back() == '/' || root.back() == separator_)) root.pop_back();
       entry.root = std::move(root);
     } else {
       entry.problem = "zundral: " + problem;
@@ -119,10 +142,12 @@ const std::optional<DosPathTranslator::CurrentDrive>& DosPathTranslator::FindCur
   if (!cwd.ok()) return current_drive_;
   size_t deepest = 0;
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    // Of the host's own drives only the current directory's can hold it.
+    if (style_ == HostPathStyle::kWindows && !drives_.contains(drive) && AsciiUpper(cwd.value()[0]) != drive) continue;
     const std::optional<std::string> root = DriveRoot(drive, false);
     if (!root) continue;
     const Result<std::string, Errno> canonical = fs_.CanonicalPath(*root);
-    if (!canonical.ok() || !LiesIn(cwd.value(), canonical.value())) continue;
+    if (!canonical.ok() || !LiesIn(cwd.value(), canonical.value(), separator_)) continue;
     if (current_drive_ && canonical.value().size() <= deepest) continue;
     deepest = canonical.value().size();
     const std::string below = canonical.value() == "/" ? cwd.value() : cwd.value().substr(deepest);
@@ -147,7 +172,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   // A path without a drive lies on the current drive, as on DOS; only a
   // path that begins with "/" is a host path of its own. An empty path
   // names nothing.
-  if (!dos_path.empty() && !HasDrive(dos_path) && dos_path[0] != '/') {
+  if (!dos_path.empty() && !HasDrive(dos_path) && !IsHostPath(dos_path)) {
     if (const std::optional<CurrentDrive>& drive = FindCurrentDrive())
       return ResolveDirectory(OnCurrentDrive(dos_path, *drive));
   }
@@ -168,7 +193,11 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
       components.push_back(std::move(part));
     }
   } else {
-    if (!dos_path.empty() && IsSeparator(dos_path[0])) base = "/";
+    if (IsHostPath(dos_path) && style_ == HostPathStyle::kWindows) {
+      base = "\\\\";
+    } else if (!dos_path.empty() && IsSeparator(dos_path[0])) {
+      base = std::string(1, separator_);
+    }
     components = SplitComponents(dos_path);
   }
   for (const std::string& part : components)
@@ -189,34 +218,34 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     // the whole directory path spares a look per component. It finds what
     // the walk below would, as an exact name wins at every step.
     std::string exact = base;
-    for (size_t i = 0; i + 1 < components.size(); ++i) exact = Join(exact, components[i]);
+    for (size_t i = 0; i + 1 < components.size(); ++i) exact = Join(exact, components[i], separator_);
     const bool exact_directory = components.size() > 1 && fs_.Stat(exact) == EntryKind::kDirectory;
     current = exact_directory ? exact : base;
     for (size_t i = 0; !exact_directory && i + 1 < components.size(); ++i) {
       std::optional<FoundComponent> found = FindComponent(current, components[i]);
       if (!found) return Fail(DosError::kPathNotFound);
-      const std::string path = Join(current, found->name);
+      const std::string path = Join(current, found->name, separator_);
       // A file on the way is a missing path, as on DOS.
       if ((found->kind ? *found->kind : fs_.Stat(path)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
       current = path;
     }
     resolved_directories_.emplace(std::move(key), current);
   }
-  std::string path = Join(current, components.back());
+  std::string path = Join(current, components.back(), separator_);
   return HostDirectoryPath{std::move(current), components.back(), std::move(path)};
 }
 
 std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponent(const std::string& host_dir,
                                                                                   const std::string& name) {
   if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
-  if (const EntryKind exact = fs_.Stat(Join(host_dir, name)); exact != EntryKind::kNone) return FoundComponent{name, exact};
+  if (const EntryKind exact = fs_.Stat(Join(host_dir, name, separator_)); exact != EntryKind::kNone) return FoundComponent{name, exact};
   // A tree copied from DOS holds its names in upper or in lower case: those
   // are tried before the directory is read. Upper case first, as it sorts
   // before every other case variant of a name.
   const std::string_view bare = WithoutFinalDot(name);
   for (std::string variant : {AsciiUpperCase(bare), AsciiLowerCase(bare)}) {
     if (variant == name) continue;
-    if (const EntryKind kind = fs_.Stat(Join(host_dir, variant)); kind != EntryKind::kNone)
+    if (const EntryKind kind = fs_.Stat(Join(host_dir, variant, separator_)); kind != EntryKind::kNone)
       return FoundComponent{std::move(variant), kind};
   }
   const DirectoryIndex* index = Index(host_dir);

@@ -15,6 +15,13 @@
 
 namespace zundral {
 
+// The host's path rules. kPosix: host paths are absolute when they begin
+// with "/", and a drive letter that nothing maps has no files. kWindows:
+// host paths are absolute when they begin with a drive letter ("C:\") or
+// "\\", components are joined with "\", and a drive letter that nothing
+// maps is the host's own drive of that letter.
+enum class HostPathStyle { kPosix, kWindows };
+
 // A DOS path translated up to its last component.
 struct HostDirectoryPath {
   std::string directory;       // the host directory ("" is the current one)
@@ -27,12 +34,14 @@ struct HostDirectoryPath {
 //  - "C:\X" and "c:X" lie under the directory that the drive map gives C;
 //    ".." never climbs above a drive's root; an unmapped drive has no files
 //    (error 15), and so has a drive whose mapping names no absolute path
-//    of a directory; each is reported once per run through `warn`;
+//    of a directory; each is reported once per run through `warn`; with
+//    HostPathStyle::kWindows an unmapped drive is the host's drive;
 //  - a path without a drive lies on the current drive, the mapped drive
 //    whose directory holds the current directory (the deepest one): "\X"
 //    from its root, "X" from the current directory; when no mapped drive
-//    holds the current directory, and for a path that begins with "/", it
-//    is a host path, absolute when it starts with a separator;
+//    holds the current directory, and for a path that begins with "/"
+//    ("\\" with kWindows), it is a host path, absolute when it starts with
+//    a separator;
 //  - every component that does not exist under its exact name is looked up
 //    case-insensitively (ASCII), and a final dot with nothing after it is
 //    no part of a name ("FILE." and "FILE" are one name): the name in upper
@@ -44,7 +53,8 @@ struct HostDirectoryPath {
 class DosPathTranslator {
  public:
   using Warn = std::function<void(const std::string&)>;
-  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn);
+  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn,
+                    HostPathStyle style = HostPathStyle::kPosix);
 
   // Translates the whole path to the host path of an existing entry; fails
   // with kFileNotFound, kPathNotFound or kInvalidDrive.
@@ -84,9 +94,15 @@ class DosPathTranslator {
   // Finds `name` in host_dir: exact first, then case-insensitively.
   std::optional<FoundComponent> FindComponent(const std::string& host_dir, const std::string& name);
 
+  // The start of a DOS path that makes it a host path of its own.
+  bool IsHostPath(std::string_view dos_path) const;
+  bool IsHostAbsolute(std::string_view host_path) const;
+
   HostFileSystem& fs_;
   DriveMap drives_;
   Warn warn_;
+  HostPathStyle style_;
+  char separator_;  // between host path components
   std::map<char, DriveRootEntry> drive_roots_;
   std::optional<CurrentDrive> current_drive_;
   bool current_drive_known_ = false;

@@ -10,27 +10,24 @@
 #include "driver/drive_listing.h"
 #include "driver/error_lines.h"
 #include "driver/run.h"
-#include "os/posix_host_file_system.h"
-#include "os/posix_process.h"
-#include "os/posix_program_runner.h"
-#include "os/posix_signals.h"
+#include "os/host_platform.h"
 
 int main(int argc, char** argv) {
   using namespace zundral;
   // The command line first: nothing is read before it is known to be right.
-  const CommandLine command_line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
   ErrorLines error_lines(WriteErrorLine);
   if (command_line.action == CommandLine::Action::kWrong && !command_line.fault_shows_usage) {
     error_lines.Release();
     error_lines.Write(command_line.fault);
     return 1;
   }
-  PosixStopSignals stop_signals;
+  StopSignalsOfThisHost stop_signals;
   stop_signals.Install();
-  PosixEnvironment environment;
-  PosixHostFileSystem file_system;
-  PosixProgramRunner runner;
-  StdoutSink stdout_sink;
+  EnvironmentOfThisHost environment;
+  HostFileSystemOfThisHost file_system;
+  ProgramRunnerOfThisHost runner;
+  StdoutSinkOfThisHost stdout_sink;
   // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
   // leave unmapped a DOSBox configuration's mounts.
   DriveMap drives = DriveMapFromVariables(environment);
@@ -55,7 +52,8 @@ int main(int argc, char** argv) {
   // JSON lines go out plain: no colours, no cursor moves, "\n" line ends.
   const bool json = command_line.options.json && command_line.action == CommandLine::Action::kRun;
   Console console(stdout_sink, json ? ConsoleMode{} : ConsoleModeFor(report_on_terminal, environment));
-  DosPathTranslator paths(file_system, drives, write_error_line);
+  DosPathTranslator paths(file_system, drives, write_error_line,
+                          kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix);
   DosFiles files(paths, file_system, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   RunPlatform platform{console,

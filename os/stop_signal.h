@@ -14,9 +14,10 @@ class StopSignal {
   virtual void Raise(int signal) = 0;
 };
 
-// True when the signal is an interrupt key (SIGINT, SIGQUIT), which ends
-// the run with the break mark "^C" and exit code 255; other stop signals
-// terminate it with 128 + the signal's number.
+// True when the signal is an interrupt key (SIGINT, SIGQUIT; SIGBREAK, the
+// Ctrl-Break key, on Windows), which ends the run with the break mark "^C"
+// and exit code 255; other stop signals terminate it with 128 + the
+// signal's number.
 bool IsInterruptKey(int signal);
 
 }  // namespace zundral

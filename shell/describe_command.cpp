@@ -75,7 +75,9 @@ class DescribeRun {
     const Result<std::string, DosError> host = translator_.Translate(dos_name);
     if (!host.ok()) return Fail(DosErrorText(host.error(), dos_name), dos_name);
     const std::string& path = host.value();
-    const size_t slash = path.rfind('/');
+    // A name never holds a separator, so the last "/" or "\\" (Windows
+    // paths) is the one before it.
+    const size_t slash = path.find_last_of("/\\");
     target.name = slash == std::string::npos ? path : path.substr(slash + 1);
     target.directory = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
     if (target.name.empty() || target.name == "." || target.name == "..") return Fail("not a file name", dos_name);

@@ -5,22 +5,25 @@
 #include "command_tail/command_tail.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
-#include "os/posix_host_file_system.h"
-#include "os/posix_process.h"
+#include "os/host_platform.h"
 #include "shell/describe_command.h"
-#include "shell/posix_directory_store.h"
+#include "shell/host_shell_platform.h"
 
 int main(int argc, char** argv) {
   // A write past the file size limit then fails with EFBIG, which is
   // reported, instead of ending the process.
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
-  zundral::PosixHostFileSystem file_system;
-  zundral::PosixEnvironment environment;
+#endif
+  zundral::HostFileSystemOfThisHost file_system;
+  zundral::EnvironmentOfThisHost environment;
   // An unmapped drive is named in the one error line for that name, so the
   // translator's own warning is not written as a second line.
   zundral::DosPathTranslator translator(file_system, zundral::DriveMapFromVariables(environment),
-                                        [](const std::string&) {});
-  zundral::PosixDirectoryStore store;
-  const std::string tail = zundral::JoinArguments(argc, argv);
+                                        [](const std::string&) {},
+                                        zundral::kHostHasDriveLetters ? zundral::HostPathStyle::kWindows
+                                                                      : zundral::HostPathStyle::kPosix);
+  zundral::DirectoryStoreOfThisHost store;
+  const std::string tail = zundral::OwnCommandTail(argc, argv);
   return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine);
 }

@@ -248,7 +248,7 @@ TEST_F(ListingWalkTest, AShellThatFailsIsReportedAndTheFileStaysCounted) {
       {test::FakeProgramRunner::NotStarted(ENOENT),
        "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (No such file or directory)\n"},
       {test::FakeProgramRunner::Exited(2), "  Description not recorded: shell ended with exit code 2\n"},
-      {test::FakeProgramRunner::Signaled(SIGKILL), "  Description not recorded: shell ended by signal 9 (Killed)\n"},
+      {test::FakeProgramRunner::Signaled(SIGTERM), "  Description not recorded: shell ended by signal 15 (Terminated)\n"},
       {test::FakeProgramRunner::Exited(0), ""},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,51 @@
+#pragma once
+
+// The host's implementations of the seams, under one set of names, for the
+// programs' main(): Windows (win32_*) or POSIX (posix_*). Each host also
+// declares StandardOutputIsTerminal(), FindInstalledShellDirectory() and
+// WriteErrorLine().
+
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include "os/win32_console.h"
+#include "os/win32_host_file_system.h"
+#include "os/win32_process.h"
+#include "os/win32_program_runner.h"
+#include "os/win32_stop_signals.h"
+#else
+#include "os/posix_host_file_system.h"
+#include "os/posix_process.h"
+#include "os/posix_program_runner.h"
+#include "os/posix_signals.h"
+#endif
+
+namespace zundral {
+
+#ifdef _WIN32
+using HostFileSystemOfThisHost = Win32HostFileSystem;
+using EnvironmentOfThisHost = Win32Environment;
+using ProgramRunnerOfThisHost = Win32ProgramRunner;
+using StopSignalsOfThisHost = Win32StopSignals;
+using StdoutSinkOfThisHost = Win32StdoutSink;
+// Host paths begin with a drive letter ("C:\") or "\\", and a DOS drive
+// letter that nothing maps is the host's drive of that letter.
+inline constexpr bool kHostHasDriveLetters = true;
+// The program's arguments as UTF-8, from the wide command line (argv holds
+// them in the ANSI code page, which may lose characters).
+inline std::vector<std::string> CommandLineArguments(int, char**) { return ProgramArguments(); }
+#else
+using HostFileSystemOfThisHost = PosixHostFileSystem;
+using EnvironmentOfThisHost = PosixEnvironment;
+using ProgramRunnerOfThisHost = PosixProgramRunner;
+using StopSignalsOfThisHost = PosixStopSignals;
+using StdoutSinkOfThisHost = StdoutSink;
+// Host paths begin with "/"; every DOS drive is mapped or has no files.
+inline constexpr bool kHostHasDriveLetters = false;
+inline std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+#endif
+
+}  // namespace zundral

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "shell/directory_store.h"
+
+namespace zundral {
+
+// DESCRIPT.ION on a Windows file system, through the wide-character API.
+//  - The directory's lock is a named mutex of the directory's identity
+//    (volume serial number and file index), taken by every process of this
+//    store; Windows hands an abandoned mutex to the next waiter, so the lock
+//    ends with its process however that ends. It works on every file
+//    system, where a byte-range lock on a directory handle does not.
+//  - Read opens the file without following a reparse point and checks it on
+//    the open handle, so a symbolic link, junction, directory or device under
+//    the name is refused without being read; so is a file with the
+//    read-only attribute and one this user may not write. The handle's
+//    sharing lets no other program open the file to write, rename or delete
+//    it, and an exclusive LockFileEx over the whole file and anything
+//    appended keeps handles opened before from reading or writing it until
+//    the store lets go. A check before each change still makes sure the file
+//    is what Read saw (file index, size, last write time).
+//  - Append is one write at the file's end (offset 0xFFFFFFFF'FFFFFFFF).
+//    A failed write is cut back to the old size.
+//  - Replace writes a temporary file ".DESCRIPT.ION.<token>.zundral-new"
+//    (hidden, created new), flushes it to disk and moves it over the file
+//    with MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+//    a new file is moved without replacing, so a file that another program
+//    created meanwhile is never overwritten. An existing file's attributes
+//    (hidden, system, archive) go to the new one. Temporary files of that
+//    form are made only by the lock holder, so those found by the next
+//    Replace in the directory were left by a killed update and are removed.
+class Win32DirectoryStore : public DirectoryStore {
+ public:
+  Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) override;
+};
+
+// The temporary file's name for `token`; and whether a name has that form.
+std::string Win32TemporaryNameFor(uint64_t token);
+bool IsWin32TemporaryName(std::string_view name);
+
+}  // namespace zundral

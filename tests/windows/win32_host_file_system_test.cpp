@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cerrno>
+
+#include "os/win32_host_file_system.h"
+#include "win32_temp_directory.h"
+
+namespace zundral {
+namespace {
+
+TEST(Win32HostFileSystemTest, StatTellsKinds) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  dir.Write("FILE.TXT", "x");
+  EXPECT_EQ(fs.Stat(dir / "FILE.TXT"), EntryKind::kFile);
+  EXPECT_EQ(fs.Stat(dir / "file.txt"), EntryKind::kFile);  // Windows names have no case
+  EXPECT_EQ(fs.Stat(dir.Path()), EntryKind::kDirectory);
+  EXPECT_EQ(fs.Stat(dir / "MISSING"), EntryKind::kNone);
+  EXPECT_EQ(fs.Stat(dir / "NUL"), EntryKind::kOther);
+  EXPECT_EQ(fs.Stat(dir / "con.txt"), EntryKind::kOther);
+  EXPECT_EQ(fs.Stat(""), EntryKind::kNone);
+}
+
+TEST(Win32HostFileSystemTest, NamesBeyondAsciiAreUtf8) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  const std::string name = "Caf\xC3\xA9 \xE2\x96\x91.TXT";
+  dir.Write(name, "abc");
+  dir.Write("SUB/INNER", "");
+  Result<std::vector<std::string>, Errno> names = fs.ListDirectory(dir.Path());
+  ASSERT_TRUE(names.ok());
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(names.value(), (std::vector<std::string>{name, "SUB"}));
+  EXPECT_EQ(fs.Stat(dir / name), EntryKind::kFile);
+  EXPECT_EQ(fs.ListDirectory(dir / "MISSING").error(), Errno{ENOENT});
+}
+
+TEST(Win32HostFileSystemTest, OpensOnlyFilesAndReadsAtOffsets) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  dir.Write("DATA.BIN", "0123456789");
+  dir.Write("SUB/X", "");
+  Result<std::unique_ptr<HostFile>, Errno> file = fs.OpenForReading(dir / "DATA.BIN");
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file.value()->Size().value(), 10);
+  uint8_t buffer[8] = {};
+  Result<size_t, Errno> got = file.value()->ReadAt(6, buffer);
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(got.value(), 4u);  // short only at the end
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "6789");
+
+  EXPECT_EQ(fs.OpenForReading(dir / "SUB").error(), Errno{EISDIR});
+  EXPECT_EQ(fs.OpenForReading(dir / "MISSING").error(), Errno{ENOENT});
+  EXPECT_EQ(fs.OpenForReading(dir / "NUL").error(), Errno{EACCES});
+}
+
+TEST(Win32HostFileSystemTest, CanonicalPathsAreDrivePathsAndMatchTheCurrentDirectory) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  dir.Write("SUB/X", "");
+  Result<std::string, Errno> canonical = fs.CanonicalPath(dir / "SUB/../SUB");
+  ASSERT_TRUE(canonical.ok());
+  EXPECT_EQ(canonical.value().substr(1, 2), ":\\") << canonical.value();  // no "\\?\" before it
+  EXPECT_EQ(LastPathComponent(canonical.value()), "SUB");
+
+  wchar_t saved[MAX_PATH];
+  ::GetCurrentDirectoryW(MAX_PATH, saved);
+  ASSERT_TRUE(::SetCurrentDirectoryW(dir.Native("SUB").c_str()));
+  Result<std::string, Errno> current = fs.CurrentDirectory();
+  ::SetCurrentDirectoryW(saved);
+  ASSERT_TRUE(current.ok());
+  EXPECT_EQ(current.value(), canonical.value());
+  EXPECT_EQ(fs.CanonicalPath(dir / "MISSING").error(), Errno{ENOENT});
+}
+
+}  // namespace
+}  // namespace zundral
