@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
 #include "os/posix_write.h"
 
@@ -23,8 +24,7 @@ namespace {
 
 // The names tried before the directory is read, in this order: the DOS
 // spelling, then the two that Linux and Windows programs write.
-constexpr const char* kProbedNames[] = {"DESCRIPT.ION", "descript.ion", "Descript.ion"};
-constexpr const char* kNewName = "descript.ion";
+constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
 // A new file's first, inode-less name in the fallback; not of the form
@@ -315,13 +315,13 @@ class PosixLockedDirectory : public LockedDirectory {
   // Only when none of the probed names stands is the directory read.
   Status<StoreError> FindName(struct stat& st) {
     if (!searched_) {
-      for (const char* probe : kProbedNames) {
-        if (::fstatat(fd_, probe, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      for (const std::string_view probe : kProbedDescriptIonNames) {
+        if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
           name_ = probe;
           searched_ = true;
           return {};
         }
-        if (errno != ENOENT) return Fail(ErrorAt(errno, probe));
+        if (errno != ENOENT) return Fail(ErrorAt(errno, std::string(probe)));
       }
       std::optional<std::string> best;
       Status<StoreError> listed = ForEachName([&](const char* name) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
 #include "os/win32_device_name.h"
 #include "os/win32_error.h"
@@ -18,7 +19,7 @@
 namespace zundral {
 namespace {
 
-constexpr const char* kNewName = "descript.ion";
+constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
 constexpr size_t kTokenDigits = 16;
