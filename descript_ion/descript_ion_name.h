@@ -9,9 +9,10 @@ namespace zundral {
 
 // The names a directory's DESCRIPT.ION goes by. DOS finds it under any
 // letter case; on a case-sensitive file system these names are tried first,
-// in this order (the DOS spelling, then the two that Linux and Windows
-// programs write), and only when none of them stands is the directory read.
-inline constexpr std::string_view kProbedDescriptIonNames[] = {"DESCRIPT.ION", "descript.ion", "Descript.ion"};
+// in this order (the name this shell gives a new file, the DOS spelling,
+// and the one some Windows programs write), and only when none of them
+// stands is the directory read.
+inline constexpr std::string_view kProbedDescriptIonNames[] = {"descript.ion", "DESCRIPT.ION", "Descript.ion"};
 
 // The name a new file is created under.
 inline constexpr std::string_view kNewDescriptIonName = "descript.ion";

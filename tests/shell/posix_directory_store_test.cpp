@@ -116,8 +116,8 @@ TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory)
            {{"DESCRIPT.ION"}, "DESCRIPT.ION", 0},
            {{"descript.ion"}, "descript.ion", 0},
            {{"Descript.ion"}, "Descript.ion", 0},
-           {{"descript.ion", "Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", 0},
-           {{"Descript.ion", "descript.ion"}, "descript.ion", 0},
+           {{"descript.ion", "Descript.ion", "DESCRIPT.ION"}, "descript.ion", 0},
+           {{"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", 0},
            {{"dEsCrIpT.iOn", "DeScRiPt.IoN"}, "DeScRiPt.IoN", 1},
            {{"other.ion"}, "", 1},
        }) {
