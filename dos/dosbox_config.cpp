@@ -218,18 +218,7 @@ class Parser {
 Result<std::string, Errno> ReadUpTo(HostFileSystem& fs, const std::string& path, size_t limit) {
   Result<std::unique_ptr<HostFile>, Errno> file = fs.OpenForReading(path);
   if (!file.ok()) return Fail(file.error());
-  constexpr size_t kChunk = 64 * 1024;
-  std::string text;
-  while (text.size() <= limit) {
-    const size_t had = text.size();
-    text.resize(had + std::min(kChunk, limit + 1 - had));
-    const Result<size_t, Errno> got = file.value()->ReadAt(
-        static_cast<int64_t>(had), std::span<uint8_t>(reinterpret_cast<uint8_t*>(text.data() + had), text.size() - had));
-    if (!got.ok()) return Fail(got.error());
-    text.resize(had + got.value());
-    if (got.value() == 0) break;
-  }
-  return text;
+  return ReadToEnd(*file.value(), limit);
 }
 
 // `path` made absolute from the current directory; as it is when that is

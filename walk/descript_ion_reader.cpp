@@ -49,21 +49,9 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadAfresh(co
 
   Result<std::unique_ptr<HostFile>, Errno> file = fs_.OpenForReading(path);
   if (!file.ok()) return Fail(CannotRead(path, file.error()));
-  const Result<int64_t, Errno> size = file.value()->Size();
-  if (!size.ok()) return Fail(CannotRead(path, size.error()));
-  // Read to the real end: the size is only where reading starts to check.
-  std::string content(static_cast<size_t>(size.value()) + 1, '\0');
-  size_t total = 0;
-  for (;;) {
-    if (total == content.size()) content.resize(content.size() + 65536);
-    std::span<uint8_t> rest(reinterpret_cast<uint8_t*>(content.data()) + total, content.size() - total);
-    const Result<size_t, Errno> got = file.value()->ReadAt(static_cast<int64_t>(total), rest);
-    if (!got.ok()) return Fail(CannotRead(path, got.error()));
-    total += got.value();
-    if (got.value() < rest.size()) break;
-  }
-  content.resize(total);
-  return std::optional<std::string>(std::move(content));
+  Result<std::string, Errno> content = ReadToEnd(*file.value());
+  if (!content.ok()) return Fail(CannotRead(path, content.error()));
+  return std::optional<std::string>(std::move(content).value());
 }
 
 }  // namespace zundral
