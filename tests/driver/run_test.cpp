@@ -106,7 +106,7 @@ TEST_F(MainProgramTest, HelpAndVersionAnswerWithoutTheBanner) {
   EXPECT_EQ(Run({"C:\\4DOS", "--help"}), 0);
   const std::string help = f.Output();
   EXPECT_TRUE(help.starts_with("zundral reports every file")) << help;
-  EXPECT_NE(help.find("The 4DOS stand-in that came with zundral is in /opt/zundral/libexec/zundral\n"),
+  EXPECT_NE(help.find("The 4DOS stand-in that came with zundral is in:\n  /opt/zundral/libexec/zundral\n"),
             std::string::npos)
       << help;
   EXPECT_TRUE(f.runner.calls().empty());

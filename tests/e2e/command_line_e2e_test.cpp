@@ -46,9 +46,15 @@ TEST(CommandLineE2e, HelpAnywhereAnswersAloneAndNamesTheStandIn) {
     EXPECT_TRUE(run.out.starts_with("zundral reports every file")) << run.out;
     EXPECT_NE(run.out.find("  --drives "), std::string::npos);
     EXPECT_NE(run.out.find("zundral --dosbox-conf ~/.dosbox/dosbox.conf /usr/libexec/zundral"), std::string::npos);
-    EXPECT_NE(run.out.find("The 4DOS stand-in that came with zundral is in " + BuiltShellDirectory() + "\n"),
+    const std::string stand_in_line = "  " + BuiltShellDirectory();
+    EXPECT_NE(run.out.find("The 4DOS stand-in that came with zundral is in:\n" + stand_in_line + "\n"),
               std::string::npos);
-    for (const std::string& line : PlainLines(run.out)) EXPECT_LE(line.size(), 79u) << line;
+    // Every line of the text keeps to 79 columns; the path is as long as it is.
+    for (const std::string& line : PlainLines(run.out)) {
+      if (line != stand_in_line) {
+        EXPECT_LE(line.size(), 79u) << line;
+      }
+    }
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(bbs.Log(), "");
   }
