@@ -1,5 +1,6 @@
 #include "descript_ion/descript_ion.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "dos/cp437.h"
@@ -74,6 +75,34 @@ void ReadAfterName(std::string_view text, size_t name_end, DescriptIonLine& line
   line.other_info = text.substr(info_start);
 }
 
+uint64_t LoadEight(const char* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+// The name in upper case, eight bytes to a word; a last part shorter than
+// eight is compared as the eight bytes that end the name.
+NamePrefix::NamePrefix(std::string_view name) : name_(name) {
+  if (name.size() < 8) return;
+  for (size_t at = 0; at + 8 <= name.size(); at += 8) words_.push_back(AsciiUpperEight(LoadEight(name.data() + at)));
+  if (name.size() % 8 != 0) words_.push_back(AsciiUpperEight(LoadEight(name.data() + name.size() - 8)));
+}
+
+bool NamePrefix::Begins(std::string_view text) const {
+  if (text.size() < name_.size()) return false;
+  if (words_.empty()) return SameIgnoringAsciiCase(text.substr(0, name_.size()), name_);
+  const size_t whole_words = name_.size() / 8;
+  for (size_t i = 0; i < whole_words; ++i)
+    if (AsciiUpperEight(LoadEight(text.data() + i * 8)) != words_[i]) return false;
+  return whole_words == words_.size() ||
+         AsciiUpperEight(LoadEight(text.data() + name_.size() - 8)) == words_.back();
+}
+
+namespace {
+
 bool OnlyBlankBytes(std::string_view content) {
   for (char c : content)
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != kCtrlZ) return false;
@@ -90,45 +119,110 @@ std::string NameField(std::string_view name) {
 
 DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
                                       std::string_view description) {
-  DescriptIonPlan plan;
-  if (!CanWriteNameInDescriptIon(name)) return plan;
-  if (!old_content.empty() && std::memchr(old_content.data(), kCtrlZ, old_content.size()) != nullptr) return plan;
-  const DescriptIonText text_kind = TextOfDescriptIon(old_content);
-  if (text_kind == DescriptIonText::kUtf16) return plan;
-  const std::string clean = DescriptionForDescriptIon(description, text_kind);
-  if (text_kind == DescriptIonText::kUtf8) old_content.remove_prefix(kUtf8Mark.size());
-  bool found = false;
-  bool rewrite = false;
-  ForEachLine(old_content, [&](std::string_view text, std::string_view) {
+  DescriptIonPlanner planner(name, description);
+  planner.Feed(old_content);
+  return planner.Finish();
+}
+
+DescriptIonPlanner::DescriptIonPlanner(std::string_view name, std::string_view description)
+    : name_(name), name_prefix_(name), description_(description), rewrite_(!CanWriteNameInDescriptIon(name)) {}
+
+bool DescriptIonPlanner::Feed(std::string_view bytes) {
+  if (rewrite_) return false;
+  if (!bytes.empty() && std::memchr(bytes.data(), kCtrlZ, bytes.size()) != nullptr) {
+    rewrite_ = true;  // a file with an end mark is rewritten whole
+    return false;
+  }
+  if (text_known_) return FeedText(bytes);
+  // The kind of text shows in the first three bytes.
+  if (pending_.empty() && bytes.size() >= kUtf8Mark.size()) return StartText(bytes);
+  pending_.append(bytes);
+  if (pending_.size() < kUtf8Mark.size()) return true;
+  std::string first;
+  first.swap(pending_);
+  return StartText(first);
+}
+
+bool DescriptIonPlanner::StartText(std::string_view bytes) {
+  text_known_ = true;
+  text_kind_ = TextOfDescriptIon(bytes);
+  if (text_kind_ == DescriptIonText::kUtf16) {
+    rewrite_ = true;
+    return false;
+  }
+  clean_ = DescriptionForDescriptIon(description_, text_kind_);
+  if (text_kind_ == DescriptIonText::kUtf8) bytes.remove_prefix(kUtf8Mark.size());
+  return FeedText(bytes);
+}
+
+// Reads the lines that `bytes` ends, and keeps the line it begins for the
+// next bytes. Lines are cut at LF first, so lines read up to each LF are the
+// lines of the whole file.
+bool DescriptIonPlanner::FeedText(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  has_text_ = true;
+  last_byte_ = bytes.back();
+  const size_t last_lf = bytes.rfind('\n');
+  if (last_lf == std::string_view::npos) {
+    pending_.append(bytes);
+    return true;
+  }
+  std::string_view ended = bytes.substr(0, last_lf + 1);
+  if (!pending_.empty()) {
+    // Only the line begun before is put together; the rest is read where
+    // it lies.
+    const size_t first_lf = ended.find('\n');
+    pending_.append(ended.substr(0, first_lf + 1));
+    ended.remove_prefix(first_lf + 1);
+    if (!ReadLines(pending_)) return false;
+  }
+  pending_.assign(bytes.substr(last_lf + 1));
+  return ReadLines(ended);
+}
+
+bool DescriptIonPlanner::ReadLines(std::string_view lines) {
+  ForEachLine(lines, [&](std::string_view text, std::string_view) {
     // Most lines name another file, which their first bytes show: only a
     // line that begins with the name, or with a quote, is read further.
-    if ((text.empty() || text[0] != '"') &&
-        (text.size() < name.size() || !SameIgnoringAsciiCase(text.substr(0, name.size()), name)))
-      return true;
+    if ((text.empty() || text[0] != '"') && !name_prefix_.Begins(text)) return true;
     DescriptIonLine line;
     const size_t name_end = ReadNameField(text, line);
-    if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name))
+    if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name_))
       return true;
-    found = true;
+    found_ = true;
     // Written again, the line would be: its name field, its separator (or
     // one blank), the description, its Ctrl-D information.
     ReadAfterName(text, name_end, line);
-    rewrite = clean.empty() || line.separator.empty() || line.description != clean;
-    return !rewrite;
+    rewrite_ = clean_.empty() || line.separator.empty() || line.description != clean_;
+    return !rewrite_;
   });
-  if (rewrite) return plan;
-  if (found) {
+  return !rewrite_;
+}
+
+DescriptIonPlan DescriptIonPlanner::Finish() {
+  DescriptIonPlan plan;
+  if (!rewrite_ && !text_known_) {
+    std::string first;
+    first.swap(pending_);
+    StartText(first);
+  }
+  if (!rewrite_ && !pending_.empty()) {
+    ReadLines(pending_);
+    pending_.clear();
+  }
+  if (rewrite_) return plan;
+  if (found_) {
     plan.kind = DescriptIonPlan::Kind::kNothing;
     return plan;
   }
-  if (clean.empty()) return plan;
+  if (clean_.empty()) return plan;
   plan.kind = DescriptIonPlan::Kind::kAppend;
-  if (!old_content.empty() && old_content.back() != '\n' && old_content.back() != '\r') plan.appended = "\r\n";
-  plan.appended += NameField(name);
+  if (has_text_ && last_byte_ != '\n' && last_byte_ != '\r') plan.appended = "\r\n";
+  plan.appended += NameField(name_);
   plan.appended += ' ';
-  plan.appended += clean;
+  plan.appended += clean_;
   plan.appended += "\r\n";
-  if (old_content.empty() && text_kind == DescriptIonText::kCp437 &&
+  if (!has_text_ && text_kind_ == DescriptIonText::kCp437 &&
       TextOfDescriptIon(plan.appended) != DescriptIonText::kCp437)
     return DescriptIonPlan{};  // UpdateDescriptIon puts an empty line first
   return plan;

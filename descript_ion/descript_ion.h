@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,46 @@ struct DescriptIonPlan {
 };
 DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
                                       std::string_view description);
+
+// Whether a line's text begins with a name, in any letter case: the test
+// that every line of a large file gets, made a word at a time.
+class NamePrefix {
+ public:
+  explicit NamePrefix(std::string_view name);
+  bool Begins(std::string_view text) const;
+
+ private:
+  std::string_view name_;
+  std::vector<uint64_t> words_;  // the name in upper case; empty for a name shorter than a word
+};
+
+// The same plan made from the file's bytes in pieces, as they are read, so
+// that a large file never has to be held whole: Feed each piece in order
+// (any sizes, empty ones too), then Finish. Feed returns false once the plan
+// is known to be kRewrite; the rest of the file is not needed then.
+class DescriptIonPlanner {
+ public:
+  DescriptIonPlanner(std::string_view name, std::string_view description);
+  bool Feed(std::string_view bytes);
+  DescriptIonPlan Finish();
+
+ private:
+  bool StartText(std::string_view bytes);
+  bool FeedText(std::string_view bytes);
+  bool ReadLines(std::string_view lines);
+
+  std::string_view name_;
+  NamePrefix name_prefix_;
+  std::string_view description_;
+  std::string clean_;           // the description as written, once the text's kind is known
+  std::string pending_;         // the bytes of a line not ended yet, or the file's first bytes
+  bool text_known_ = false;     // whether the first bytes showed the file's kind
+  DescriptIonText text_kind_ = DescriptIonText::kCp437;
+  bool rewrite_ = false;
+  bool found_ = false;
+  bool has_text_ = false;       // the file holds bytes after any byte-order mark
+  char last_byte_ = '\0';       // its last byte
+};
 
 // How recording `description` for the file `name` (its name as it stands on
 // disk) would find the DESCRIPT.ION content `content` (nothing when the

@@ -247,6 +247,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (plan.kind == DescriptIonPlan::Kind::kNothing) FUZZ_CHECK(result == old_content && !update->delete_file, why);
   if (plan.kind == DescriptIonPlan::Kind::kAppend)
     FUZZ_CHECK(result == std::string(old_content) + plan.appended && !update->delete_file, why);
+  // Fed in pieces, as the stand-in reads a large file, it plans the same.
+  // The cuts come from the input, so they fall on line ends and marks too.
+  DescriptIonPlanner planner(name, description);
+  for (size_t at = 0, piece = 1 + name.size() % 7; at < old_content.size(); at += piece, piece = piece * 5 % 11 + 1)
+    if (!planner.Feed(old_content.substr(at, piece))) break;
+  const DescriptIonPlan pieced = planner.Finish();
+  FUZZ_CHECK(pieced.kind == plan.kind && pieced.appended == plan.appended, why);
   // And it takes the quick way where it may: a name with no line, a
   // description, no end mark.
   if (old_content.find(kCtrlZ) == std::string_view::npos && result != old_content)

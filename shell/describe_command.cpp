@@ -109,6 +109,20 @@ class DescribeRun {
   // One read, plan and write. Fails with `changed` set when the file
   // changed under it, and with an error already reported otherwise.
   Status<StoreError> RecordOnce(const Target& target, LockedDirectory& locked) {
+    // The common cases take one pass over the file and no copy of it: the
+    // description stands there already, or a new line goes at the end.
+    DescriptIonPlanner planner(target.name, target.request->description);
+    Result<bool, StoreError> scanned = locked.Scan([&](std::string_view bytes) { return planner.Feed(bytes); });
+    if (!scanned.ok()) return Reported("cannot read", ::zundral::Fail(scanned.error()));
+    const DescriptIonPlan plan = planner.Finish();
+    if (plan.kind == DescriptIonPlan::Kind::kNothing) return {};
+    if (plan.kind == DescriptIonPlan::Kind::kAppend && scanned.value() && locked.CanAppend())
+      return Reported("cannot write", locked.Append(plan.appended));
+    return RewriteOnce(target, locked);
+  }
+
+  // The rest: the whole file read, and written anew or deleted.
+  Status<StoreError> RewriteOnce(const Target& target, LockedDirectory& locked) {
     const StoreError reported{};
     Result<std::optional<std::string_view>, StoreError> old_file = locked.Read();
     if (!old_file.ok()) return Reported("cannot read", ::zundral::Fail(old_file.error()));
@@ -118,12 +132,6 @@ class DescribeRun {
       StoreFail("", StoreError{Errno{0}, locked.FilePath(), "a UTF-16 file, which this shell does not write"});
       return ::zundral::Fail(reported);
     }
-    // The common cases need no new copy of the file: the description stands
-    // there already, or a new line goes at the end.
-    const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, target.name, target.request->description);
-    if (plan.kind == DescriptIonPlan::Kind::kNothing) return {};
-    if (plan.kind == DescriptIonPlan::Kind::kAppend && found && locked.CanAppend())
-      return Reported("cannot write", locked.Append(plan.appended));
     std::optional<DescriptIonUpdate> update =
         UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) {

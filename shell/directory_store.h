@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,17 @@ class LockedDirectory {
   // so is a file with no write permission bit at all ("read-only") and one
   // that this process's user may not write.
   virtual Result<std::optional<std::string_view>, StoreError> Read() = 0;
+  // Finds and checks the file as Read does, but hands its bytes to `visit`
+  // in pieces, in order, until visit returns false or the file ends, so
+  // that a large file is never held whole. Returns whether there is a file;
+  // Append then adds to it. By default the pieces are one: the whole file.
+  virtual Result<bool, StoreError> Scan(const std::function<bool(std::string_view)>& visit) {
+    Result<std::optional<std::string_view>, StoreError> content = Read();
+    if (!content.ok()) return Fail(content.error());
+    const std::optional<std::string_view>& file = content.value();
+    if (file) visit(*file);
+    return file.has_value();
+  }
   // The host path of the file that Read found, or of the one that Replace
   // would create.
   virtual std::string FilePath() const = 0;

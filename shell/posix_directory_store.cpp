@@ -130,6 +130,29 @@ class PosixLockedDirectory : public LockedDirectory {
     return std::optional<std::string_view>(content_.view());
   }
 
+  Result<bool, StoreError> Scan(const std::function<bool(std::string_view)>& visit) override {
+    Status<StoreError> status = OpenFile();
+    if (!status.ok()) return Fail(status.error());
+    read_ = true;
+    if (file_fd_ < 0) return false;
+    // Pieces small enough that their room costs few fresh pages: a large
+    // DESCRIPT.ION is scanned at every start of the shell, and each new page
+    // of a short-lived process is a page fault.
+    constexpr size_t kPiece = 16384;
+    std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPiece);
+    for (;;) {
+      const ssize_t n = ::read(file_fd_, piece.get(), kPiece);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Fail(ErrorAt(errno, name_));
+      }
+      if (n > 0 && !visit(std::string_view(piece.get(), static_cast<size_t>(n)))) break;
+      // A regular file reads short only at its end.
+      if (static_cast<size_t>(n) < kPiece) break;
+    }
+    return true;
+  }
+
   std::string FilePath() const override { return PathOf(name_.empty() ? kNewName : name_); }
 
   bool CanAppend() const override { return file_fd_ >= 0 && writable_; }

@@ -1,5 +1,6 @@
 #include "descript_ion/descript_ion.h"
 #include "descript_ion/descript_ion_name.h"
+#include "os/ascii_case.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,16 @@ TEST_P(PlanTable, TakesTheQuickWayWhereItMayAndAgreesWithTheWholeUpdate) {
   if (plan.kind != DescriptIonPlan::Kind::kRewrite) {
     EXPECT_FALSE(update->delete_file);
   }
+  // Fed in pieces of every size, as the stand-in reads a file, the plan is
+  // the same: lines, line ends and the mark cut anywhere.
+  for (size_t piece = 1; piece <= c.old_content.size(); ++piece) {
+    DescriptIonPlanner planner(c.name, c.description);
+    for (size_t at = 0; at < c.old_content.size(); at += piece)
+      if (!planner.Feed(std::string_view(c.old_content).substr(at, piece))) break;
+    const DescriptIonPlan pieced = planner.Finish();
+    EXPECT_EQ(pieced.kind, plan.kind) << "pieces of " << piece;
+    EXPECT_EQ(pieced.appended, plan.appended) << "pieces of " << piece;
+  }
 }
 
 using Kind = DescriptIonPlan::Kind;
@@ -294,6 +305,34 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
 TEST(DescriptIonNameTest, FirstNameInByteOrderInAnyCase) {
   EXPECT_EQ(DescriptIonNameAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX"}), "DESCRIPT.Ion");
   EXPECT_EQ(DescriptIonNameAmong({"DESCRIPT.IO", "files.bbs"}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zundral
+
+namespace zundral {
+namespace {
+
+// The word-wide name test against the byte-wide one, for names shorter and
+// longer than a word: another case matches, a change at any place does not,
+// and a text shorter than the name never does.
+TEST(NamePrefixTest, MatchesTheNameInAnyCaseAndNothingElse) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789.-_";
+  for (size_t length = 1; length <= 20; ++length) {
+    const std::string name = letters.substr(0, length);
+    const NamePrefix prefix(name);
+    const std::string upper = AsciiUpperCase(name);
+    EXPECT_TRUE(prefix.Begins(upper + " some text")) << name;
+    EXPECT_TRUE(prefix.Begins(upper)) << name;
+    EXPECT_FALSE(prefix.Begins(upper.substr(0, length - 1))) << name;
+    for (size_t at = 0; at < length; ++at) {
+      std::string changed = upper + " text";
+      changed[at] = '#';
+      EXPECT_FALSE(prefix.Begins(changed)) << name << " changed at " << at;
+      changed[at] = static_cast<char>(upper[at] ^ 0x20 ^ 0x80);  // a letter's case bit and more
+      EXPECT_FALSE(prefix.Begins(changed)) << name << " changed at " << at;
+    }
+  }
 }
 
 }  // namespace
