@@ -278,6 +278,48 @@ TEST_F(PosixDirectoryStoreTest, AppendAddsAtTheEndAndAFailedAppendLeavesTheOldBy
   }
 }
 
+// A file larger than a piece comes in several, in order, and nothing more
+// is read once the visitor has enough; an append then adds to that file.
+TEST_F(PosixDirectoryStoreTest, ScanHandsTheFileInPiecesUntilTheVisitorStops) {
+  std::string large;
+  for (int i = 0; large.size() < 40000; ++i) large += "F" + std::to_string(1000000 + i) + ".ZIP a description\r\n";
+  WriteFile(dir / "DESCRIPT.ION", large);
+  {
+    auto locked = Lock();
+    std::vector<std::string> pieces;
+    Result<bool, StoreError> scanned = locked->Scan([&](std::string_view bytes) {
+      pieces.emplace_back(bytes);
+      return true;
+    });
+    ASSERT_TRUE(scanned.ok());
+    EXPECT_TRUE(scanned.value());
+    EXPECT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, large);
+
+    size_t first_only = 0;
+    scanned = locked->Scan([&](std::string_view bytes) {
+      first_only += bytes.size();
+      return false;
+    });
+    ASSERT_TRUE(scanned.ok());
+    EXPECT_EQ(first_only, pieces.front().size());
+    ASSERT_TRUE(locked->CanAppend());
+    ASSERT_TRUE(locked->Append("NEW.ZIP added\r\n").ok());
+  }
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), large + "NEW.ZIP added\r\n");
+
+  std::filesystem::remove(dir / "DESCRIPT.ION");
+  auto locked = Lock();
+  bool visited = false;
+  Result<bool, StoreError> scanned = locked->Scan([&](std::string_view) { return visited = true; });
+  ASSERT_TRUE(scanned.ok());
+  EXPECT_FALSE(scanned.value());
+  EXPECT_FALSE(visited);
+  EXPECT_FALSE(locked->CanAppend());
+}
+
 TEST_F(PosixDirectoryStoreTest, NothingToAppendToWithoutAFile) {
   auto locked = Lock();
   bool found = true;
