@@ -51,16 +51,15 @@ uint64_t RandomToken() {
   return (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now) ^ (++counter * 0x9E3779B97F4A7C15ull);
 }
 
-// Reads a regular file of about `size` bytes to its end: one read when the
-// size holds, since a read asks for one byte more than it.
-// Bytes read from a file. Its room is not zeroed before the read fills it:
-// a large DESCRIPT.ION is read at every start of the shell.
+// A file's bytes held whole, for a change that writes the file anew. Its
+// room is not zeroed before the read fills it.
 class ReadBuffer {
  public:
   std::string_view view() const { return {bytes_.get(), size_}; }
   void clear() { size_ = 0; }
 
-  // Reads a regular file of about `size` bytes to its end.
+  // Reads a regular file of about `size` bytes to its end: one read when
+  // the size holds, since a read asks for one byte more than it.
   int ReadAll(int fd, off_t size) {
     size_ = 0;
     Grow(static_cast<size_t>(size) + 1);
