@@ -1,7 +1,12 @@
 #include "descript_ion/descript_ion.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dos/cp437.h"
 #include "os/ascii_case.h"
@@ -11,26 +16,38 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
+// The first CR or LF in [p, end), or end. Lines are short and every one
+// ends in CR or LF, so one pass that looks for both is the scan of a large
+// file; on x86-64 it takes sixteen bytes at a time.
+const char* FindLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+    if (breaks != 0) return p + std::countr_zero(static_cast<unsigned>(breaks));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
 // The one reading of the line grammar. Calls visit(text, line_end) for
 // every line of `content` (the text before any end mark): `text` without its
 // line end, `line_end` "\r\n", "\n", "\r" or empty for a last line without
-// one. Lines are cut at LF, then at any CR left inside a piece: two memchr
-// scans of each line, no copy and no allocation. Stops when visit returns
-// false.
+// one. A line ends at its first CR or LF: a CR with an LF after it ends it
+// together with that LF. No copy and no allocation. Stops when visit
+// returns false.
 template <typename Visit>
 void ForEachLine(std::string_view content, Visit visit) {
   const char* const end = content.data() + content.size();
   const char* line = content.data();
   while (line < end) {
-    const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-    const char* piece_end = lf == nullptr ? end : lf;
-    const char* text_end = piece_end;
-    const char* next = lf == nullptr ? end : lf + 1;
-    if (const void* cr = std::memchr(line, '\r', static_cast<size_t>(piece_end - line))) {
-      text_end = static_cast<const char*>(cr);
-      // A CR not followed by LF ends a line of its own.
-      if (text_end + 1 != piece_end) next = text_end + 1;
-    }
+    const char* text_end = FindLineBreak(line, end);
+    const char* next = text_end;
+    if (next < end) next += (*next == '\r' && next + 1 < end && next[1] == '\n') ? 2 : 1;
     const std::string_view text(line, static_cast<size_t>(text_end - line));
     const std::string_view line_end(text_end, static_cast<size_t>(next - text_end));
     if (!visit(text, line_end)) return;
