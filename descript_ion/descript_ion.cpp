@@ -173,8 +173,8 @@ bool DescriptIonPlanner::StartText(std::string_view bytes) {
 }
 
 // Reads the lines that `bytes` ends, and keeps the line it begins for the
-// next bytes. Lines are cut at LF first, so lines read up to each LF are the
-// lines of the whole file.
+// next bytes. An LF always ends a line, so the bytes up to the last LF are
+// whole lines, cut as they are in the whole file.
 bool DescriptIonPlanner::FeedText(std::string_view bytes) {
   if (bytes.empty()) return true;
   has_text_ = true;
