@@ -129,7 +129,12 @@ bool OnlyBlankBytes(std::string_view content) {
 // The name as it stands in a line: in double quotes when it holds a blank.
 std::string NameField(std::string_view name) {
   if (name.find_first_of(" \t") == std::string_view::npos) return std::string(name);
-  return "\"" + std::string(name) + "\"";
+  std::string field;
+  field.reserve(name.size() + 2);
+  field += '"';
+  field += name;
+  field += '"';
+  return field;
 }
 
 }  // namespace
