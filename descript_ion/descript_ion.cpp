@@ -160,6 +160,11 @@ bool DescriptIonPlanner::Feed(std::string_view bytes) {
   if (pending_.empty() && bytes.size() >= kUtf8Mark.size()) return StartText(bytes);
   pending_.append(bytes);
   if (pending_.size() < kUtf8Mark.size()) return true;
+  return StartPendingText();
+}
+
+// Starts the text with the first bytes kept so far.
+bool DescriptIonPlanner::StartPendingText() {
   std::string first;
   first.swap(pending_);
   return StartText(first);
@@ -223,11 +228,7 @@ bool DescriptIonPlanner::ReadLines(std::string_view lines) {
 
 DescriptIonPlan DescriptIonPlanner::Finish() {
   DescriptIonPlan plan;
-  if (!rewrite_ && !text_known_) {
-    std::string first;
-    first.swap(pending_);
-    StartText(first);
-  }
+  if (!rewrite_ && !text_known_) StartPendingText();
   if (!rewrite_ && !pending_.empty()) {
     ReadLines(pending_);
     pending_.clear();

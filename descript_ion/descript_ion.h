@@ -130,6 +130,7 @@ class DescriptIonPlanner {
 
  private:
   bool StartText(std::string_view bytes);
+  bool StartPendingText();
   bool FeedText(std::string_view bytes);
   bool ReadLines(std::string_view lines);
 
