@@ -16,43 +16,28 @@
 namespace zundral {
 namespace {
 
-// Blocks the stop signals for its lifetime.
-class StopSignalsBlocked {
- public:
-  StopSignalsBlocked() {
-    sigset_t stop;
-    sigemptyset(&stop);
-    AddStopSignals(stop);
-    sigprocmask(SIG_BLOCK, &stop, &saved_);
-  }
-  ~StopSignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  const sigset_t& saved() const { return saved_; }
-
- private:
-  sigset_t saved_;
-};
-
 // Starts the program with vfork and execve, the cheapest start there is,
 // since one is made for every described file. posix_spawn is not used:
-// glibc's resets the action of every signal, one call each, and measured
-// slower per start; here only the four stop signals have handlers to undo.
-// Between vfork and execve the child borrows the parent's memory while the
-// parent waits, so it makes system calls only. Its sigaction calls are
-// safe on Linux: vfork shares the address space but not the signal
-// handler table (no CLONE_SIGHAND), so they change the child's actions and
-// leave the parent's as they were.
-Result<pid_t, Errno> Start(const std::string& program, char* const argv[], char* const envp[],
-                           const sigset_t& child_mask) {
+// glibc's blocks every signal and looks at the action of each, one call
+// each, and measured slower per start. Between vfork and execve the child
+// borrows the parent's memory while the parent waits, so it makes system
+// calls only. execve gives the program the default action for every
+// signal this process catches; only stop signals that this process ignores
+// are set back to their defaults, so that the program can be interrupted.
+// Its sigaction calls are safe on Linux: vfork shares the address space but
+// not the signal handler table (no CLONE_SIGHAND), so they change the
+// child's actions and leave the parent's as they were.
+Result<pid_t, Errno> Start(const std::string& program, char* const argv[], char* const envp[]) {
+  const bool stop_signals_caught = StopSignalsCaught();
   volatile int exec_error = 0;
   const pid_t pid = vfork();
   if (pid == 0) {
-    // The child has its own signal actions: the stop signals back to their
-    // defaults before they are unblocked, so no handler of ours runs here.
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(signal, &default_action, nullptr);
-    sigprocmask(SIG_SETMASK, &child_mask, nullptr);
+    if (!stop_signals_caught) {
+      struct sigaction default_action {};
+      default_action.sa_handler = SIG_DFL;
+      sigemptyset(&default_action.sa_mask);
+      for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(signal, &default_action, nullptr);
+    }
     execve(program.c_str(), argv, envp);
     exec_error = errno;
     _exit(127);
@@ -114,13 +99,9 @@ Result<ProgramEnd, Errno> PosixProgramRunner::Run(const std::string& host_progra
   for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
 
-  Result<pid_t, Errno> started = Fail(Errno{0});
-  {
-    StopSignalsBlocked blocked;
-    started = Start(program, argv, envp.data(), blocked.saved());
-    if (started.ok()) SetStopSignalChild(started.value());
-  }
+  const Result<pid_t, Errno> started = Start(program, argv, envp.data());
   if (!started.ok()) return Fail(started.error());
+  SetStopSignalChild(started.value());
 
   int status = 0;
   int wait_error = 0;
@@ -130,10 +111,7 @@ Result<ProgramEnd, Errno> PosixProgramRunner::Run(const std::string& host_progra
       break;
     }
   }
-  {
-    StopSignalsBlocked blocked;
-    SetStopSignalChild(0);
-  }
+  SetStopSignalChild(0);
   if (wait_error != 0) return Fail(Errno{wait_error});
   if (WIFSIGNALED(status)) return ProgramEnd::Signaled(WTERMSIG(status));
   return ProgramEnd::Exited(WEXITSTATUS(status));

@@ -1,6 +1,7 @@
 #include "os/posix_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -11,8 +12,14 @@ constexpr int kStopSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t g_stop_signal = 0;
 volatile pid_t g_child = 0;
+volatile pid_t g_owner = 0;
 
 extern "C" void OnStopSignal(int signal) {
+  // A child started with vfork runs in this process's memory until its
+  // execve: a signal that reaches it there must change nothing here. The
+  // program it starts has the default action again (execve resets every
+  // caught signal), and a stop of the whole run reaches this process too.
+  if (::getpid() != g_owner) return;
   if (g_stop_signal == 0) g_stop_signal = signal;
   if (g_child > 0) ::kill(g_child, signal);
 }
@@ -20,22 +27,21 @@ extern "C" void OnStopSignal(int signal) {
 }  // namespace
 
 void PosixStopSignals::Install() {
+  g_owner = ::getpid();
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  AddStopSignals(action.sa_mask);  // one handler at a time
+  for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);  // one handler at a time
   action.sa_flags = SA_RESTART;
   for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
+
+bool StopSignalsCaught() { return g_owner != 0; }
 
 int PosixStopSignals::Pending() const { return g_stop_signal; }
 
 void PosixStopSignals::Raise(int signal) {
   if (g_stop_signal == 0) g_stop_signal = signal;
-}
-
-void AddStopSignals(sigset_t& set) {
-  for (int signal : kStopSignals) sigaddset(&set, signal);
 }
 
 void SetStopSignalChild(pid_t child) {

@@ -193,6 +193,23 @@ TEST_F(PosixProgramRunnerTest, ChildOfAProcessWithStopHandlersStartsWithTheDefau
   EXPECT_EQ(report, Signaled(SIGINT) + ", " + Signaled(SIGQUIT) + ", pending 0");
 }
 
+// The handlers act in the process that installed them only: a child that
+// still runs the parent's code (as one started with vfork does until its
+// execve) records no stop and passes none on, while the parent still does.
+TEST_F(PosixProgramRunnerTest, StopHandlersDoNothingInAChildProcess) {
+  const std::string report = InChildProcess([] {
+    PosixStopSignals stop;
+    stop.Install();
+    const std::string in_child = InChildProcess([&] {
+      raise(SIGTERM);
+      return "child pending " + std::to_string(stop.Pending());
+    });
+    raise(SIGINT);
+    return in_child + ", parent pending " + std::to_string(stop.Pending());
+  });
+  EXPECT_EQ(report, "child pending 0, parent pending " + std::to_string(SIGINT));
+}
+
 // A stop signal sent to this process alone, while the child runs, reaches
 // the child too and is recorded. The child would sleep for seconds if the
 // signal were not passed on, and then end normally.
