@@ -103,6 +103,17 @@ const char* NotRegularFile(mode_t mode) {
   return "not a regular file";
 }
 
+// The size of the pieces Scan reads a file of this size in. A large
+// DESCRIPT.ION is scanned at every start of the shell, and in a process that
+// lives a millisecond each fresh page of memory costs about as much as eight
+// reads: a small file is read a page at a time, a larger one in fewer and
+// larger pieces.
+size_t ScanPieceSize(off_t file_size) {
+  if (file_size <= 32 * 1024) return 4096;
+  if (file_size <= 256 * 1024) return 8192;
+  return 16384;
+}
+
 constexpr const char* kReadOnly = "read-only (no write permission bit)";
 constexpr const char* kNotWritable = "not writable by this user";
 
@@ -134,20 +145,17 @@ class PosixLockedDirectory : public LockedDirectory {
     if (!status.ok()) return Fail(status.error());
     read_ = true;
     if (file_fd_ < 0) return false;
-    // Pieces small enough that their room costs few fresh pages: a large
-    // DESCRIPT.ION is scanned at every start of the shell, and each new page
-    // of a short-lived process is a page fault.
-    constexpr size_t kPiece = 16384;
-    std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPiece);
+    const size_t piece_size = ScanPieceSize(file_stat_.st_size);
+    std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(piece_size);
     for (;;) {
-      const ssize_t n = ::read(file_fd_, piece.get(), kPiece);
+      const ssize_t n = ::read(file_fd_, piece.get(), piece_size);
       if (n < 0) {
         if (errno == EINTR) continue;
         return Fail(ErrorAt(errno, name_));
       }
       if (n > 0 && !visit(std::string_view(piece.get(), static_cast<size_t>(n)))) break;
       // A regular file reads short only at its end.
-      if (static_cast<size_t>(n) < kPiece) break;
+      if (static_cast<size_t>(n) < piece_size) break;
     }
     return true;
   }
