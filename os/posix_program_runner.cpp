@@ -21,12 +21,14 @@ namespace {
 // glibc's blocks every signal and looks at the action of each, one call
 // each, and measured slower per start. Between vfork and execve the child
 // borrows the parent's memory while the parent waits, so it makes system
-// calls only. execve gives the program the default action for every
-// signal this process catches; only stop signals that this process ignores
-// are set back to their defaults, so that the program can be interrupted.
-// Its sigaction calls are safe on Linux: vfork shares the address space but
-// not the signal handler table (no CLONE_SIGHAND), so they change the
-// child's actions and leave the parent's as they were.
+// calls only. execve gives the program the default action for every signal
+// this process catches, so with the stop handlers in place it needs nothing
+// else. Without them the caller may ignore the stop signals, which execve
+// keeps: the child then sets them back to their defaults, so that the
+// program can be interrupted. Those sigaction calls are safe on Linux: vfork
+// shares the address space but not the signal handler table (no
+// CLONE_SIGHAND), so they change the child's actions and leave the parent's
+// as they were.
 Result<pid_t, Errno> Start(const std::string& program, char* const argv[], char* const envp[]) {
   const bool stop_signals_caught = StopSignalsCaught();
   volatile int exec_error = 0;
