@@ -51,6 +51,15 @@ uint64_t RandomToken() {
   return (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now) ^ (++counter * 0x9E3779B97F4A7C15ull);
 }
 
+// read(2), made again when a signal cut it short: the bytes read, or -1
+// with errno set.
+ssize_t ReadRetryingOnSignal(int fd, char* buffer, size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 // A file's bytes held whole, for a change that writes the file anew. Its
 // room is not zeroed before the read fills it.
 class ReadBuffer {
@@ -65,11 +74,8 @@ class ReadBuffer {
     Grow(static_cast<size_t>(size) + 1);
     for (;;) {
       if (size_ == capacity_) Grow(capacity_ + 65536);
-      const ssize_t n = ::read(fd, bytes_.get() + size_, capacity_ - size_);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
+      const ssize_t n = ReadRetryingOnSignal(fd, bytes_.get() + size_, capacity_ - size_);
+      if (n < 0) return errno;
       size_ += static_cast<size_t>(n);
       // A regular file reads short only at its end.
       if (n == 0 || size_ < capacity_) break;
@@ -141,11 +147,8 @@ class PosixLockedDirectory : public LockedDirectory {
     constexpr size_t kPiece = 8192;
     std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPiece);
     for (;;) {
-      const ssize_t n = ::read(file_fd_, piece.get(), kPiece);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return Fail(ErrorAt(errno, name_));
-      }
+      const ssize_t n = ReadRetryingOnSignal(file_fd_, piece.get(), kPiece);
+      if (n < 0) return Fail(ErrorAt(errno, name_));
       if (n > 0 && !visit(std::string_view(piece.get(), static_cast<size_t>(n)))) break;
       // A regular file reads short only at its end.
       if (static_cast<size_t>(n) < kPiece) break;
