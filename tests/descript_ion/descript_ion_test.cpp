@@ -307,12 +307,6 @@ TEST(DescriptIonNameTest, FirstNameInByteOrderInAnyCase) {
   EXPECT_EQ(DescriptIonNameAmong({"DESCRIPT.IO", "files.bbs"}), std::nullopt);
 }
 
-}  // namespace
-}  // namespace zundral
-
-namespace zundral {
-namespace {
-
 // The word-wide name test against the byte-wide one, for names shorter and
 // longer than a word: another case matches, a change at any place does not,
 // and a text shorter than the name never does.
