@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Writes shell/hot_functions.txt: the functions the shell stand-in runs when
+# zundral starts it, most used first, for the linker to lay out side by side
+# (see shell/CMakeLists.txt). Each start of the stand-in lives about a
+# millisecond, and every page of code it touches costs it time; packed
+# together, what a start runs fits in about half the pages.
+#
+# usage: shell/list_hot_functions.sh BUILD_DIR [OUTPUT]
+# Needs zundral, the stand-in and make_bbs built in BUILD_DIR (an optimized
+# build), and valgrind. Run it again after a change to the stand-in or a new
+# compiler or C library; a stale list only costs speed, never correctness.
+set -euo pipefail
+export LC_ALL=C
+
+build=$(cd "${1:?usage: list_hot_functions.sh BUILD_DIR [OUTPUT]}" && pwd)
+out=${2:-$(cd "$(dirname "$0")" && pwd)/hot_functions.txt}
+command -v valgrind >/dev/null || { echo "list_hot_functions: needs valgrind" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs zundral on TREE with every start of the stand-in under callgrind.
+profile() {
+  local tree=$1
+  (cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c valgrind --tool=callgrind --trace-children=yes \
+    --demangle=no --callgrind-out-file="$work/out/%p" "$build/zundral" 'C:\4DOS' >/dev/null 2>&1) || true
+}
+
+mkdir "$work/out"
+# A first run (the file created, then lines appended), a second run that
+# finds every description in place, a run that replaces changed lines, and
+# names that stand in lower case on disk.
+"$build/make_bbs" --synthetic --areas 2 --files 4 --present --shell-program "$build/4dos/4DOS.COM" "$work/upper" >/dev/null
+profile "$work/upper"
+profile "$work/upper"
+for listing in "$work"/upper/c/FILES/*/descript.ion; do
+  sed -i 's/ File / Changed file /' "$listing"
+done
+profile "$work/upper"
+"$build/make_bbs" --synthetic --areas 1 --files 4 --present --lower-on-disk --shell-program "$build/4dos/4DOS.COM" "$work/lower" >/dev/null
+profile "$work/lower"
+
+# Every function that ran in a start of the stand-in, with the number of
+# starts it ran in; zundral's own profile is left out.
+for profile_file in "$work"/out/*; do
+  grep -q '^cmd: .*4DOS\.COM' "$profile_file" || continue
+  # A function's name follows its number where the number first appears,
+  # as a caller (fn=) or as a callee (cfn=); recursion adds 'N to it. Code
+  # without a symbol shows as an address or "(below main)".
+  awk '/^c?fn=\(/ {
+         ran_here = substr($0, 1, 3) == "fn="
+         id = $0; sub(/^c?fn=\(/, "", id); sub(/\).*/, "", id)
+         name = $0; sub(/^c?fn=\([0-9]+\) ?/, "", name); sub(/\047[0-9]+$/, "", name)
+         if (name != "") names[id] = name
+         if (ran_here) ran[id] = 1
+       }
+       END { for (id in ran) if ((id in names) && names[id] !~ /^(0x|\()/) print names[id] }' "$profile_file" | sort -u
+done | sort | uniq -c | sort -k1,1nr -k2 | awk '{ print $2 }' >"$out"
+[ -s "$out" ] || { echo "list_hot_functions: no start of the stand-in was profiled" >&2; exit 1; }
+echo "list_hot_functions: $(wc -l <"$out") functions in $out"
