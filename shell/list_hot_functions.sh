@@ -5,10 +5,19 @@
 # millisecond, and every page of code it touches costs it time; packed
 # together, what a start runs fits in about half the pages.
 #
+# Two sources, for two reasons: callgrind sees every function that runs, but
+# on a CPU of its own, so it misses the variants of memcpy, strlen and the
+# like that the C library picks for the real processor, and the start-up
+# code that valgrind does not run (the vDSO's set-up); perf samples starts on
+# the real processor, but misses small functions. The list holds what perf
+# saw, most samples first, then what callgrind saw, most starts first.
+#
 # usage: shell/list_hot_functions.sh BUILD_DIR [OUTPUT]
 # Needs zundral, the stand-in and make_bbs built in BUILD_DIR (an optimized
-# build), and valgrind. Run it again after a change to the stand-in or a new
-# compiler or C library; a stale list only costs speed, never correctness.
+# build linked with lld), valgrind, and perf where it may sample (without it
+# the list is callgrind's alone). Run it again after a change to the stand-in,
+# the compiler or the C library, on the kind of machine the program is to
+# run on; a stale list only costs speed, never correctness.
 set -euo pipefail
 export LC_ALL=C
 
@@ -40,8 +49,24 @@ profile "$work/upper"
 "$build/make_bbs" --synthetic --areas 1 --files 4 --present --lower-on-disk --shell-program "$build/4dos/4DOS.COM" "$work/lower" >/dev/null
 profile "$work/lower"
 
-# Every function that ran in a start of the stand-in, with the number of
-# starts it ran in; zundral's own profile is left out.
+# perf: the stand-in's functions in 300 first-run starts and 300 starts
+# that find their description in place, most samples first.
+"$build/make_bbs" --synthetic --areas 1 --files 300 --present --shell-program "$build/4dos/4DOS.COM" "$work/sampled" >/dev/null
+: >"$work/sampled.txt"
+if command -v perf >/dev/null && perf record -q -e cpu-clock:u -o "$work/probe.data" true >/dev/null 2>&1; then
+  for run in first second; do
+    (cd "$work/sampled/c/BBS" && ZUNDRAL_DRIVE_C=$work/sampled/c perf record -q -e cpu-clock:u -c 2000 \
+      -o "$work/$run.data" "$build/zundral" 'C:\4DOS' >/dev/null 2>&1) || true
+    perf report -i "$work/$run.data" --comm 4DOS.COM --no-demangle --sort sym --stdio 2>/dev/null |
+      awk '$2 == "[.]" && $3 !~ /^0x/ { print $1 + 0, $3 }'
+  done | awk '{ samples[$2] += $1 } END { for (f in samples) print samples[f], f }' |
+    sort -k1,1gr -k2 | awk '{ print $2 }' >"$work/sampled.txt"
+else
+  echo "list_hot_functions: perf cannot sample here; the list is callgrind's alone" >&2
+fi
+
+# callgrind: every function that ran in a start of the stand-in, with the
+# number of starts it ran in; zundral's own profile is left out.
 for profile_file in "$work"/out/*; do
   grep -q '^cmd: .*4DOS\.COM' "$profile_file" || continue
   # A function's name follows its number where the number first appears,
@@ -55,6 +80,8 @@ for profile_file in "$work"/out/*; do
          if (ran_here) ran[id] = 1
        }
        END { for (id in ran) if ((id in names) && names[id] !~ /^(0x|\()/) print names[id] }' "$profile_file" | sort -u
-done | sort | uniq -c | sort -k1,1nr -k2 | awk '{ print $2 }' >"$out"
+done | sort | uniq -c | sort -k1,1nr -k2 | awk '{ print $2 }' >"$work/traced.txt"
+# Each name once, where it first appears.
+cat "$work/sampled.txt" "$work/traced.txt" | awk '!seen[$0]++' >"$out"
 [ -s "$out" ] || { echo "list_hot_functions: no start of the stand-in was profiled" >&2; exit 1; }
 echo "list_hot_functions: $(wc -l <"$out") functions in $out"
