@@ -5,24 +5,27 @@
 # millisecond, and every page of code it touches costs it time; packed
 # together, what a start runs fits in about half the pages.
 #
-# Two sources, for two reasons: callgrind sees every function that runs, but
-# on a CPU of its own, so it misses the variants of memcpy, strlen and the
-# like that the C library picks for the real processor, and the start-up
-# code that valgrind does not run (the vDSO's set-up); perf samples starts on
-# the real processor, but misses small functions. The list holds what perf
-# saw, most samples first, then what callgrind saw, most starts first.
+# Several sources, since none sees it all. callgrind sees every function
+# that runs, but on a CPU of its own: it misses the variants of memcpy,
+# strlen and the like that the C library picks for the real processor, and
+# the vDSO's set-up, which valgrind does not run. perf samples starts on the
+# real processor but can miss small functions, and gdb reads the C
+# library's picks. The list holds what perf sampled (most samples first),
+# the C library's picks, then what callgrind saw (most starts first). Then,
+# while perf sees a start take a page fault for code outside the list, the
+# stand-in is linked again and the functions that faulted join the list.
 #
-# usage: shell/list_hot_functions.sh BUILD_DIR [OUTPUT]
+# usage: shell/list_hot_functions.sh BUILD_DIR
 # Needs zundral, the stand-in and make_bbs built in BUILD_DIR (an optimized
-# build linked with lld), valgrind, and perf where it may sample (without it
-# the list is callgrind's alone). Run it again after a change to the stand-in,
-# the compiler or the C library, on the kind of machine the program is to
-# run on; a stale list only costs speed, never correctness.
+# build linked with lld) and valgrind; perf and gdb where they work. Run it
+# again after a change to the stand-in, the compiler or the C library, on
+# the kind of machine the program is to run on; a stale list only costs
+# speed, never correctness.
 set -euo pipefail
 export LC_ALL=C
 
-build=$(cd "${1:?usage: list_hot_functions.sh BUILD_DIR [OUTPUT]}" && pwd)
-out=${2:-$(cd "$(dirname "$0")" && pwd)/hot_functions.txt}
+build=$(cd "${1:?usage: list_hot_functions.sh BUILD_DIR}" && pwd)
+out=$(cd "$(dirname "$0")" && pwd)/hot_functions.txt
 command -v valgrind >/dev/null || { echo "list_hot_functions: needs valgrind" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -49,17 +52,24 @@ profile "$work/upper"
 "$build/make_bbs" --synthetic --areas 1 --files 4 --present --lower-on-disk --shell-program "$build/4dos/4DOS.COM" "$work/lower" >/dev/null
 profile "$work/lower"
 
-# perf: the stand-in's functions in 300 first-run starts and 300 starts
-# that find their description in place, most samples first.
-"$build/make_bbs" --synthetic --areas 1 --files 300 --present --shell-program "$build/4dos/4DOS.COM" "$work/sampled" >/dev/null
-: >"$work/sampled.txt"
-if command -v perf >/dev/null && perf record -q -e cpu-clock:u -o "$work/probe.data" true >/dev/null 2>&1; then
+# perf_profile EVENT PERIOD: the stand-in's functions in which perf recorded
+# EVENT, one line per function with its share, over a first run of zundral
+# on a fresh tree of 300 files and a second run on it.
+perf_profile() {
+  rm -rf "$work/sampled"
+  "$build/make_bbs" --synthetic --areas 1 --files 300 --present --shell-program "$build/4dos/4DOS.COM" "$work/sampled" >/dev/null
   for run in first second; do
-    (cd "$work/sampled/c/BBS" && ZUNDRAL_DRIVE_C=$work/sampled/c perf record -q -e cpu-clock:u -c 2000 \
+    (cd "$work/sampled/c/BBS" && ZUNDRAL_DRIVE_C=$work/sampled/c perf record -q -e "$1" -c "$2" \
       -o "$work/$run.data" "$build/zundral" 'C:\4DOS' >/dev/null 2>&1) || true
     perf report -i "$work/$run.data" --comm 4DOS.COM --no-demangle --sort sym --stdio 2>/dev/null |
       awk '$2 == "[.]" && $3 !~ /^0x/ { print $1 + 0, $3 }'
-  done | awk '{ samples[$2] += $1 } END { for (f in samples) print samples[f], f }' |
+  done
+}
+: >"$work/sampled.txt"
+perf_works=false
+if command -v perf >/dev/null && perf record -q -e cpu-clock:u -o "$work/probe.data" true >/dev/null 2>&1; then
+  perf_works=true
+  perf_profile cpu-clock:u 500 | awk '{ share[$2] += $1 } END { for (f in share) print share[f], f }' |
     sort -k1,1gr -k2 | awk '{ print $2 }' >"$work/sampled.txt"
 else
   echo "list_hot_functions: perf cannot sample here; the list is callgrind's alone" >&2
@@ -81,7 +91,39 @@ for profile_file in "$work"/out/*; do
        }
        END { for (id in ran) if ((id in names) && names[id] !~ /^(0x|\()/) print names[id] }' "$profile_file" | sort -u
 done | sort | uniq -c | sort -k1,1nr -k2 | awk '{ print $2 }' >"$work/traced.txt"
+
+# The variants of memcpy, strlen and the like that the C library picked for
+# this processor, read by gdb from the slots it fills before main. Which of
+# them a start calls differs from run to run of perf, so all are listed.
+: >"$work/picked.txt"
+stand_in=$build/4dos/4DOS.COM
+if command -v gdb >/dev/null; then
+  slots=()
+  for slot in $(readelf -rW "$stand_in" | awk '/R_X86_64_IRELATIV/ { print "0x" $1 }'); do
+    slots+=(-ex "info symbol *(long *) $slot")
+  done
+  gdb -batch -nx -ex 'break main' -ex run "${slots[@]}" --args "$stand_in" x 2>/dev/null |
+    awk '/ in section / { print $1 }' >"$work/picked.txt" || true
+else
+  echo "list_hot_functions: no gdb; the C library's picks for this processor may be missing" >&2
+fi
+
 # Each name once, where it first appears.
-cat "$work/sampled.txt" "$work/traced.txt" | awk '!seen[$0]++' >"$out"
+: >"$work/faulted.txt"
+write_list() {
+  cat "$work/sampled.txt" "$work/faulted.txt" "$work/picked.txt" "$work/traced.txt" | awk '!seen[$0]++' >"$out"
+}
+write_list
+if $perf_works; then
+  for round in 1 2 3; do
+    cmake --build "$build" --target zundral_shell >/dev/null
+    perf_profile page-faults:u 1 | awk '{ print $2 }' | sort -u | { grep -vxFf "$out" || true; } >"$work/added.txt"
+    [ -s "$work/added.txt" ] || break
+    echo "list_hot_functions: round $round adds $(tr '\n' ' ' <"$work/added.txt")"
+    cat "$work/added.txt" >>"$work/faulted.txt"
+    write_list
+  done
+  cmake --build "$build" --target zundral_shell >/dev/null
+fi
 [ -s "$out" ] || { echo "list_hot_functions: no start of the stand-in was profiled" >&2; exit 1; }
 echo "list_hot_functions: $(wc -l <"$out") functions in $out"
