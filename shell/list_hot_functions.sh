@@ -26,6 +26,7 @@ export LC_ALL=C
 
 build=$(cd "${1:?usage: list_hot_functions.sh BUILD_DIR}" && pwd)
 out=$(cd "$(dirname "$0")" && pwd)/hot_functions.txt
+stand_in=$build/4dos/4DOS.COM
 command -v valgrind >/dev/null || { echo "list_hot_functions: needs valgrind" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -42,14 +43,14 @@ mkdir "$work/out"
 # A first run (the file created, then lines appended), a second run that
 # finds every description in place, a run that replaces changed lines, and
 # names that stand in lower case on disk.
-"$build/make_bbs" --synthetic --areas 2 --files 4 --present --shell-program "$build/4dos/4DOS.COM" "$work/upper" >/dev/null
+"$build/make_bbs" --synthetic --areas 2 --files 4 --present --shell-program "$stand_in" "$work/upper" >/dev/null
 profile "$work/upper"
 profile "$work/upper"
 for listing in "$work"/upper/c/FILES/*/descript.ion; do
   sed -i 's/ File / Changed file /' "$listing"
 done
 profile "$work/upper"
-"$build/make_bbs" --synthetic --areas 1 --files 4 --present --lower-on-disk --shell-program "$build/4dos/4DOS.COM" "$work/lower" >/dev/null
+"$build/make_bbs" --synthetic --areas 1 --files 4 --present --lower-on-disk --shell-program "$stand_in" "$work/lower" >/dev/null
 profile "$work/lower"
 
 # perf_profile EVENT PERIOD: the stand-in's functions in which perf recorded
@@ -57,7 +58,7 @@ profile "$work/lower"
 # on a fresh tree of 300 files and a second run on it.
 perf_profile() {
   rm -rf "$work/sampled"
-  "$build/make_bbs" --synthetic --areas 1 --files 300 --present --shell-program "$build/4dos/4DOS.COM" "$work/sampled" >/dev/null
+  "$build/make_bbs" --synthetic --areas 1 --files 300 --present --shell-program "$stand_in" "$work/sampled" >/dev/null
   for run in first second; do
     (cd "$work/sampled/c/BBS" && ZUNDRAL_DRIVE_C=$work/sampled/c perf record -q -e "$1" -c "$2" \
       -o "$work/$run.data" "$build/zundral" 'C:\4DOS' >/dev/null 2>&1) || true
@@ -96,7 +97,6 @@ done | sort | uniq -c | sort -k1,1nr -k2 | awk '{ print $2 }' >"$work/traced.txt
 # this processor, read by gdb from the slots it fills before main. Which of
 # them a start calls differs from run to run of perf, so all are listed.
 : >"$work/picked.txt"
-stand_in=$build/4dos/4DOS.COM
 if command -v gdb >/dev/null; then
   slots=()
   for slot in $(readelf -rW "$stand_in" | awk '/R_X86_64_IRELATIV/ { print "0x" $1 }'); do
