@@ -71,18 +71,19 @@ class DescribeRun {
 
  private:
   bool Find(const std::string& dos_name, Target& target) {
-    if (HasWildcard(dos_name)) return Fail("wildcards are not allowed", dos_name);
+    if (HasWildcard(dos_name)) return ReportProblem("wildcards are not allowed", dos_name);
     const Result<std::string, DosError> host = translator_.Translate(dos_name);
-    if (!host.ok()) return Fail(DosErrorText(host.error(), dos_name), dos_name);
+    if (!host.ok()) return ReportProblem(DosErrorText(host.error(), dos_name), dos_name);
     const std::string& path = host.value();
     // A name never holds a separator, so the last "/" or "\\" (Windows
     // paths) is the one before it.
     const size_t slash = path.find_last_of("/\\");
     target.name = slash == std::string::npos ? path : path.substr(slash + 1);
     target.directory = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
-    if (target.name.empty() || target.name == "." || target.name == "..") return Fail("not a file name", dos_name);
+    if (target.name.empty() || target.name == "." || target.name == "..")
+      return ReportProblem("not a file name", dos_name);
     if (!CanWriteNameInDescriptIon(target.name))
-      return Fail("the name cannot stand in DESCRIPT.ION", dos_name);
+      return ReportProblem("the name cannot stand in DESCRIPT.ION", dos_name);
     return true;
   }
 
@@ -113,7 +114,7 @@ class DescribeRun {
     // description stands there already, or a new line goes at the end.
     DescriptIonPlanner planner(target.name, target.request->description);
     Result<bool, StoreError> scanned = locked.Scan([&](std::string_view bytes) { return planner.Feed(bytes); });
-    if (!scanned.ok()) return Reported("cannot read", ::zundral::Fail(scanned.error()));
+    if (!scanned.ok()) return Reported("cannot read", Fail(scanned.error()));
     const DescriptIonPlan plan = planner.Finish();
     if (plan.kind == DescriptIonPlan::Kind::kNothing) return {};
     if (plan.kind == DescriptIonPlan::Kind::kAppend && scanned.value() && locked.CanAppend())
@@ -125,18 +126,18 @@ class DescribeRun {
   Status<StoreError> RewriteOnce(const Target& target, LockedDirectory& locked) {
     const StoreError reported{};
     Result<std::optional<std::string_view>, StoreError> old_file = locked.Read();
-    if (!old_file.ok()) return Reported("cannot read", ::zundral::Fail(old_file.error()));
+    if (!old_file.ok()) return Reported("cannot read", Fail(old_file.error()));
     const bool found = old_file->has_value();
     const std::string_view old_content = found ? *old_file.value() : std::string_view();
     if (TextOfDescriptIon(old_content) == DescriptIonText::kUtf16) {
       StoreFail("", StoreError{Errno{0}, locked.FilePath(), "a UTF-16 file, which this shell does not write"});
-      return ::zundral::Fail(reported);
+      return Fail(reported);
     }
     std::optional<DescriptIonUpdate> update =
         UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) {
-      Fail("the name cannot stand in DESCRIPT.ION", target.request->name);
-      return ::zundral::Fail(reported);
+      ReportProblem("the name cannot stand in DESCRIPT.ION", target.request->name);
+      return Fail(reported);
     }
     if (update->delete_file) {
       if (!found) return {};
@@ -150,10 +151,11 @@ class DescribeRun {
   Status<StoreError> Reported(const std::string& action, const Status<StoreError>& result) {
     if (result.ok()) return {};
     if (!result.error().changed) StoreFail(action, result.error());
-    return ::zundral::Fail(result.error());
+    return Fail(result.error());
   }
 
-  bool Fail(const std::string& problem, std::string_view dos_name) {
+  // Writes the line that names the problem with the file; false.
+  bool ReportProblem(const std::string& problem, std::string_view dos_name) {
     report_error_(std::string(kPrefix) + "DESCRIBE: " + problem + ": " + ShowDosText(dos_name));
     return false;
   }
