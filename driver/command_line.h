@@ -7,22 +7,13 @@
 // "--" ends the options. "-h", "--help" and "/?" anywhere ask for the help
 // and win over everything else on the line.
 
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace zundral {
+#include "driver/option_table.h"
+#include "report/report_settings.h"
 
-// The settings that the options give a run.
-struct RunOptions {
-  std::optional<std::string> shell_directory;  // the one argument, as given
-  std::optional<std::string> dosbox_conf;      // --dosbox-conf FILE
-  std::optional<std::string> dosbox_dir;       // --dosbox-dir DIR
-  bool keep_screen = false;                    // --no-clear
-  bool check = false;                          // --check: no shell, nothing written
-  bool missing_only = false;                   // --missing-only: only the problems
-  bool json = false;                           // --json: JSON lines instead of the report
-};
+namespace zundral {
 
 struct CommandLine {
   enum class Action {
@@ -35,12 +26,18 @@ struct CommandLine {
   Action action = Action::kRun;
   RunOptions options;
   // kWrong: the line that names the fault. With `fault_shows_usage` it opens
-  // the report and the usage follows ("Unknown option: --x", "Unexpected
-  // argument: X"); otherwise it is the one line on standard error.
+  // the report and the usage follows ("Unknown option: --x", with the
+  // nearest option's name when one is close: "Unknown option: --chek; did
+  // you mean '--check'?", or "Unexpected argument: X"); otherwise it is the
+  // one line on standard error.
   std::string fault;
   bool fault_shows_usage = false;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What the line asks of the run's report; only a run (kRun) has one other
+// than the plain console report, which help, version and faults go to.
+ReportSettings ReportSettingsOf(const CommandLine& command_line);
 
 }  // namespace zundral

@@ -1,9 +1,12 @@
 #include "driver/help_text.h"
 
+#include "driver/option_table.h"
+
 namespace zundral {
 namespace {
 
-constexpr const char* kHelp[] = {
+// Before the options.
+constexpr const char* kHelpStart[] = {
     "zundral reports every file that a Telegard BBS lists as present or missing,",
     "and has the 4DOS shell record each present file's description in DESCRIPT.ION.",
     "",
@@ -15,22 +18,10 @@ constexpr const char* kHelp[] = {
     "  zundral --dosbox-conf ~/.dosbox/dosbox.conf /usr/libexec/zundral",
     "",
     "Options:",
-    "  --check             start no shell and write nothing: say for each present",
-    "                      file whether DESCRIPT.ION is up to date, would change",
-    "                      or would have its description added",
-    "  --missing-only      show only missing files, unreadable listings and",
-    "                      descriptions not recorded, and the summary",
-    "  --json              JSON lines on standard output instead of the report",
-    "  --dosbox-conf FILE  map the drives that no ZUNDRAL_DRIVE_<X> maps as the",
-    "                      mounts in the [autoexec] section of this DOSBox",
-    "                      configuration",
-    "  --dosbox-dir DIR    the directory DOSBox runs in: relative mount",
-    "                      directories start there",
-    "  --drives            show the drive mapping in effect and exit",
-    "  --no-clear          write the report below what is on the screen",
-    "  -h, --help, /?      show this help and exit",
-    "  --version           show the version and exit",
-    "  --                  end of the options; the shell directory follows",
+};
+
+// After the options.
+constexpr const char* kHelpEnd[] = {
     "",
     "Environment:",
     "  ZUNDRAL_DRIVE_<X>    the host directory of DOS drive X:, for example",
@@ -54,7 +45,9 @@ constexpr const char* kHelp[] = {
 }  // namespace
 
 void WriteHelp(Console& console, const std::string& installed_shell_directory) {
-  for (const char* line : kHelp) console.WriteLine(line);
+  for (const char* line : kHelpStart) console.WriteLine(line);
+  for (const std::string& line : OptionHelpLines()) console.WriteLine(line);
+  for (const char* line : kHelpEnd) console.WriteLine(line);
   if (!installed_shell_directory.empty()) {
     console.WriteLine();
     // The directory on a line of its own: the text keeps to 79 columns

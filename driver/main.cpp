@@ -11,6 +11,7 @@
 #include "driver/error_lines.h"
 #include "driver/run.h"
 #include "os/host_platform.h"
+#include "report/chosen_report.h"
 
 int main(int argc, char** argv) {
   using namespace zundral;
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   if (command_line.action == CommandLine::Action::kWrong && !command_line.fault_shows_usage) {
     error_lines.Release();
     error_lines.Write(command_line.fault);
-    return 1;
+    return exit_code::kPlannedStop.value;
   }
   StopSignalsOfThisHost stop_signals;
   stop_signals.Install();
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     if (!dosbox.ok()) {
       error_lines.Release();
       for (const std::string& line : dosbox.error()) error_lines.Write(line);
-      return 1;
+      return exit_code::kPlannedStop.value;
     }
     for (const std::string& note : dosbox->notes) error_lines.Write(note);
     drives = WithDrivesOf(std::move(drives), dosbox->drives);
@@ -49,9 +50,8 @@ int main(int argc, char** argv) {
 
   const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
   const bool report_on_terminal = StandardOutputIsTerminal();
-  // JSON lines go out plain: no colours, no cursor moves, "\n" line ends.
-  const bool json = command_line.options.json && command_line.action == CommandLine::Action::kRun;
-  Console console(stdout_sink, json ? ConsoleMode{} : ConsoleModeFor(report_on_terminal, environment));
+  Console console(stdout_sink,
+                  ReportConsoleMode(ReportSettingsOf(command_line), ConsoleModeFor(report_on_terminal, environment)));
   DosPathTranslator paths(file_system, drives, write_error_line,
                           kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix);
   DosFiles files(paths, file_system, write_error_line);

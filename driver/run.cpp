@@ -7,33 +7,21 @@
 
 #include "driver/data_files_directory.h"
 #include "driver/help_text.h"
-#include "driver/json_lines_report.h"
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
-#include "driver/summary.h"
-#include "driver/title_banner.h"
+#include "report/chosen_report.h"
 #include "walk/area_walk.h"
-#include "walk/console_report.h"
 #include "walk/descript_ion_reader.h"
 #include "walk/description_check.h"
 #include "walk/description_command.h"
-#include "walk/missing_only_report.h"
 #include "zundral/version.h"
 
 namespace zundral {
 namespace {
 
-// Where the start-up phases' messages go in --json mode: their text is the
-// stop's reason, and standard output carries JSON only.
-class DiscardingSink : public OutputSink {
- public:
-  Status<Errno> Write(std::string_view) override { return {}; }
-};
-
 // The phases in their fixed order; a phase that stops the run ends it.
-// `json`: the --json report, or null.
 Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& command_line, RunCounts& counts,
-                                    JsonLinesReport* json) {
+                                    RunReport& report) {
   Console& console = platform.console;
   const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, console); };
   // Answered without the banner.
@@ -54,31 +42,21 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
       break;
   }
   const RunOptions& options = command_line.options;
-  DiscardingSink discarded;
-  Console quiet_console(discarded, ConsoleMode{});
-  Console& phase_console = json ? quiet_console : console;
-  if (!json) {
-    WriteTitleBanner(console, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION,
-                     !options.keep_screen);
-  }
+  report.Banner();
   // What was said before the banner comes after it, where it stays seen.
   console.Flush();
   platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
   const Result<ShellLocation, RunStop> shell =
-      CheckShellArgument(phase_console, platform.files, platform.runner, options.shell_directory,
+      CheckShellArgument(report.MessageConsole(), platform.files, platform.runner, options.shell_directory,
                          platform.installed_shell_directory);
   if (!shell.ok()) return Fail(shell.error());
-  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(phase_console, platform.files);
+  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report.MessageConsole(), platform.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
   if (stop_requested()) return Fail(RunStop::Requested());
 
   const WalkSettings settings{shell->dos_directory, data_files_directory.value()};
-  // The report and what is done with descriptions, as the options ask.
-  ConsoleReport console_report(console);
-  WalkReport& full_report = json ? static_cast<WalkReport&>(*json) : console_report;
-  MissingOnlyReport missing_only(full_report);
-  WalkReport& report = options.missing_only ? static_cast<WalkReport&>(missing_only) : full_report;
+  // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, platform.shell_environment);
   ShellDescription shell_description(shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
@@ -91,8 +69,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
     return Fail(RunStop::Requested());
   }
   if (stop_requested()) return Fail(RunStop::Requested());
-  if (json) json->Summary(counts);
-  else WriteRunSummary(console, counts, options.check);
+  report.Summary(counts);
   return counts.HadFailures() ? exit_code::kCompleteWithFailures : exit_code::kComplete;
 }
 
@@ -102,22 +79,21 @@ std::string SignalName(int signal) {
 }
 
 // The exit code of a run that a stop signal ended.
-ExitCode EndByStopSignal(RunPlatform& platform, int signal, JsonLinesReport* json) {
+ExitCode EndByStopSignal(RunPlatform& platform, int signal, RunReport& report) {
   if (IsInterruptKey(signal)) {
-    if (json) json->Stop("interrupted");
-    else platform.console.WriteLine("^C");
+    report.Stop({ReportedStop::Kind::kInterrupted, {}});
     return exit_code::kInterrupted;
   }
-  if (json) json->Stop("stopped by " + SignalName(signal));
+  report.Stop({ReportedStop::Kind::kSignal, "stopped by " + SignalName(signal)});
   platform.console.Finish();
   platform.error_lines.Write("zundral: run stopped by " + SignalName(signal));
-  return ExitCode{exit_code::kStoppedBySignalBase + signal};
+  return exit_code::StoppedBySignal(signal);
 }
 
 // Ends the run: the console finished, then the lines for standard error
 // (held lines first, then the stop's reason when the report is not on a
 // terminal, then its hint), and the exit code.
-ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, JsonLinesReport* json) {
+ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, RunReport& report) {
   ErrorLines& error_lines = platform.error_lines;
   error_lines.Release();
   ExitCode code = exit_code::kComplete;
@@ -127,11 +103,11 @@ ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, Jso
     code = ran.value();
   } else if (ran.error().kind == RunStop::Kind::kPlanned) {
     code = exit_code::kPlannedStop;
-    if (json) json->Stop(ran.error().reason);
+    report.Stop({ReportedStop::Kind::kPlanned, ran.error().reason});
     if (!platform.report_on_terminal) stop_line = "zundral: " + ran.error().reason;
     hint = ran.error().hint;
   } else if (const int signal = platform.stop_signal.Pending(); signal != 0) {
-    code = EndByStopSignal(platform, signal, json);
+    code = EndByStopSignal(platform, signal, report);
   }
   platform.console.Finish();
   if (std::optional<Errno> failure = platform.console.OutputFailure(); failure && failure->value != EPIPE) {
@@ -147,9 +123,9 @@ ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, Jso
   return code;
 }
 
-std::string RuntimeErrorReport(int number) {
+std::string RuntimeErrorReport(ExitCode number) {
   char report[64];
-  std::snprintf(report, sizeof report, "Runtime error %03d at 0000:0000.", number);
+  std::snprintf(report, sizeof report, "Runtime error %03d at 0000:0000.", number.value);
   return report;
 }
 
@@ -157,18 +133,17 @@ std::string RuntimeErrorReport(int number) {
 
 RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
   RunCounts counts;
-  const bool json_asked = command_line.options.json && (command_line.action == CommandLine::Action::kRun);
-  JsonLinesReport json_report(platform.console, platform.files, command_line.options.check);
-  JsonLinesReport* json = json_asked ? &json_report : nullptr;
+  ChosenReport chosen(platform.console, ReportSettingsOf(command_line));
+  RunReport& report = chosen.Report();
   try {
-    const ExitCode exit_code = EndRun(platform, RunPhases(platform, command_line, counts, json), json);
+    const ExitCode exit_code = EndRun(platform, RunPhases(platform, command_line, counts, report), report);
     return {exit_code, counts};
   } catch (const std::bad_alloc&) {
     platform.console.Finish();
     platform.console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
     platform.console.Flush();
     platform.error_lines.Release();
-    return {ExitCode{exit_code::kOutOfMemory}, counts};
+    return {exit_code::kOutOfMemory, counts};
   }
 }
 

@@ -20,17 +20,22 @@ namespace zundral {
 // The exit codes of a run.
 namespace exit_code {
 inline constexpr ExitCode kComplete{0};
-inline constexpr ExitCode kPlannedStop{1};  // also: the report could not be written
+inline constexpr ExitCode kPlannedStop{1};  // also: a fault in the command line or the DOSBox
+                                            // configuration, a report that could not be written
 inline constexpr ExitCode kCompleteWithFailures{2};
 inline constexpr ExitCode kBrokenPipe{141};  // the report's reader has gone
 inline constexpr ExitCode kInterrupted{255};
-inline constexpr int kStoppedBySignalBase = 128;  // + the signal's number
-inline constexpr int kOutOfMemory = 203;          // a run-time error number
+inline constexpr ExitCode kOutOfMemory{203};  // a run-time error number
+inline constexpr ExitCode kStoppedBySignalBase{128};
+// Stopped by signal `signal`: 128 + its number.
+constexpr ExitCode StoppedBySignal(int signal) { return ExitCode{kStoppedBySignalBase.value + signal}; }
 }  // namespace exit_code
 
-// What a run works on; main() wires the POSIX platform, tests wire fakes.
+// What a run works on; main() wires the host platform (POSIX or Win32),
+// tests wire fakes.
 struct RunPlatform {
-  // The report: in --json mode a plain console that carries the JSON lines.
+  // Where the report goes: in --json mode a plain console that carries the
+  // JSON lines.
   Console& console;
   DosFiles& files;
   // The host files behind `files`: --check reads DESCRIPT.ION through it.
@@ -61,12 +66,11 @@ struct RunOutcome {
 // number. It answers the help, the version and a command line fault that
 // shows the usage (a fault without it is main's one line on standard
 // error), and runs the report for kRun; --drives is answered by
-// WriteDriveListing. The options choose the report (the console report,
-// JSON lines, either behind the --missing-only filter) and what is done
-// with present files' descriptions (the shell, or --check); in --json mode
-// no banner is written, the start-up phases' messages become the stop's
-// reason, and a stop is a JSON object. The console is finished on every
-// path, and the held lines of `error_lines` are out.
+// WriteDriveListing. The options choose the report (ChosenReport: the
+// banner, the start-up messages, the listings, a stop and the summary all
+// go through it) and what is done with present files' descriptions (the
+// shell, or --check). The console is finished on every path, and the held
+// lines of `error_lines` are out.
 RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line);
 
 // The answer of --drives: `lines` on `out` as they are (control bytes

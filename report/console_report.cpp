@@ -1,6 +1,10 @@
-#include "walk/console_report.h"
+#include "report/console_report.h"
 
 #include <string>
+
+#include "report/summary.h"
+#include "report/title_banner.h"
+#include "zundral/version.h"
 
 namespace zundral {
 namespace {
@@ -17,6 +21,17 @@ void WriteFileReportStart(Console& console, std::string_view file_name) {
 }
 
 }  // namespace
+
+void ConsoleReport::Banner() {
+  WriteTitleBanner(console_, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION,
+                   clear_screen_);
+}
+
+void ConsoleReport::Stop(const ReportedStop& stop) {
+  if (stop.kind == ReportedStop::Kind::kInterrupted) console_.WriteLine("^C");
+}
+
+void ConsoleReport::Summary(const RunCounts& counts) { WriteRunSummary(console_, counts, check_); }
 
 void ConsoleReport::ListingStart(std::string_view listing_name, std::string_view) {
   console_.SetColour(Colour::kYellow);

@@ -3,11 +3,14 @@
 #include <string_view>
 
 #include "dos/console.h"
-#include "walk/walk_report.h"
+#include "report/report_settings.h"
+#include "report/run_report.h"
 
 namespace zundral {
 
 // The coloured report on the console, as the DOS program writes it:
+//  - the title banner (clearing the screen unless --no-clear); the start-up
+//    phases' messages on the same console;
 //  - "Processing *.DIR file: " and the listing's name in yellow, then an
 //    empty line;
 //  - a present file: two blanks and the name in white, " = " in light gray
@@ -18,10 +21,19 @@ namespace zundral {
 //  - a listing or area list not read whole: "Could not read " and its path
 //    in red; an area list that cannot be opened: "Could not access " and
 //    its path, then an empty line;
-//  - the empty line that closes a listing's part.
-class ConsoleReport : public WalkReport {
+//  - the empty line that closes a listing's part;
+//  - "^C" for an interrupt (a planned stop's message is out already, and
+//    another signal is named on standard error);
+//  - the run summary, with the --check counts when `settings.check`.
+class ConsoleReport : public RunReport {
  public:
-  explicit ConsoleReport(Console& console) : console_(console) {}
+  explicit ConsoleReport(Console& console, const ReportSettings& settings = {})
+      : console_(console), clear_screen_(settings.clear_screen), check_(settings.check) {}
+
+  void Banner() override;
+  Console& MessageConsole() override { return console_; }
+  void Stop(const ReportedStop& stop) override;
+  void Summary(const RunCounts& counts) override;
 
   void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
   void PresentFile(const ReportedFile& file) override;
@@ -35,6 +47,8 @@ class ConsoleReport : public WalkReport {
 
  private:
   Console& console_;
+  const bool clear_screen_;
+  const bool check_;
 };
 
 }  // namespace zundral

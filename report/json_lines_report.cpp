@@ -1,4 +1,4 @@
-#include "driver/json_lines_report.h"
+#include "report/json_lines_report.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,12 +43,12 @@ void JsonLinesReport::ListingStart(std::string_view listing_name, std::string_vi
 
 void JsonLinesReport::PresentFile(const ReportedFile& file) {
   WriteHeldFile();
-  present_ = HeldFile{std::string(file.name), std::string(file.description), std::string(file.dos_path)};
+  present_.emplace(file);
 }
 
 void JsonLinesReport::MissingFile(const ReportedFile& file) {
   WriteHeldFile();
-  WriteFile({std::string(file.name), std::string(file.description), std::string(file.dos_path)}, false, nullptr);
+  WriteFile(HeldFile(file), false, nullptr);
 }
 
 void JsonLinesReport::Description(const DescriptionOutcome& outcome) {
@@ -73,7 +73,7 @@ void JsonLinesReport::ListingEnd() {
 }
 
 void JsonLinesReport::UnreadableAreaList(std::string_view list_path) {
-  Stop("Could not read " + std::string(list_path));
+  WriteStop("Could not read " + std::string(list_path));
 }
 
 void JsonLinesReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
@@ -86,7 +86,11 @@ void JsonLinesReport::AreaListStrayBytes(std::string_view list_path, int64_t who
   WriteLine(console_, area_list);
 }
 
-void JsonLinesReport::Stop(std::string_view reason) {
+void JsonLinesReport::Stop(const ReportedStop& stop) {
+  WriteStop(stop.kind == ReportedStop::Kind::kInterrupted ? "interrupted" : stop.reason);
+}
+
+void JsonLinesReport::WriteStop(std::string_view reason) {
   WriteHeldFile();
   Json stop;
   stop["type"] = "stop";
@@ -117,10 +121,7 @@ void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const Descri
   entry["listing"] = Utf8(listing_name_);
   entry["name"] = Utf8(file.name);
   entry["dos_path"] = Utf8(file.dos_path);
-  if (present) {
-    // Looked up only for present files, which the translator has just found.
-    if (Result<std::string, DosError> host = files_.HostPath(file.dos_path); host.ok()) entry["host_path"] = host.value();
-  }
+  if (present) entry["host_path"] = file.host_path;
   entry["present"] = present;
   entry["description"] = Utf8(file.description);
   if (outcome) {

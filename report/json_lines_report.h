@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "dos/console.h"
-#include "dos/dos_files.h"
-#include "walk/walk_context.h"
-#include "walk/walk_report.h"
+#include "report/held_file.h"
+#include "report/report_settings.h"
+#include "report/run_report.h"
 
 namespace zundral {
 
@@ -17,6 +17,7 @@ namespace zundral {
 //    outcome when it is present;
 //  - {"type":"listing"} after the listing's entries, when whether it was
 //    read whole is known;
+//  - {"type":"area_list"} when the area list ends within a record;
 //  - {"type":"stop"} when the run or the walk of the area list stops early;
 //  - {"type":"summary"} with the counts at the end of a complete run.
 // Text from the BBS's files is code page 437 and goes out as UTF-8; a host
@@ -24,36 +25,43 @@ namespace zundral {
 // ASCII (other characters as \u escapes), so they pass the console as they
 // are, which must be in plain mode; its write failures stop the run as the
 // report's do.
-class JsonLinesReport : public WalkReport {
+class JsonLinesReport : public RunReport {
  public:
-  // `check`: the summary carries the --check counts.
-  JsonLinesReport(Console& console, DosFiles& files, bool check) : console_(console), files_(files), check_(check) {}
+  // `settings.check`: the summary carries the --check counts.
+  JsonLinesReport(Console& console, const ReportSettings& settings)
+      : console_(console), quiet_console_(discarded_, ConsoleMode{}), check_(settings.check) {}
 
+  // No banner: standard output carries JSON only.
+  void Banner() override {}
+  // The start-up phases' messages are not written: a stop's reason carries
+  // the one that ends the run.
+  Console& MessageConsole() override { return quiet_console_; }
   void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
   void ListingEnd() override;
-  // Said by the run's stop object.
+  // Said by the run's stop.
   void AreaListNotOpened(std::string_view) override {}
   void UnreadableAreaList(std::string_view list_path) override;
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
-
-  // A stop of the run, with its reason.
-  void Stop(std::string_view reason);
-  void Summary(const RunCounts& counts);
+  void Stop(const ReportedStop& stop) override;
+  void Summary(const RunCounts& counts) override;
 
  private:
-  struct HeldFile {
-    std::string name, description, dos_path;
+  class DiscardingSink : public OutputSink {
+   public:
+    Status<Errno> Write(std::string_view) override { return {}; }
   };
+  void WriteStop(std::string_view reason);
   void WriteFile(const HeldFile& file, bool present, const DescriptionOutcome* outcome);
   // A present file whose outcome never came (the run stopped meanwhile).
   void WriteHeldFile();
 
   Console& console_;
-  DosFiles& files_;
+  DiscardingSink discarded_;
+  Console quiet_console_;
   const bool check_;
   std::string listing_name_, listing_path_;
   bool listing_readable_ = true;

@@ -1,4 +1,4 @@
-#include "walk/missing_only_report.h"
+#include "report/missing_only_report.h"
 
 namespace zundral {
 
@@ -10,7 +10,7 @@ void MissingOnlyReport::ListingStart(std::string_view listing_name, std::string_
 }
 
 void MissingOnlyReport::PresentFile(const ReportedFile& file) {
-  present_ = HeldFile{std::string(file.name), std::string(file.description), std::string(file.dos_path)};
+  present_.emplace(file);
 }
 
 void MissingOnlyReport::MissingFile(const ReportedFile& file) {
@@ -24,7 +24,7 @@ void MissingOnlyReport::Description(const DescriptionOutcome& outcome) {
   const bool failed = outcome.kind == Kind::kNotRecorded || outcome.kind == Kind::kWouldNotBeRecorded;
   if (failed && present_) {
     ShowListingStart();
-    shown_.PresentFile({present_->name, present_->description, present_->dos_path});
+    shown_.PresentFile(present_->View());
     shown_.Description(outcome);
   }
   present_.reset();

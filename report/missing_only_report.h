@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "walk/walk_report.h"
+#include "report/held_file.h"
+#include "report/run_report.h"
 
 namespace zundral {
 
@@ -13,11 +14,14 @@ namespace zundral {
 // be), each after its listing's start; a listing with none of them is not
 // shown at all. A present file is held back until its description's
 // outcome is known and shown only before a description not recorded. The
-// area list's problems always pass.
-class MissingOnlyReport : public WalkReport {
+// banner, the start-up messages, the area list's problems, a stop and the
+// summary always pass.
+class MissingOnlyReport : public RunReport {
  public:
-  explicit MissingOnlyReport(WalkReport& shown) : shown_(shown) {}
+  explicit MissingOnlyReport(RunReport& shown) : shown_(shown) {}
 
+  void Banner() override { shown_.Banner(); }
+  Console& MessageConsole() override { return shown_.MessageConsole(); }
   void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
@@ -27,15 +31,14 @@ class MissingOnlyReport : public WalkReport {
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
+  void Stop(const ReportedStop& stop) override { shown_.Stop(stop); }
+  void Summary(const RunCounts& counts) override { shown_.Summary(counts); }
 
  private:
   // Passes on the held listing start, once per listing.
   void ShowListingStart();
 
-  struct HeldFile {
-    std::string name, description, dos_path;
-  };
-  WalkReport& shown_;
+  RunReport& shown_;
   std::string listing_name_, listing_path_;
   bool listing_shown_ = false;
   std::optional<HeldFile> present_;

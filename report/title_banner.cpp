@@ -1,4 +1,4 @@
-#include "driver/title_banner.h"
+#include "report/title_banner.h"
 
 #include <string>
 

@@ -28,10 +28,15 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
     const std::string file_name = CleanFileName(entry->file_name);
 
     // A name that cannot name a file of this directory is never looked
-    // for nor described: it is reported missing.
+    // for nor described: it is reported missing. Any other holds no
+    // wildcard, so its file exists exactly when its host path is found;
+    // the report gets that path with the file.
     const std::string file_path = download_path + file_name;
-    const ReportedFile file{file_name, description, file_path};
-    if (NamesDescribableFile(download_path, file_name) && tools.files.FileExists(file_path)) {
+    const Result<std::string, DosError> host_path = NamesDescribableFile(download_path, file_name)
+                                                        ? tools.files.HostPath(file_path)
+                                                        : Fail(DosError::kFileNotFound);
+    if (host_path.ok()) {
+      const ReportedFile file{file_name, description, file_path, host_path.value()};
       ++counts.present_files;
       tools.report.PresentFile(file);
       tools.describe.Describe(settings, tools, counts, file);
@@ -40,7 +45,7 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
       if (tools.StopRequested()) return Fail(WalkStop::Requested());
     } else {
       ++counts.missing_files;
-      tools.report.MissingFile(file);
+      tools.report.MissingFile({file_name, description, file_path, {}});
     }
   }
   return EntriesRead::kAll;

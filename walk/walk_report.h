@@ -8,11 +8,13 @@
 namespace zundral {
 
 // A listing entry as the walk reports it: the cleaned name and description
-// (code page 437) and the DOS path the name was looked for under.
+// (code page 437), the DOS path the name was looked for under and, for a
+// present file, the host path it was found at (empty for a missing one).
 struct ReportedFile {
   std::string_view name;
   std::string_view description;
   std::string_view dos_path;
+  std::string_view host_path;
 };
 
 // What became of a present file's description.
@@ -30,9 +32,9 @@ struct DescriptionOutcome {
   std::optional<int> shell_exit_code;    // kNotRecorded by a shell that exited
 };
 
-// Where the walk's report goes. The walk decides what happened and in which
-// order; a report only writes it (the console report, a filter that holds
-// back what is not a problem, JSON lines). For each listing the walk calls
+// Where the walk's report goes: the part of the run's report (report/) that
+// the walk writes to. The walk decides what happened and in which order; a
+// report only writes it. For each listing the walk calls
 // ListingStart, then for every entry PresentFile (followed by
 // DescriptionOutcome unless the run was asked to stop meanwhile) or
 // MissingFile, then UnreadableListing when the listing could not be read

@@ -7,12 +7,12 @@
 #include "dos/dos_path.h"
 #include "dos/dos_program.h"
 #include "dos/drive_map.h"
+#include "report/console_report.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/fake_host_file_system.h"
 #include "tests/support/fake_program_runner.h"
 #include "tests/support/fake_stop_signal.h"
 #include "tests/support/map_environment.h"
-#include "walk/console_report.h"
 #include "walk/description_command.h"
 #include "walk/walk_context.h"
 

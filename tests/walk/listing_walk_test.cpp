@@ -8,7 +8,7 @@
 #include "command_tail/command_tail.h"
 #include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
-#include "walk/missing_only_report.h"
+#include "report/missing_only_report.h"
 
 namespace zundral {
 namespace {

@@ -1,0 +1,122 @@
+#include "driver/option_table.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zundral {
+namespace {
+
+using Kind = Option::Kind;
+
+const Option kOptions[] = {
+    {Kind::kFlag, {"--check"}, {},
+     "start no shell and write nothing: say for each present\n"
+     "file whether DESCRIPT.ION is up to date, would change\n"
+     "or would have its description added",
+     [](GivenOptions& given, std::string) { given.options.check = true; }},
+    {Kind::kFlag, {"--missing-only"}, {},
+     "show only missing files, unreadable listings and\n"
+     "descriptions not recorded, and the summary",
+     [](GivenOptions& given, std::string) { given.options.missing_only = true; }},
+    {Kind::kFlag, {"--json"}, {}, "JSON lines on standard output instead of the report",
+     [](GivenOptions& given, std::string) { given.options.report_format = ReportFormat::kJsonLines; }},
+    {Kind::kValue, {"--dosbox-conf"}, "FILE",
+     "map the drives that no ZUNDRAL_DRIVE_<X> maps as the\n"
+     "mounts in the [autoexec] section of this DOSBox\n"
+     "configuration",
+     [](GivenOptions& given, std::string value) { given.options.dosbox_conf = std::move(value); },
+     "zundral: --dosbox-conf needs a DOSBox configuration file"},
+    {Kind::kValue, {"--dosbox-dir"}, "DIR",
+     "the directory DOSBox runs in: relative mount\n"
+     "directories start there",
+     [](GivenOptions& given, std::string value) { given.options.dosbox_dir = std::move(value); },
+     "zundral: --dosbox-dir needs a directory"},
+    {Kind::kFlag, {"--drives"}, {}, "show the drive mapping in effect and exit",
+     [](GivenOptions& given, std::string) { given.list_drives = true; }},
+    {Kind::kFlag, {"--no-clear"}, {}, "write the report below what is on the screen",
+     [](GivenOptions& given, std::string) { given.options.keep_screen = true; }},
+    {Kind::kHelp, {"-h", "--help", "/?"}, {}, "show this help and exit"},
+    {Kind::kFlag, {"--version"}, {}, "show the version and exit",
+     [](GivenOptions& given, std::string) { given.version = true; }},
+    {Kind::kEndOfOptions, {"--"}, {}, "end of the options; the shell directory follows"},
+};
+
+// Where the help's text of an option begins: its names take the columns
+// before.
+constexpr size_t kHelpColumn = 22;
+
+// The number of single-character insertions, deletions and substitutions
+// that turn `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), size_t{0});
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+bool Option::Named(std::string_view name) const {
+  return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::span<const Option> OptionTable() { return kOptions; }
+
+const Option* FindOption(std::string_view name) {
+  const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                  [&](const Option& option) { return option.Named(name); });
+  return found == std::end(kOptions) ? nullptr : found;
+}
+
+std::optional<std::string_view> NearestOptionName(std::string_view name) {
+  constexpr size_t kMostEdits = 2;
+  constexpr size_t kShortestPrefix = 4;  // "--" and two letters
+  std::optional<std::string_view> nearest;
+  size_t nearest_edits = kMostEdits + 1;
+  std::optional<std::string_view> begun;
+  for (const Option& option : kOptions) {
+    for (std::string_view known : option.names) {
+      // Only the long names: "-h", "/?" and "--" are a letter or two from
+      // almost anything.
+      if (known.size() <= 2 || !known.starts_with("--")) continue;
+      if (const size_t edits = EditDistance(name, known); edits < nearest_edits) {
+        nearest = known;
+        nearest_edits = edits;
+      }
+      if (!begun && name.size() >= kShortestPrefix && known.starts_with(name)) begun = known;
+    }
+  }
+  return nearest ? nearest : begun;
+}
+
+std::vector<std::string> OptionHelpLines() {
+  std::vector<std::string> lines;
+  for (const Option& option : kOptions) {
+    std::string label;
+    for (std::string_view name : option.names) {
+      if (name.empty()) continue;
+      if (!label.empty()) label += ", ";
+      label += name;
+    }
+    if (!option.value_name.empty()) label += " " + std::string(option.value_name);
+    std::string line = "  " + label;
+    line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
+    std::string_view help = option.help;
+    for (size_t end; (end = help.find('\n')) != std::string_view::npos; help.remove_prefix(end + 1)) {
+      lines.push_back(line + std::string(help.substr(0, end)));
+      line = std::string(kHelpColumn, ' ');
+    }
+    lines.push_back(line + std::string(help));
+  }
+  return lines;
+}
+
+}  // namespace zundral

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "dos/console.h"
+#include "report/missing_only_report.h"
+#include "report/report_settings.h"
+#include "report/run_report.h"
+
+namespace zundral {
+
+// The run's report as the settings ask: the console report or JSON lines on
+// `console`, behind the --missing-only filter when only the problems are
+// asked for.
+class ChosenReport {
+ public:
+  ChosenReport(Console& console, const ReportSettings& settings);
+  RunReport& Report() { return filter_ ? static_cast<RunReport&>(*filter_) : *full_; }
+
+ private:
+  std::unique_ptr<RunReport> full_;
+  std::unique_ptr<MissingOnlyReport> filter_;
+};
+
+// The console mode the report needs, given the mode for the screen or file
+// standard output is: JSON lines go out plain (no colours, no cursor
+// moves, "\n" line ends).
+ConsoleMode ReportConsoleMode(const ReportSettings& settings, const ConsoleMode& screen_mode);
+
+}  // namespace zundral

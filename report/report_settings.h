@@ -1,0 +1,19 @@
+#pragma once
+
+namespace zundral {
+
+// The report's form.
+enum class ReportFormat {
+  kConsole,    // the coloured report on the console
+  kJsonLines,  // --json: one JSON object a line
+};
+
+// What the options ask of the run's report.
+struct ReportSettings {
+  ReportFormat format = ReportFormat::kConsole;
+  bool problems_only = false;  // --missing-only
+  bool check = false;          // --check: the summary carries its counts
+  bool clear_screen = true;    // false with --no-clear
+};
+
+}  // namespace zundral

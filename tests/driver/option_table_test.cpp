@@ -1,0 +1,53 @@
+#include "driver/option_table.h"
+
+#include <gtest/gtest.h>
+
+namespace zundral {
+namespace {
+
+// The help's options part as it is made from the table: names and values
+// at column 3, what they do at column 23, long texts on lines of their own.
+TEST(OptionTable, HelpLinesKeepTheirColumns) {
+  const std::vector<std::string> expected = {
+      "  --check             start no shell and write nothing: say for each present",
+      "                      file whether DESCRIPT.ION is up to date, would change",
+      "                      or would have its description added",
+      "  --missing-only      show only missing files, unreadable listings and",
+      "                      descriptions not recorded, and the summary",
+      "  --json              JSON lines on standard output instead of the report",
+      "  --dosbox-conf FILE  map the drives that no ZUNDRAL_DRIVE_<X> maps as the",
+      "                      mounts in the [autoexec] section of this DOSBox",
+      "                      configuration",
+      "  --dosbox-dir DIR    the directory DOSBox runs in: relative mount",
+      "                      directories start there",
+      "  --drives            show the drive mapping in effect and exit",
+      "  --no-clear          write the report below what is on the screen",
+      "  -h, --help, /?      show this help and exit",
+      "  --version           show the version and exit",
+      "  --                  end of the options; the shell directory follows",
+  };
+  EXPECT_EQ(OptionHelpLines(), expected);
+}
+
+TEST(OptionTable, NearestNameOfAnUnknownOption) {
+  const struct {
+    const char* unknown;
+    std::optional<std::string_view> nearest;
+  } cases[] = {
+      {"--chek", "--check"},             // a letter left out
+      {"--jsno", "--json"},              // two letters swapped
+      {"-check", "--check"},             // one dash short
+      {"--Drives", "--drives"},          // letter case
+      {"--missing", "--missing-only"},   // the start of a name
+      {"--dosbox", "--dosbox-conf"},     // the start of two: the first
+      {"--no-clear", "--no-clear"},      // a flag given a value is named as it is
+      {"--bogus", std::nullopt},         // nothing close
+      {"-", std::nullopt},               // not near "-h", "/?" or "--"
+      {"-x", std::nullopt},
+      {"--d", std::nullopt},             // too short a start
+  };
+  for (const auto& c : cases) EXPECT_EQ(NearestOptionName(c.unknown), c.nearest) << c.unknown;
+}
+
+}  // namespace
+}  // namespace zundral
