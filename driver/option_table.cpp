@@ -25,12 +25,12 @@ const Option kOptions[] = {
      "mounts in the [autoexec] section of this DOSBox\n"
      "configuration",
      [](GivenOptions& given, std::string value) { given.options.dosbox_conf = std::move(value); },
-     "zundral: --dosbox-conf needs a DOSBox configuration file"},
+     "--dosbox-conf needs a DOSBox configuration file"},
     {Kind::kValue, {"--dosbox-dir"}, "DIR",
      "the directory DOSBox runs in: relative mount\n"
      "directories start there",
      [](GivenOptions& given, std::string value) { given.options.dosbox_dir = std::move(value); },
-     "zundral: --dosbox-dir needs a directory"},
+     "--dosbox-dir needs a directory"},
     {Kind::kFlag, {"--drives"}, {}, "show the drive mapping in effect and exit",
      [](GivenOptions& given, std::string) { given.list_drives = true; }},
     {Kind::kFlag, {"--no-clear"}, {}, "write the report below what is on the screen",
@@ -107,7 +107,8 @@ std::vector<std::string> OptionHelpLines() {
       label += name;
     }
     if (!option.value_name.empty()) label += " " + std::string(option.value_name);
-    std::string line = "  " + label;
+    std::string line(2, ' ');
+    line += label;
     line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
     std::string_view help = option.help;
     for (size_t end; (end = help.find('\n')) != std::string_view::npos; help.remove_prefix(end + 1)) {
