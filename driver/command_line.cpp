@@ -11,19 +11,18 @@ bool AsksForHelp(std::string_view arg) {
   return option && option->kind == Option::Kind::kHelp;
 }
 
-CommandLine Wrong(std::string fault, bool shows_usage) {
+CommandLine Wrong(std::string fault) {
   CommandLine wrong;
   wrong.action = CommandLine::Action::kWrong;
   wrong.fault = std::move(fault);
-  wrong.fault_shows_usage = shows_usage;
   return wrong;
 }
 
 CommandLine UnknownOption(const std::string& arg, std::string_view name) {
-  std::string fault = "Unknown option: " + arg;
+  std::string fault = "unknown option '" + arg + "'";
   if (const std::optional<std::string_view> nearest = NearestOptionName(name))
     fault += "; did you mean '" + std::string(*nearest) + "'?";
-  return Wrong(std::move(fault), true);
+  return Wrong(std::move(fault));
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.empty() || arg.front() != '-') {
-      if (given.options.shell_directory) return Wrong("Unexpected argument: " + arg, true);
+      if (given.options.shell_directory) return Wrong("unexpected argument '" + arg + "'");
       given.options.shell_directory = arg;
       continue;
     }
@@ -61,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         std::string value;
         if (equals != std::string::npos) value = arg.substr(equals + 1);
         else if (i + 1 < args.size()) value = args[++i];
-        if (value.empty()) return Wrong(std::string(option->missing_value), false);
+        if (value.empty()) return Wrong(std::string(option->missing_value));
         option->set(given, std::move(value));
         break;
       }
@@ -74,6 +73,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (given.version) line.action = CommandLine::Action::kVersion;
   else if (given.list_drives) line.action = CommandLine::Action::kListDrives;
   return line;
+}
+
+std::vector<std::string> FaultLines(const CommandLine& command_line) {
+  return {"zundral: " + command_line.fault, "Try 'zundral --help' for more."};
 }
 
 ReportSettings ReportSettingsOf(const CommandLine& command_line) {

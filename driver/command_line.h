@@ -25,16 +25,17 @@ struct CommandLine {
   };
   Action action = Action::kRun;
   RunOptions options;
-  // kWrong: the line that names the fault. With `fault_shows_usage` it opens
-  // the report and the usage follows ("Unknown option: --x", with the
-  // nearest option's name when one is close: "Unknown option: --chek; did
-  // you mean '--check'?", or "Unexpected argument: X"); otherwise it is the
-  // one line on standard error.
+  // kWrong: what is wrong, as standard error says it after "zundral: "
+  // ("unknown option '--chek'; did you mean '--check'?", "unexpected
+  // argument 'X'", "--dosbox-dir needs a directory").
   std::string fault;
-  bool fault_shows_usage = false;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The lines for standard error of a fault in the command line (kWrong): the
+// fault, then where to learn more.
+std::vector<std::string> FaultLines(const CommandLine& command_line);
 
 // What the line asks of the run's report; only a run (kRun) has one other
 // than the plain console report, which help, version and faults go to.

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
   // The command line first: nothing is read before it is known to be right.
   const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
   ErrorLines error_lines(WriteErrorLine);
-  if (command_line.action == CommandLine::Action::kWrong && !command_line.fault_shows_usage) {
+  if (command_line.action == CommandLine::Action::kWrong) {
     error_lines.Release();
-    error_lines.Write(command_line.fault);
+    for (const std::string& line : FaultLines(command_line)) error_lines.Write(line);
     return exit_code::kPlannedStop.value;
   }
   StopSignalsOfThisHost stop_signals;

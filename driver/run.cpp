@@ -33,10 +33,9 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
       console.WriteLine("ZUNDRAL " ZUNDRAL_VERSION);
       return exit_code::kComplete;
     case CommandLine::Action::kWrong:
-      console.WriteLine(command_line.fault);
-      console.WriteLine();
-      WriteUsage(console);
-      return Fail(RunStop::Planned(command_line.fault));
+      // On standard error only: the report stays empty.
+      for (const std::string& line : FaultLines(command_line)) platform.error_lines.Write(line);
+      return exit_code::kPlannedStop;
     case CommandLine::Action::kListDrives:
     case CommandLine::Action::kRun:
       break;
@@ -47,11 +46,11 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   console.Flush();
   platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
-  const Result<ShellLocation, RunStop> shell =
-      CheckShellArgument(report.MessageConsole(), platform.files, platform.runner, options.shell_directory,
-                         platform.installed_shell_directory);
+  Console& messages = report.MessageConsole();
+  const Result<ShellLocation, RunStop> shell = CheckShellArgument(
+      messages, platform.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
   if (!shell.ok()) return Fail(shell.error());
-  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report.MessageConsole(), platform.files);
+  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(messages, platform.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
   if (stop_requested()) return Fail(RunStop::Requested());
 

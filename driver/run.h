@@ -63,9 +63,9 @@ struct RunOutcome {
 // decides the exit code: 0 complete, 1 planned stop or a report that could
 // not be written, 2 complete with failures, 141 the report's reader has
 // gone, 255 interrupted, 128 + N stopped by signal N, or a run-time error's
-// number. It answers the help, the version and a command line fault that
-// shows the usage (a fault without it is main's one line on standard
-// error), and runs the report for kRun; --drives is answered by
+// number. It answers the help, the version and a command line fault (on
+// standard error only, as main answers one before anything is read), and
+// runs the report for kRun; --drives is answered by
 // WriteDriveListing. The options choose the report (ChosenReport: the
 // banner, the start-up messages, the listings, a stop and the summary all
 // go through it) and what is done with present files' descriptions (the

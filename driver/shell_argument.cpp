@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "command_tail/command_tail.h"
+#include "driver/shell_word.h"
 
 namespace zundral {
 
@@ -23,8 +24,9 @@ void WriteUsage(Console& console) {
   console.WriteLine();
 }
 
-void WriteUsageWithHelpPointer(Console& console) {
+void WriteUsageWithHelpPointer(Console& console, const std::string& installed_shell_directory) {
   WriteUsage(console);
+  if (!installed_shell_directory.empty()) console.WriteLine("Example: zundral " + ShellWord(installed_shell_directory));
   console.WriteLine("Try 'zundral --help' for more.");
 }
 
@@ -72,7 +74,7 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
                                                   const std::string& installed_shell_directory) {
   std::optional<std::string> argument = GivenShellArgument(given);
   if (!argument) {
-    WriteUsageWithHelpPointer(console);
+    WriteUsageWithHelpPointer(console, installed_shell_directory);
     console.RestoreNormalColour();
     return Fail(RunStop::Planned("no shell directory given"));
   }
@@ -95,8 +97,12 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
     console.WriteLine(message);
     console.WriteLine();
     console.RestoreNormalColour();
-    return Fail(RunStop::Planned(message, MissingShellHint(directory, host_program.ok(), has_exe,
-                                                           installed_shell_directory)));
+    // A directory part that is no directory: the argument names a file.
+    const bool is_file = !host_program.ok() && host_program.error() == DosError::kPathNotFound &&
+                         files.HostPath(directory).ok();
+    return Fail(RunStop::Planned(
+        message, is_file ? "zundral: " + *argument + " is a file; give the directory that holds 4DOS.COM"
+                         : MissingShellHint(directory, host_program.ok(), has_exe, installed_shell_directory)));
   }
   // Checked once here rather than failing for every described file.
   const Status<Errno> runnable = runner.CheckRunnable(host_program.value());

@@ -17,9 +17,10 @@ std::optional<std::string> GivenShellArgument(const std::optional<std::string>& 
 
 // The four lines of the usage text.
 void WriteUsage(Console& console);
-// The usage text and the line that points to --help: the answer to a
-// command line without a shell directory.
-void WriteUsageWithHelpPointer(Console& console);
+// The usage text, an example for the host's shell with the stand-in that
+// came with the program (when known) and the line that points to --help:
+// the answer to a command line without a shell directory.
+void WriteUsageWithHelpPointer(Console& console, const std::string& installed_shell_directory);
 
 // The shell that the run starts.
 struct ShellLocation {
@@ -32,7 +33,8 @@ struct ShellLocation {
 // that the shell's files are there and that its 4DOS.COM can be started
 // here. Without an argument, or without a shell to start, it writes its
 // message and stops the run; the stop's hint names the file that is
-// missing and the stand-in that came with the program,
+// missing (or that the argument is a file) and the stand-in that came
+// with the program,
 // `installed_shell_directory` (when known), which also answers a 4DOS.COM
 // that this system cannot start.
 Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,

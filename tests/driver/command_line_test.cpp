@@ -26,23 +26,23 @@ TEST(CommandLine, ActionsShellDirectoryAndFaults) {
       {"after --, /? is the shell directory", {"--", "/?"}, Action::kRun, "/?"},
       {"after --, an option's name is the shell directory", {"--", "--help"}, Action::kRun, "--help"},
       {"-- twice: the second is an argument", {"--", "A", "--"}, Action::kWrong, std::nullopt,
-       "Unexpected argument: --"},
-      {"a second argument", {"C:\\4DOS", "X"}, Action::kWrong, std::nullopt, "Unexpected argument: X"},
-      {"an unknown option", {"C:\\4DOS", "--bogus"}, Action::kWrong, std::nullopt, "Unknown option: --bogus"},
-      {"a lone dash is no shell directory", {"-"}, Action::kWrong, std::nullopt, "Unknown option: -"},
+       "unexpected argument '--'"},
+      {"a second argument", {"C:\\4DOS", "X"}, Action::kWrong, std::nullopt, "unexpected argument 'X'"},
+      {"an unknown option", {"C:\\4DOS", "--bogus"}, Action::kWrong, std::nullopt, "unknown option '--bogus'"},
+      {"a lone dash is no shell directory", {"-"}, Action::kWrong, std::nullopt, "unknown option '-'"},
       {"a flag given a value", {"--no-clear=yes"}, Action::kWrong, std::nullopt,
-       "Unknown option: --no-clear=yes; did you mean '--no-clear'?"},
+       "unknown option '--no-clear=yes'; did you mean '--no-clear'?"},
       {"a misspelt option is named with the nearest", {"--chek", "C:\\4DOS"}, Action::kWrong, std::nullopt,
-       "Unknown option: --chek; did you mean '--check'?"},
+       "unknown option '--chek'; did you mean '--check'?"},
       {"the help's names take no value", {"--help=x"}, Action::kWrong, std::nullopt,
-       "Unknown option: --help=x; did you mean '--help'?"},
-      {"-- takes no value", {"--=x"}, Action::kWrong, std::nullopt, "Unknown option: --=x"},
+       "unknown option '--help=x'; did you mean '--help'?"},
+      {"-- takes no value", {"--=x"}, Action::kWrong, std::nullopt, "unknown option '--=x'"},
       {"--dosbox-conf without its file", {"C:\\4DOS", "--dosbox-conf"}, Action::kWrong, std::nullopt,
-       "zundral: --dosbox-conf needs a DOSBox configuration file"},
+       "--dosbox-conf needs a DOSBox configuration file"},
       {"--dosbox-conf= empty", {"--dosbox-conf=", "C:\\4DOS"}, Action::kWrong, std::nullopt,
-       "zundral: --dosbox-conf needs a DOSBox configuration file"},
+       "--dosbox-conf needs a DOSBox configuration file"},
       {"--dosbox-dir without its directory", {"--dosbox-dir"}, Action::kWrong, std::nullopt,
-       "zundral: --dosbox-dir needs a directory"},
+       "--dosbox-dir needs a directory"},
       {"--version", {"--version", "C:\\4DOS"}, Action::kVersion, "C:\\4DOS"},
       {"--drives needs no shell directory", {"--drives"}, Action::kListDrives},
       {"--version wins over --drives", {"--drives", "--version"}, Action::kVersion},
@@ -67,9 +67,9 @@ TEST(CommandLine, ValuesInBothFormsAndFlagsAnywhere) {
   EXPECT_TRUE(line.options.keep_screen);
   // A value that looks like an option is still the value.
   EXPECT_EQ(ParseCommandLine({"--dosbox-conf", "--no-clear", "X"}).options.dosbox_conf, "--no-clear");
-  // Faults that open the report show the usage; a missing value does not.
-  EXPECT_TRUE(ParseCommandLine({"--bogus"}).fault_shows_usage);
-  EXPECT_FALSE(ParseCommandLine({"--dosbox-conf"}).fault_shows_usage);
+  // A fault's lines for standard error.
+  EXPECT_EQ(FaultLines(ParseCommandLine({"--bogus"})),
+            (std::vector<std::string>{"zundral: unknown option '--bogus'", "Try 'zundral --help' for more."}));
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ TEST_F(MainProgramTest, PlannedStopsWriteNoSummary) {
   EXPECT_EQ(Run({}), 1);
   EXPECT_EQ(f.Output(), std::string(kTitle) +
                             "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n"
+                            "Example: zundral /opt/zundral/libexec/zundral\n"
                             "Try 'zundral --help' for more.\n");
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: no shell directory given"});
   f.fs.Remove("/c/BBS/STATUS.DAT");
@@ -169,11 +170,12 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
     std::string error;
     std::string hint = "";
   } cases[] = {
-      {"unknown option", {"--bogus"}, nullptr, "zundral: Unknown option: --bogus"},
-      {"a second argument", {"C:\\4DOS", "C:\\X"}, nullptr, "zundral: Unexpected argument: C:\\X"},
       {"no shell", {"C:\\NONE"}, nullptr, "zundral: 4DOS not present in path: C:\\NONE",
        "zundral: no 4DOS.COM and no 4DOS*.EXE in C:\\NONE; the stand-in that came with zundral is in "
        "/opt/zundral/libexec/zundral"},
+      {"a file as the shell directory", {"C:\\4DOS\\4DOS.COM"}, nullptr,
+       "zundral: 4DOS not present in path: C:\\4DOS\\4DOS.COM",
+       "zundral: C:\\4DOS\\4DOS.COM is a file; give the directory that holds 4DOS.COM"},
       {"a shell directory the shell's command line cannot carry", {"/srv/odd /sh"}, nullptr,
        "zundral: 4DOS cannot be given the shell directory /srv/odd /sh: a blank followed by \"/\" ends its /L: "
        "switch"},
@@ -207,6 +209,30 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
     // second report line to it.
     EXPECT_NE(f.Output().find(c.error.substr(9, c.error.find(';') - 9)), std::string::npos) << c.label;
     EXPECT_EQ(f.Output().find("Finished"), std::string::npos) << c.label;
+  }
+}
+
+// A fault in the command line: standard error names it and points to the
+// help; the report stays empty, on a terminal too.
+TEST_F(MainProgramTest, CommandLineFaultsGoToStandardErrorOnly) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--bogus"}, "zundral: unknown option '--bogus'"},
+      {{"--jsno", "C:\\4DOS"}, "zundral: unknown option '--jsno'; did you mean '--json'?"},
+      {{"C:\\4DOS", "C:\\X"}, "zundral: unexpected argument 'C:\\X'"},
+      {{"--dosbox-conf"}, "zundral: --dosbox-conf needs a DOSBox configuration file"},
+  };
+  for (bool on_terminal : {false, true}) {
+    platform.report_on_terminal = on_terminal;
+    for (const auto& c : cases) {
+      errors.clear();
+      f.screen.sink.Clear();
+      EXPECT_EQ(Run(c.args), 1) << c.error;
+      EXPECT_EQ(errors, (std::vector<std::string>{c.error, "Try 'zundral --help' for more."}));
+      EXPECT_EQ(f.Output(), "") << c.error;
+    }
   }
 }
 

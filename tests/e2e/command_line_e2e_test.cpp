@@ -94,15 +94,19 @@ struct FaultCase {
   std::string err;
 };
 
-// Command-line faults: the report names the fault and shows the usage,
-// standard error says it once, nothing else happens.
-TEST(CommandLineE2e, CommandLineFaultsShowTheUsageAndEndWithExitCode1) {
+// Command-line faults: standard error names the fault (and the nearest
+// option to an unknown one) and points to --help; the report stays empty
+// and nothing else happens.
+TEST(CommandLineE2e, CommandLineFaultsGoToStandardErrorAndEndWithExitCode1) {
+  const std::string more = "Try 'zundral --help' for more.\n";
   const std::vector<FaultCase> cases = {
-      {"a second argument", {kShellDir, "C:\\X"}, Join({{"Unexpected argument: C:\\X", ""}, kUsage}),
-       "zundral: Unexpected argument: C:\\X\n"},
-      {"an unknown option after the directory", {kShellDir, "--bogus"}, Join({{"Unknown option: --bogus", ""}, kUsage}),
-       "zundral: Unknown option: --bogus\n"},
-      {"a missing value", {kShellDir, "--dosbox-dir"}, {}, "zundral: --dosbox-dir needs a directory\n"},
+      {"a second argument", {kShellDir, "C:\\X"}, {}, "zundral: unexpected argument 'C:\\X'\n" + more},
+      {"an unknown option after the directory", {kShellDir, "--bogus"}, {},
+       "zundral: unknown option '--bogus'\n" + more},
+      {"a misspelt option", {"--chek", kShellDir}, {}, "zundral: unknown option '--chek'; did you mean '--check'?\n" + more},
+      {"the start of an option", {"--missing", kShellDir}, {},
+       "zundral: unknown option '--missing'; did you mean '--missing-only'?\n" + more},
+      {"a missing value", {kShellDir, "--dosbox-dir"}, {}, "zundral: --dosbox-dir needs a directory\n" + more},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +128,8 @@ TEST(CommandLineE2e, NoArgumentShowsTheUsageAndPointsToHelp) {
   settings.args = {};
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(AfterBanner(PlainLines(run.out)), Join({kUsage, {"Try 'zundral --help' for more."}}));
+  EXPECT_EQ(AfterBanner(PlainLines(run.out)),
+            Join({kUsage, {"Example: zundral " + BuiltShellDirectory(), "Try 'zundral --help' for more."}}));
   EXPECT_EQ(run.err, "zundral: no shell directory given\n");
 }
 
@@ -190,6 +195,17 @@ TEST(CommandLineE2e, HintsSayWhatToDo) {
     EXPECT_EQ(run.err, "zundral: 4DOS not present in path: C:\\4DOS\n"
                        "zundral: no 4DOS.COM in C:\\4DOS; the stand-in that came with zundral is in " +
                            BuiltShellDirectory() + "\n");
+  }
+  {
+    SCOPED_TRACE("a file as the shell directory");
+    BbsRun bbs;
+    bbs.LayOut();
+    RunSettings settings;
+    settings.args = {"C:\\4DOS\\4DOS.COM"};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "zundral: 4DOS not present in path: C:\\4DOS\\4DOS.COM\n"
+                       "zundral: C:\\4DOS\\4DOS.COM is a file; give the directory that holds 4DOS.COM\n");
   }
   {
     SCOPED_TRACE("a DOSBox configuration without mounts beside the drive variables");
@@ -265,15 +281,18 @@ TEST(CommandLineE2e, ControlBytesOnStandardErrorAreShownAsGlyphs) {
   EXPECT_FALSE(HasControlBytes(run.err, "\n"));
 }
 
-// A stop whose report cannot be written either says both in one line.
+// A stop whose report cannot be written either says both in one line (the
+// JSON lines have no banner, so the stop is the first thing written).
 TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
   BbsRun bbs;
+  fs::remove(bbs.LayOut().main_dir / "STATUS.DAT");
   RunSettings settings;
-  settings.args = {kShellDir, "C:\\X"};
+  settings.args = {"--json", kShellDir};
   settings.stdout_file = "/dev/full";
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "zundral: Unexpected argument: C:\\X; cannot write the report: No space left on device\n");
+  EXPECT_EQ(run.err,
+            "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n");
 }
 
 }  // namespace

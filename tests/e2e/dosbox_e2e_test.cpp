@@ -149,9 +149,9 @@ struct RefusedCase {
 TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
   const std::vector<RefusedCase> cases = {
       {"the option without its file", "", {"--dosbox-conf"},
-       "zundral: --dosbox-conf needs a DOSBox configuration file\n"},
+       "zundral: --dosbox-conf needs a DOSBox configuration file\nTry 'zundral --help' for more.\n"},
       {"an empty file name", "", {"--dosbox-conf=", kShellDir},
-       "zundral: --dosbox-conf needs a DOSBox configuration file\n"},
+       "zundral: --dosbox-conf needs a DOSBox configuration file\nTry 'zundral --help' for more.\n"},
       {"no such file", "", {"--dosbox-conf", "CONF", kShellDir},
        "zundral: cannot read DOSBox configuration CONF: No such file or directory\n"},
       {"no mount in [autoexec]: its notes come first",
