@@ -106,7 +106,7 @@ std::vector<std::string> OptionHelpLines() {
       if (!label.empty()) label += ", ";
       label += name;
     }
-    if (!option.value_name.empty()) label += " " + std::string(option.value_name);
+    if (!option.value_name.empty()) label.append(" ").append(option.value_name);
     std::string line(2, ' ');
     line += label;
     line.resize(std::max(kHelpColumn, line.size() + 2), ' ');

@@ -10,7 +10,7 @@ std::string ShellWord(std::string_view word, bool windows) {
     return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("+,-./:@\\_").find(c) != std::string_view::npos;
   });
   if (plain) return std::string(word);
-  if (windows) return "\"" + std::string(word) + "\"";
+  if (windows) return std::string("\"").append(word).append("\"");
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
