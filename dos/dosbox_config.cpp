@@ -11,15 +11,6 @@
 namespace zundral {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-// As DOSBox's trim(): blanks at both ends.
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The sections DOSBox knows: a header of another name leaves the section
 // as it was (Config::ParseConfigFile: GetSection() finds none, and the
 // current section stays, in 0.74 and Staging). The names of 0.74-3 and of
@@ -150,7 +141,7 @@ class Parser {
       : file_(file), bases_(bases), entry_kind_(entry_kind) {}
 
   void Line(int number, std::string_view line) {
-    line = Trim(line);
+    line = TrimDosboxBlanks(line);
     if (line.empty() || line[0] == '#' || line[0] == '%') return;
     if (line[0] == '[') {
       const size_t end = line.find(']');
@@ -180,7 +171,7 @@ class Parser {
       return;
     }
     std::string_view written = line;
-    if (written[0] == '@') written = Trim(written.substr(1));
+    if (written[0] == '@') written = TrimDosboxBlanks(written.substr(1));
     Mount(number, written, SplitProgramArguments(command.arguments));
   }
 

@@ -8,13 +8,13 @@ namespace {
 // The blanks that trim() and ltrim() skip in DOSBox (isspace).
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-std::string_view TrimSpaces(std::string_view text) {
+}  // namespace
+
+std::string_view TrimDosboxBlanks(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   return text;
 }
-
-}  // namespace
 
 DosboxEnvironment::DosboxEnvironment() : values_{{"PATH", "Z:\\"}, {"COMSPEC", "Z:\\COMMAND.COM"}} {}
 
@@ -61,8 +61,8 @@ void DosboxEnvironment::Set(std::string_view arguments) {
 }
 
 std::string WithoutRedirections(std::string_view line) {
-  line = TrimSpaces(line);
-  if (!line.empty() && line[0] == '@') line = TrimSpaces(line.substr(1));
+  line = TrimDosboxBlanks(line);
+  if (!line.empty() && line[0] == '@') line = TrimDosboxBlanks(line.substr(1));
   std::string kept;
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -82,11 +82,11 @@ std::string WithoutRedirections(std::string_view line) {
     while (i < line.size() && line[i] != ' ' && line[i] != '<' && line[i] != '>' && line[i] != '|') ++i;
     --i;  // the loop steps onto the character that ended the target
   }
-  return std::string(TrimSpaces(kept));
+  return std::string(TrimDosboxBlanks(kept));
 }
 
 DosboxCommandLine SplitCommandName(std::string_view line) {
-  line = TrimSpaces(line);
+  line = TrimDosboxBlanks(line);
   size_t end = 0;
   while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '/' && line[end] != '=') ++end;
   return {std::string(line.substr(0, end)), std::string(line.substr(end))};

@@ -14,6 +14,10 @@
 
 namespace zundral {
 
+// `text` without the blanks that DOSBox's trim() takes off both ends
+// (isspace: blank, tab, CR, LF, FF, VT).
+std::string_view TrimDosboxBlanks(std::string_view text);
+
 // The DOS environment of DOSBox's shell while it runs [autoexec]: PATH and
 // COMSPEC, which the shell sets at start (shell.cpp, path_string and
 // comspec_string, in 0.74 and Staging), and what SET lines add. Names are
