@@ -62,6 +62,7 @@ struct MountLine {
   std::vector<std::string> positional;  // drive, directory, ...
   std::optional<std::string> unmount;   // the word naming the drive to unmount
   bool lists_cd_drives = false;
+  bool relative_to_config = false;      // -pr
   std::optional<std::string> type;      // of -t, as written
 };
 
@@ -72,6 +73,7 @@ MountLine ReadMountWords(const std::vector<std::string>& words) {
     const bool has_value = i + 1 < words.size();
     if (option == "-u" && has_value && !mount.unmount) mount.unmount = words[i + 1];
     if (option == "-cd") mount.lists_cd_drives = true;
+    if (option == "-pr") mount.relative_to_config = true;
     if (TakesValue(option) && has_value) {
       ++i;
       if (option == "-t") mount.type = words[i];
@@ -223,7 +225,7 @@ class Parser {
       Note(number, "mount skipped: no directory for drive " + DriveName(*drive));
       return;
     }
-    std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1]);
+    std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1], mount.relative_to_config);
     if (!directory || !IsDirectory(number, *directory)) return;
     mounted_on_line_[*drive] = number;
     std::string source = std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " + *directory;
@@ -254,7 +256,9 @@ class Parser {
 
   // The host directory that a mount names, or nothing after a note why it
   // names none.
-  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written) {
+  // `relative_to_config`: -pr, with which Staging takes a relative directory
+  // from the configuration file's directory (MOUNT::ApplyRelativePath).
+  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written, bool relative_to_config) {
     const HostPathStyle style = bases_.style;
     if (written.empty()) {
       Note(number, "mount skipped: the directory for drive " + DriveName(drive) + " is empty");
@@ -289,8 +293,9 @@ class Parser {
                        written.substr(0, 2) + ", which is not known; " + SetVariableInstead(drive));
       return std::nullopt;
     }
-    const std::string& base = bases_.dosbox_dir.empty() ? bases_.config_dir : bases_.dosbox_dir;
-    if (bases_.dosbox_dir.empty() && !relative_noted_) {
+    const bool from_config = relative_to_config || bases_.dosbox_dir.empty();
+    const std::string& base = from_config ? bases_.config_dir : bases_.dosbox_dir;
+    if (from_config && !relative_to_config && !relative_noted_) {
       relative_noted_ = true;
       Note(number, "relative mount directories are taken from " + bases_.config_dir +
                        ", the configuration's directory; set --dosbox-dir or ZUNDRAL_DOSBOX_DIR to DOSBox's working "

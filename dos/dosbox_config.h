@@ -35,7 +35,8 @@
 //  - paths: "~" and "~/..." start in the home directory (on Windows also
 //    "~\..."); a relative directory starts in DOSBox's working directory
 //    when it is known (`dosbox_dir`), else in the configuration file's
-//    directory, which one note then says. On a POSIX host a directory
+//    directory, which one note then says (with -pr, Staging's, in the
+//    configuration file's directory). On a POSIX host a directory
 //    written for DOSBox on Windows ("C:\dosbox\c", "c:/x", any
 //    backslash) maps nothing, with a note; on Windows it is the host path;
 //  - `imgmount` mounts a disk image, which is not read: the line is skipped

@@ -264,6 +264,11 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
        {},
        "/srv/dosbox/"},
       {"DOSBox started in the root directory", "mount c bbs\n", {{'C', "/bbs"}}, {}, "/"},
+      // Staging's -pr takes a relative directory from the configuration's.
+      {"mount -pr starts in the configuration's directory, without a note",
+       "mount -pr c bbs\nmount d files -pr\nmount e files\n",
+       {{'C', "/etc/dosbox/bbs"}, {'D', "/etc/dosbox/files"}, {'E', "/srv/dosbox/files"}}, {}, "/srv/dosbox"},
+      {"mount -pr without DOSBox's directory says nothing either", "mount -pr c bbs\n", {{'C', "/etc/dosbox/bbs"}}},
       {"no relative mount, no note about them", "mount c /srv/c\nmount d ~/d\n",
        {{'C', "/srv/c"}, {'D', "/home/sysop/d"}}},
       {"an empty directory maps nothing", "mount c \"\"\nmount d \"\" -t cdrom\n", {},
