@@ -2,60 +2,54 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 
+#include "dos/dosbox_shell_line.h"
 #include "os/ascii_case.h"
 
 namespace zundral {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+// The sections DOSBox knows: a header of another name leaves the section
+// as it was (Config::ParseConfigFile: GetSection() finds none, and the
+// current section stays, in 0.74 and Staging). The names of 0.74-3 and of
+// Staging 0.82/0.83 together: a name only one of them knows ("mouse",
+// Staging's) is taken as known.
+bool IsKnownSection(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "autoexec", "capture", "composite", "cpu",      "debug",       "disknoise", "dos",   "dosbox",
+      "ethernet", "fluidsynth", "gus",    "imfc",     "innovation",  "ipx",       "joystick", "log",
+      "midi",     "mixer",   "mouse",     "mt32",     "reelmagic",   "render",    "sblaster", "sdl",
+      "serial",   "soundcanvas", "speaker", "voodoo", "webserver"};
+  const std::string lower = AsciiLowerCase(name);
+  return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
 }
 
-struct Words {
-  std::vector<std::string> words;
-  bool unclosed_quote = false;
-};
-
-// Words separated by blanks; double quotes group blanks into a word and are
-// removed.
-Words SplitWords(std::string_view line) {
-  Words split;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_word = true;
-    } else if (IsBlank(c) && !quoted) {
-      if (in_word) split.words.push_back(std::move(word));
-      word.clear();
-      in_word = false;
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) split.words.push_back(std::move(word));
-  split.unclosed_quote = quoted;
-  return split;
-}
-
-// Options of mount that take the next word as their value.
+// Options that DOSBox's MOUNT takes out of its arguments, with their
+// values, before it reads the drive letter (FindString/FindExist with
+// remove=true): -t, -freesize and -size in 0.74 and Staging; -pr and -ro in
+// Staging; -label in Staging 0.83 (0.74 and 0.82 take it out after the
+// drive letter is read, and refuse a mount that has it in front). Any
+// other option before the drive letter is read as the drive letter, and
+// the mount is refused.
 bool TakesValue(const std::string& option) {
-  return option == "-t" || option == "-label" || option == "-freesize" || option == "-size" ||
-         option == "-usecd";
+  return option == "-t" || option == "-freesize" || option == "-size" || option == "-label" || option == "-fs" ||
+         option == "-chs";
+}
+bool IsRemovedFlag(const std::string& option) { return option == "-pr" || option == "-ro"; }
+
+// The mount types DOSBox accepts, compared as written (a type in another
+// letter case is refused, "Illegal type"): 0.74 takes dir, floppy and
+// cdrom; Staging 0.82 adds overlay; Staging 0.83 iso, fdd and hdd (on a
+// directory, hdd is a directory mount).
+bool IsMountType(const std::string& type) {
+  return type == "dir" || type == "floppy" || type == "cdrom" || type == "overlay" || type == "iso" ||
+         type == "fdd" || type == "hdd";
 }
 
-// "c", "C" or "c:" as 'C'.
+// "c", "C" or "c:" as 'C' (MOUNT: at most two characters, the second a
+// colon, the first a letter).
 std::optional<char> DriveLetter(std::string_view word) {
   if (word.size() == 2 && word[1] == ':') word.remove_suffix(1);
   if (word.size() != 1) return std::nullopt;
@@ -66,29 +60,36 @@ std::optional<char> DriveLetter(std::string_view word) {
 
 struct MountLine {
   std::vector<std::string> positional;  // drive, directory, ...
-  bool unmount = false;
-  std::string type;  // of -t, lower case
+  std::optional<std::string> unmount;   // the word naming the drive to unmount
+  bool lists_cd_drives = false;
+  bool relative_to_config = false;      // -pr
+  std::optional<std::string> type;      // of -t, as written
 };
 
 MountLine ReadMountWords(const std::vector<std::string>& words) {
   MountLine mount;
-  for (size_t i = 1; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word.size() > 1 && word[0] == '-') {
-      const std::string option = AsciiLowerCase(word);
-      if (option == "-u") mount.unmount = true;
-      if (TakesValue(option) && i + 1 < words.size()) {
-        ++i;
-        if (option == "-t") mount.type = AsciiLowerCase(words[i]);
-      }
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string option = AsciiLowerCase(words[i]);
+    const bool has_value = i + 1 < words.size();
+    if (option == "-u" && has_value && !mount.unmount) mount.unmount = words[i + 1];
+    if (option == "-cd") mount.lists_cd_drives = true;
+    if (option == "-pr") mount.relative_to_config = true;
+    if (TakesValue(option) && has_value) {
+      ++i;
+      if (option == "-t") mount.type = words[i];
       continue;
     }
-    mount.positional.push_back(word);
+    if (IsRemovedFlag(option)) continue;
+    mount.positional.push_back(words[i]);
   }
+  // "mount d -u": Staging 0.83 unmounts D (MOUNT::HandleUnmount, reverse
+  // order); 0.74 and 0.82 want the drive after -u.
+  if (!mount.unmount && mount.positional.size() >= 2 && AsciiLowerCase(mount.positional[1]) == "-u")
+    mount.unmount = mount.positional[0];
   return mount;
 }
 
-// A directory written for DOSBox on Windows: "C:\\x", "c:/x", "x\\y".
+// A path written for DOSBox on Windows: "C:\\x", "c:/x", "x\\y".
 bool IsWindowsPath(const std::string& written) {
   if (written.find('\\') != std::string::npos) return true;
   if (written.size() < 2 || written[1] != ':') return false;
@@ -96,45 +97,84 @@ bool IsWindowsPath(const std::string& written) {
   return c >= 'A' && c <= 'Z';
 }
 
-bool IsRelative(const std::string& written) {
-  return !written.starts_with("/") && written != "~" && !written.starts_with("~/");
+bool IsSeparator(char c, HostPathStyle style) { return c == '/' || (style == HostPathStyle::kWindows && c == '\\'); }
+
+bool HasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) >= 'A' && AsciiUpper(path[0]) <= 'Z';
 }
 
-// `relative` below `base`, without a doubled "/"; "." is the base itself.
-std::string Below(std::string base, const std::string& relative) {
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  if (relative == "." || relative == "./") return base;
-  return (base == "/" ? "" : base) + "/" + relative;
+// Absolute on the host: "/x"; on Windows "C:\\x", "C:/x" or "\\\\server\\share".
+bool IsAbsolute(std::string_view path, HostPathStyle style) {
+  if (style == HostPathStyle::kPosix) return path.starts_with("/");
+  if (HasDriveLetter(path)) return path.size() >= 3 && IsSeparator(path[2], style);
+  return path.size() >= 2 && IsSeparator(path[0], style) && IsSeparator(path[1], style);
+}
+
+// A Windows path with "\\" between its components and no separator at its
+// end, but for a drive's root ("C:\\").
+std::string WindowsForm(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  const size_t shortest = HasDriveLetter(path) ? 3 : 1;
+  while (path.size() > shortest && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+// `relative` below `base`, without a doubled separator; "." is the base
+// itself.
+std::string Below(std::string base, std::string relative, HostPathStyle style) {
+  const char separator = style == HostPathStyle::kWindows ? '\\' : '/';
+  const size_t shortest = style == HostPathStyle::kWindows && HasDriveLetter(base) ? 3 : 1;
+  while (base.size() > shortest && IsSeparator(base.back(), style)) base.pop_back();
+  if (style == HostPathStyle::kWindows) std::replace(relative.begin(), relative.end(), '/', '\\');
+  if (relative == "." || relative == std::string(".") + separator) return base;
+  if (!base.empty() && IsSeparator(base.back(), style)) return base + relative;
+  return base + separator + relative;
 }
 
 std::string DriveName(char drive) { return std::string(1, drive) + ":"; }
 
+std::string SetVariableInstead(char drive) {
+  return "set " + DriveVariable(drive) + " to the directory of drive " + DriveName(drive) + " on this system";
+}
+
 class Parser {
  public:
-  Parser(std::string_view file, const DosboxPathBases& bases) : file_(file), bases_(bases) {}
+  Parser(std::string_view file, const DosboxPathBases& bases, const DosboxEntryKind& entry_kind)
+      : file_(file), bases_(bases), entry_kind_(entry_kind) {}
 
   void Line(int number, std::string_view line) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') return;
+    line = TrimDosboxBlanks(line);
+    if (line.empty() || line[0] == '#' || line[0] == '%') return;
     if (line[0] == '[') {
       const size_t end = line.find(']');
-      in_autoexec_ = AsciiLowerCase(Trim(line.substr(1, end == std::string_view::npos ? end : end - 1))) == "autoexec";
+      if (end == std::string_view::npos) return;  // no "]": the section stays
+      const std::string_view name = line.substr(1, end - 1);
+      if (IsKnownSection(name)) in_autoexec_ = AsciiLowerCase(name) == "autoexec";
       return;
     }
     if (!in_autoexec_) return;
-    if (line[0] == '@') line = Trim(line.substr(1));
-    const Words split = SplitWords(line);
-    if (split.words.empty()) return;
-    const std::string command = AsciiLowerCase(split.words[0]);
-    if (command == "imgmount") {
-      Note(number, "imgmount skipped: drives on disk images are not mapped");
-    } else if (command == "mount") {
-      if (split.unclosed_quote) {
-        Note(number, "mount skipped: a double quote is not closed");
-        return;
-      }
-      Mount(number, line, split.words);
+    // The batch reader skips labels (0.74: a line that starts with ":";
+    // Staging: ":" after blanks and "=").
+    if (const size_t first = line.find_first_not_of("=\t "); first != std::string_view::npos && line[first] == ':') return;
+    std::vector<std::string> unset;
+    const std::string expanded = environment_.Expand(line, unset);
+    const DosboxCommandLine command = SplitCommandName(WithoutRedirections(expanded));
+    if (AsciiLowerCase(command.name) == "set") {
+      environment_.Set(command.arguments);
+      return;
     }
+    const bool mount = RunsDosboxProgram(command.name, "MOUNT");
+    const bool imgmount = RunsDosboxProgram(command.name, "IMGMOUNT");
+    if (!mount && !imgmount) return;
+    for (const std::string& name : unset)
+      Note(number, "%" + name + "% is not set in DOSBox's environment here; DOSBox takes it as empty");
+    if (imgmount) {
+      Note(number, "imgmount skipped: drives on disk images are not mapped");
+      return;
+    }
+    std::string_view written = line;
+    if (written[0] == '@') written = TrimDosboxBlanks(written.substr(1));
+    Mount(number, written, SplitProgramArguments(command.arguments));
   }
 
   DosboxDrives Take() { return std::move(result_); }
@@ -144,23 +184,36 @@ class Parser {
 
   void Mount(int number, std::string_view line, const std::vector<std::string>& words) {
     const MountLine mount = ReadMountWords(words);
-    if (mount.positional.empty()) return;  // lists the mounts; maps nothing
+    if (words.empty() || mount.lists_cd_drives) return;  // lists the mounts or CD drives; maps nothing
+    if (mount.unmount) {
+      const char letter = AsciiUpper(mount.unmount->empty() ? '\0' : (*mount.unmount)[0]);
+      // Z: cannot be unmounted ("virtual drive"); the others can.
+      if (letter != 'Z') {
+        result_.drives.erase(letter);
+        mounted_on_line_.erase(letter);
+      }
+      return;
+    }
+    if (mount.type && !IsMountType(*mount.type)) {
+      Note(number, IsMountType(AsciiLowerCase(*mount.type))
+                       ? "mount skipped: DOSBox takes the mount type \"" + *mount.type + "\" in lower case only"
+                       : "mount skipped: DOSBox knows no mount type \"" + *mount.type + "\"");
+      return;
+    }
+    if (mount.positional.empty()) return;
     const std::optional<char> drive = DriveLetter(mount.positional[0]);
     if (!drive) {
       Note(number, "mount skipped: \"" + mount.positional[0] + "\" is not a drive letter");
-      return;
-    }
-    if (mount.unmount) {
-      result_.drives.erase(*drive);
-      mounted_on_line_.erase(*drive);
       return;
     }
     if (mount.type == "overlay") {
       Note(number, "mount -t overlay skipped: drive " + DriveName(*drive) + " keeps its directory");
       return;
     }
-    if (mount.positional.size() < 2) {
-      Note(number, "mount skipped: no directory for drive " + DriveName(*drive));
+    if (*drive == 'Z') {
+      // DOSBox's own drive, with MOUNT.COM and its other programs: mounted
+      // from the start, so every mount of Z: is refused as already mounted.
+      Note(number, "mount skipped: drive Z: is DOSBox's own drive, which DOSBox does not mount over");
       return;
     }
     if (const auto first = mounted_on_line_.find(*drive); first != mounted_on_line_.end()) {
@@ -168,47 +221,98 @@ class Parser {
                        std::to_string(first->second) + "); DOSBox keeps the first mount");
       return;
     }
-    std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1]);
-    if (!directory) return;
+    if (mount.positional.size() < 2) {
+      Note(number, "mount skipped: no directory for drive " + DriveName(*drive));
+      return;
+    }
+    std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1], mount.relative_to_config);
+    if (!directory || !IsDirectory(number, *directory)) return;
     mounted_on_line_[*drive] = number;
     std::string source = std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " + *directory;
     result_.drives[*drive] = DriveMapping{std::move(*directory), std::move(source)};
   }
 
+  // DOSBox stat()s the directory and refuses the mount when there is none
+  // there ("Directory ... doesn't exist") or it is not a directory ("... is
+  // not a directory"), in 0.74 and Staging; the letter stays free. Staging
+  // 0.83 mounts a file as a disk image instead, which is not mapped here.
+  bool IsDirectory(int number, const std::string& directory) {
+    switch (entry_kind_(directory)) {
+      case EntryKind::kDirectory:
+        return true;
+      case EntryKind::kNone:
+        Note(number, "mount skipped: " + directory + " does not exist; DOSBox refuses the mount");
+        return false;
+      case EntryKind::kFile:
+        Note(number, "mount skipped: " + directory + " is a file, not a directory; DOSBox refuses the mount (disk "
+                     "images are not mapped)");
+        return false;
+      case EntryKind::kOther:
+        break;
+    }
+    Note(number, "mount skipped: " + directory + " is not a directory; DOSBox refuses the mount");
+    return false;
+  }
+
   // The host directory that a mount names, or nothing after a note why it
   // names none.
-  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written) {
+  // `relative_to_config`: -pr, with which Staging takes a relative directory
+  // from the configuration file's directory (MOUNT::ApplyRelativePath).
+  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written, bool relative_to_config) {
+    const HostPathStyle style = bases_.style;
     if (written.empty()) {
       Note(number, "mount skipped: the directory for drive " + DriveName(drive) + " is empty");
       return std::nullopt;
     }
-    if (IsWindowsPath(written)) {
-      Note(number, "mount skipped: " + written + " is a path written for DOSBox on Windows; set " +
-                       DriveVariable(drive) + " to the directory of drive " + DriveName(drive) + " on this system");
+    if (style == HostPathStyle::kPosix && IsWindowsPath(written)) {
+      Note(number, "mount skipped: " + written + " is a path written for DOSBox on Windows; " + SetVariableInstead(drive));
       return std::nullopt;
     }
-    if (written == "~" || written.starts_with("~/")) {
-      if (bases_.home.empty()) {
-        Note(number, "mount skipped: \"~\" needs HOME to be set");
-        return std::nullopt;
+    if (written[0] == '~') {
+      // "~" and "~/..." (Cross::ResolveHomedir in 0.74, resolve_home in
+      // Staging; "~\\..." on Windows, where Staging takes HOME).
+      if (written.size() == 1 || IsSeparator(written[1], style)) {
+        if (bases_.home.empty()) {
+          Note(number, style == HostPathStyle::kWindows ? "mount skipped: \"~\" needs HOME or USERPROFILE to be set"
+                                                        : "mount skipped: \"~\" needs HOME to be set");
+          return std::nullopt;
+        }
+        std::string home = bases_.home + written.substr(1);
+        return style == HostPathStyle::kWindows ? WindowsForm(std::move(home)) : home;
       }
-      return bases_.home + written.substr(1);
+      // "~user": 0.74 and Staging 0.82 on POSIX take that user's home
+      // directory from the password database; Staging 0.83 and DOSBox on
+      // Windows take the name as it is, a relative path.
+      Note(number, "mount skipped: " + written + " names another user's home directory, which is not looked up; " +
+                       SetVariableInstead(drive));
+      return std::nullopt;
     }
-    if (!IsRelative(written)) return written;
-    if (!bases_.dosbox_dir.empty()) return Below(bases_.dosbox_dir, written);
-    if (!relative_noted_) {
+    if (IsAbsolute(written, style)) return style == HostPathStyle::kWindows ? WindowsForm(written) : written;
+    if (style == HostPathStyle::kWindows && HasDriveLetter(written)) {
+      Note(number, "mount skipped: " + written + " is relative to the current directory of drive " +
+                       written.substr(0, 2) + ", which is not known; " + SetVariableInstead(drive));
+      return std::nullopt;
+    }
+    const bool from_config = relative_to_config || bases_.dosbox_dir.empty();
+    const std::string& base = from_config ? bases_.config_dir : bases_.dosbox_dir;
+    if (from_config && !relative_to_config && !relative_noted_) {
       relative_noted_ = true;
       Note(number, "relative mount directories are taken from " + bases_.config_dir +
                        ", the configuration's directory; set --dosbox-dir or ZUNDRAL_DOSBOX_DIR to DOSBox's working "
                        "directory if DOSBox is started elsewhere");
     }
-    return Below(bases_.config_dir, written);
+    // On Windows "\\x" starts at the root of the working directory's drive.
+    if (style == HostPathStyle::kWindows && IsSeparator(written[0], style))
+      return WindowsForm((HasDriveLetter(base) ? base.substr(0, 2) : std::string()) + written);
+    return Below(base, written, style);
   }
 
   std::string_view file_;
   const DosboxPathBases& bases_;
+  const DosboxEntryKind& entry_kind_;
   bool in_autoexec_ = false;
   bool relative_noted_ = false;
+  DosboxEnvironment environment_;
   std::map<char, int> mounted_on_line_;  // the line of each drive's mount
   DosboxDrives result_;
 };
@@ -223,17 +327,31 @@ Result<std::string, Errno> ReadUpTo(HostFileSystem& fs, const std::string& path,
 
 // `path` made absolute from the current directory; as it is when that is
 // not known.
-std::string Absolute(HostFileSystem& fs, const std::string& path) {
-  if (path.starts_with("/")) return path;
+std::string Absolute(HostFileSystem& fs, const std::string& path, HostPathStyle style) {
+  if (IsAbsolute(path, style)) return path;
   const Result<std::string, Errno> cwd = fs.CurrentDirectory();
   if (!cwd.ok()) return path;
-  return Below(cwd.value(), path);
+  if (style == HostPathStyle::kWindows && !path.empty() && IsSeparator(path[0], style))
+    return (HasDriveLetter(cwd.value()) ? cwd.value().substr(0, 2) : std::string()) + path;
+  return Below(cwd.value(), path, style);
+}
+
+// The directory that holds `path`, an absolute path.
+std::string ParentDirectory(const std::string& path, HostPathStyle style) {
+  size_t end = path.size();
+  while (end > 0 && !IsSeparator(path[end - 1], style)) --end;
+  std::string parent = path.substr(0, end);
+  const size_t shortest = style == HostPathStyle::kWindows && HasDriveLetter(parent) ? 3 : 1;
+  while (parent.size() > shortest && IsSeparator(parent.back(), style)) parent.pop_back();
+  if (parent.empty()) return style == HostPathStyle::kWindows ? "." : "/";
+  return parent;
 }
 
 }  // namespace
 
-DosboxDrives ParseDosboxConfig(std::string_view text, std::string_view file, const DosboxPathBases& bases) {
-  Parser parser(file, bases);
+DosboxDrives ParseDosboxConfig(std::string_view text, std::string_view file, const DosboxPathBases& bases,
+                               const DosboxEntryKind& entry_kind) {
+  Parser parser(file, bases, entry_kind);
   int number = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
@@ -245,7 +363,8 @@ DosboxDrives ParseDosboxConfig(std::string_view text, std::string_view file, con
 }
 
 Result<DosboxDrives, DosboxConfigError> ReadDosboxConfig(HostFileSystem& fs, const std::string& path,
-                                                         const std::string& home, const std::string& dosbox_dir) {
+                                                         const std::string& home, const std::string& dosbox_dir,
+                                                         HostPathStyle style) {
   // Opening a FIFO would wait for a writer, a device could be read for
   // ever: only a regular file (or a link to one) is opened. A missing file
   // is left to the open, which tells why.
@@ -254,9 +373,9 @@ Result<DosboxDrives, DosboxConfigError> ReadDosboxConfig(HostFileSystem& fs, con
   Result<std::string, Errno> text = ReadUpTo(fs, path, kMaxDosboxConfigBytes);
   if (!text.ok()) return Fail(DosboxConfigError{DosboxConfigProblem::kUnreadable, text.error(), EntryKind::kNone});
   if (text.value().size() > kMaxDosboxConfigBytes) return Fail(DosboxConfigError{DosboxConfigProblem::kTooLarge, {}, EntryKind::kNone});
-  const std::string directory = std::filesystem::path(Absolute(fs, path)).parent_path().string();
-  return ParseDosboxConfig(text.value(), path,
-                           {home, directory.empty() ? "/" : directory, dosbox_dir.empty() ? "" : Absolute(fs, dosbox_dir)});
+  const DosboxPathBases bases{home, ParentDirectory(Absolute(fs, path, style), style),
+                              dosbox_dir.empty() ? "" : Absolute(fs, dosbox_dir, style), style};
+  return ParseDosboxConfig(text.value(), path, bases, [&fs](const std::string& directory) { return fs.Stat(directory); });
 }
 
 }  // namespace zundral

@@ -41,8 +41,16 @@ Result<DosboxOption, std::vector<std::string>> TakeDosboxOption(const std::optio
   std::string working_directory = dosbox_dir.value_or("");
   if (working_directory.empty()) working_directory = env.Get("ZUNDRAL_DOSBOX_DIR").value_or("");
 
-  Result<DosboxDrives, DosboxConfigError> config =
-      ReadDosboxConfig(fs, *path, env.Get("HOME").value_or(""), working_directory);
+  // "~" is HOME, as DOSBox takes it; on Windows, where HOME is seldom set,
+  // else the user's profile folder.
+  std::string home = env.Get("HOME").value_or("");
+#ifdef _WIN32
+  constexpr HostPathStyle kStyle = HostPathStyle::kWindows;
+  if (home.empty()) home = env.Get("USERPROFILE").value_or("");
+#else
+  constexpr HostPathStyle kStyle = HostPathStyle::kPosix;
+#endif
+  Result<DosboxDrives, DosboxConfigError> config = ReadDosboxConfig(fs, *path, home, working_directory, kStyle);
   if (!config.ok()) return Fail(std::vector<std::string>{Describe(*path, config.error())});
   for (const DosboxNote& note : config->notes)
     option.notes.push_back("zundral: " + *path + ":" + std::to_string(note.line) + ": " + note.text);

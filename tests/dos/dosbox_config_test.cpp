@@ -15,6 +15,9 @@
 #include "tests/support/fake_host_file_system.h"
 
 namespace zundral {
+
+void PrintTo(const DosboxNote& note, std::ostream* out) { *out << note.line << ": " << note.text; }
+
 namespace {
 
 using test::FakeHostFileSystem;
@@ -34,6 +37,17 @@ Directories DirectoriesOf(const DriveMap& drives) {
   return directories;
 }
 
+// The host as DOSBox's stat() would find it: every path a directory but
+// those listed.
+using Kinds = std::map<std::string, EntryKind>;
+DosboxEntryKind DirectoriesBut(Kinds others) {
+  return [others = std::move(others)](const std::string& path) {
+    const auto other = others.find(path);
+    return other == others.end() ? EntryKind::kDirectory : other->second;
+  };
+}
+const DosboxEntryKind kAllDirectories = DirectoriesBut({});
+
 struct ParseCase {
   const char* name;
   std::string text;
@@ -49,8 +63,17 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
       {"a section comes back after another", "[autoexec]\nmount c /c\n[sdl]\n[autoexec]\nmount d /d\n",
        {{'C', "/c"}, {'D', "/d"}}},
       {"section, command and drive letter in any case",
-       "[AutoExec]\nMOUNT C /srv/c\nMount d: /srv/d\n  [ AUTOEXEC ]  \nmOuNt E: /srv/e\n",
+       "[AutoExec]\nMOUNT C /srv/c\nMount d: /srv/d\n[sdl]\n  [AUTOEXEC]  \nmOuNt E: /srv/e\n",
        {{'C', "/srv/c"}, {'D', "/srv/d"}, {'E', "/srv/e"}}},
+      // Config::ParseConfigFile (0.74, Staging): GetSection() finds no such
+      // section, and the current one stays.
+      {"a header of a name DOSBox does not know leaves the section as it was",
+       "[autoexec]\nmount c /c\n[my settings]\nmount d /d\n[ sdl ]\nmount e /e\n[sdl]\n[ autoexec ]\nmount f /f\n",
+       {{'C', "/c"}, {'D', "/d"}, {'E', "/e"}}},
+      {"a header without its ] leaves the section as it was",
+       "[autoexec]\nmount c /c\n[sdl\nmount d /d\n[sdl]\n[autoexec\nmount e /e\n", {{'C', "/c"}, {'D', "/d"}}},
+      {"a known section of either DOSBox ends [autoexec]",
+       "[autoexec]\nmount c /c\n[mouse]\nmount d /d\n[autoexec]\n[SBlaster]\nmount e /e\n", {{'C', "/c"}}},
       {"quoted directories keep their blanks",
        "[autoexec]\nmount c \"/srv/my bbs/c\"\nmount d /srv/\"file areas\"/d\nmount e \"/srv/e\"\n",
        {{'C', "/srv/my bbs/c"}, {'D', "/srv/file areas/d"}, {'E', "/srv/e"}}},
@@ -58,16 +81,42 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
        "[autoexec]\nmount c ~/dos/c\nmount d ~\nmount e files\nmount f ../bbs/f\n",
        {{'C', "/home/sysop/dos/c"}, {'D', "/home/sysop"}, {'E', "/etc/dosbox/files"}, {'F', "/etc/dosbox/../bbs/f"}},
        {{4, kRelativeNote}}},
+      // MOUNT takes -t, -freesize, -size (and in Staging -ro, -pr, -label)
+      // out of its arguments before it reads the drive letter.
       {"options before, between and after do not change the directory",
        "[autoexec]\nmount -t cdrom d /media/cd\nmount e /srv/e -freesize 1024 -label FILES\n"
-       "mount f -t floppy /srv/f\nmount -ioctl -usecd 0 g /srv/g -t CDROM\nmount -size 512,127,16513,1700 h /srv/h\n",
-       {{'D', "/media/cd"}, {'E', "/srv/e"}, {'F', "/srv/f"}, {'G', "/srv/g"}, {'H', "/srv/h"}}},
+       "mount f -t floppy /srv/f\nmount g /srv/g -t cdrom -ioctl -usecd 0\nmount -size 512,127,16513,1700 h /srv/h\n"
+       "MOUNT -RO -pr -Label BBS -T dir i /srv/i\n",
+       {{'D', "/media/cd"}, {'E', "/srv/e"}, {'F', "/srv/f"}, {'G', "/srv/g"}, {'H', "/srv/h"}, {'I', "/srv/i"}}},
+      {"any other option before the drive letter is read as the drive letter",
+       "[autoexec]\nmount -ioctl g /srv/g -t cdrom\nmount -usecd 0 g /srv/g2 -t cdrom\nmount g /srv/g3\n",
+       {{'G', "/srv/g3"}},
+       {{2, "mount skipped: \"-ioctl\" is not a drive letter"}, {3, "mount skipped: \"-usecd\" is not a drive letter"}}},
+      // MOUNT compares the type as written: "Illegal type CDROM".
+      {"a -t type in another letter case, or one DOSBox does not know, is refused",
+       "[autoexec]\nmount -t CDROM d /cd\nmount d /d -t Dir\nmount d /d2 -t iso9660\nmount d /d3 -t cdrom\n",
+       {{'D', "/d3"}},
+       {{2, "mount skipped: DOSBox takes the mount type \"CDROM\" in lower case only"},
+        {3, "mount skipped: DOSBox takes the mount type \"Dir\" in lower case only"},
+        {4, "mount skipped: DOSBox knows no mount type \"iso9660\""}}},
       {"comments, blank lines, @ and CR LF line ends",
        "# mount x /wrong\r\n[autoexec]\r\n\r\n  # mount y /wrong\r\n\t@mount c /srv/c\r\n@echo off\r\n",
        {{'C', "/srv/c"}}},
+      // ParseConfigFile skips lines that start with "%" as comments; the
+      // batch reader skips labels.
+      {"lines starting with % and labels are skipped",
+       "[autoexec]\n%mount x /wrong\n:mount y /wrong\n  :start\n=:mount z /wrong\nmount c /c\n", {{'C', "/c"}}},
       {"other commands map nothing, even when they name mount",
-       "[autoexec]\nmount c /srv/c\nc:\ncd bbs\necho mount d /wrong\nmounter e /wrong\nbbs.bat\n",
+       "[autoexec]\nmount c /srv/c\nc:\ncd bbs\necho mount d /wrong\nmounter e /wrong\nbbs.bat\n"
+       "c:\\mount.com f /wrong\nmount.exe g /wrong\nrem mount h /wrong\n",
        {{'C', "/srv/c"}}},
+      // DoCommand ends the name at a blank, tab, "/" or "="; Execute finds
+      // MOUNT.COM on Z: by PATH=Z:\, with or without drive, path or
+      // extension.
+      {"MOUNT.COM and Z:\\MOUNT.COM run MOUNT, in any case",
+       "[autoexec]\nMOUNT.COM c /c\nz:\\mount.com d /d\nZ:\\MOUNT e /e\nz:mount f /f\nMount.Com\tg /g\n",
+       {{'C', "/c"}, {'D', "/d"}, {'E', "/e"}, {'F', "/f"}},
+       {{6, "mount skipped: \"\tg\" is not a drive letter"}}},
       {"the same letter twice: the first mount stands, as in DOSBox", "[autoexec]\nmount c /first\nmount C: /second\n",
        {{'C', "/first"}},
        {{3, "mount skipped: drive C: is already mounted (line 2); DOSBox keeps the first mount"}}},
@@ -76,7 +125,7 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
       {"no [autoexec] section", "[sdl]\nfullscreen=false\n[dosbox]\nmachine=svga_s3\n", {}},
       {"an empty text", "", {}},
       {"a last line without a line end", "[autoexec]\nmount c /srv/c", {{'C', "/srv/c"}}},
-      {"mount alone lists the mounts and says nothing", "[autoexec]\nmount\nmount -cd\n", {}},
+      {"mount alone lists the mounts and says nothing", "[autoexec]\nmount\nmount -cd\nmount >nul\n", {}},
       {"imgmount and mounts without a drive or directory are skipped with a note",
        "[autoexec]\nimgmount d /srv/cd.iso -t iso\nmount cd /srv/x\nmount 1 /srv/x\nmount e\nmount f /srv/f\n"
        "mount -t overlay f /srv/overlay\n",
@@ -89,14 +138,14 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DosboxDrives parsed = ParseDosboxConfig(c.text, kFile, kBases);
+    const DosboxDrives parsed = ParseDosboxConfig(c.text, kFile, kBases, kAllDirectories);
     EXPECT_EQ(DirectoriesOf(parsed.drives), c.drives);
     EXPECT_EQ(parsed.notes, c.notes);
   }
 }
 
 TEST(DosboxConfig, TildeWithoutAHomeIsSkippedWithANote) {
-  const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\nmount c ~/c\nmount d /d\n", kFile, {"", "/etc"});
+  const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\nmount c ~/c\nmount d /d\n", kFile, {"", "/etc"}, kAllDirectories);
   EXPECT_EQ(DirectoriesOf(parsed.drives), (Directories{{'D', "/d"}}));
   EXPECT_EQ(parsed.notes, (std::vector<DosboxNote>{{2, "mount skipped: \"~\" needs HOME to be set"}}));
 }
@@ -159,6 +208,8 @@ TEST(DosboxConfig, ReadsALongFileWholeAndTakesRelativeDirectoriesFromItsDirector
   // file read whole loses nothing.
   fs.AddFile("/etc/dosbox/dosbox.conf",
              "[autoexec]\nmount c c\n" + std::string(20000, '#') + "\nmount d ~/d\n");
+  fs.AddDirectory("/etc/dosbox/c");
+  fs.AddDirectory("/home/sysop/d");
   fs.FailClose("/etc/dosbox/dosbox.conf");
   const Result<DosboxDrives, DosboxConfigError> read = ReadDosboxConfig(fs, "/etc/dosbox/dosbox.conf", "/home/sysop");
   ASSERT_TRUE(read.ok());
@@ -172,6 +223,7 @@ struct MountCase {
   Directories drives;
   std::vector<DosboxNote> notes = {};
   std::string dosbox_dir = {};
+  Kinds kinds = {};  // the paths that are no directory
 };
 
 // The mapping DOSBox itself would make, and a note with its line for every
@@ -212,30 +264,165 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
        {},
        "/srv/dosbox/"},
       {"DOSBox started in the root directory", "mount c bbs\n", {{'C', "/bbs"}}, {}, "/"},
+      // Staging's -pr takes a relative directory from the configuration's.
+      {"mount -pr starts in the configuration's directory, without a note",
+       "mount -pr c bbs\nmount d files -pr\nmount e files\n",
+       {{'C', "/etc/dosbox/bbs"}, {'D', "/etc/dosbox/files"}, {'E', "/srv/dosbox/files"}}, {}, "/srv/dosbox"},
+      {"mount -pr without DOSBox's directory says nothing either", "mount -pr c bbs\n", {{'C', "/etc/dosbox/bbs"}}},
       {"no relative mount, no note about them", "mount c /srv/c\nmount d ~/d\n",
        {{'C', "/srv/c"}, {'D', "/home/sysop/d"}}},
       {"an empty directory maps nothing", "mount c \"\"\nmount d \"\" -t cdrom\n", {},
        {{2, "mount skipped: the directory for drive C: is empty"},
         {3, "mount skipped: the directory for drive D: is empty"}}},
-      {"a double quote left open maps nothing, wherever it is",
-       "mount c \"/srv/x\nmount d /srv/d -label \"BBS\nmount e \"/srv/e\"\n", {{'E', "/srv/e"}},
-       {{2, "mount skipped: a double quote is not closed"}, {3, "mount skipped: a double quote is not closed"}}},
-      {"an unmount with an open quote unmounts nothing", "mount c /c\nmount -u \"c\n", {{'C', "/c"}},
-       {{3, "mount skipped: a double quote is not closed"}}},
+      // CommandLine (0.74, Staging): a quote left open runs to the line's end.
+      {"a double quote left open runs to the end of the line",
+       "mount c \"/srv/my x\nmount d /srv/d -label \"BBS\nmount e \"/srv/e\"\n",
+       {{'C', "/srv/my x"}, {'D', "/srv/d"}, {'E', "/srv/e"}}},
+      {"an unmount with an open quote unmounts", "mount c /c\nmount -u \"c\n", {}},
+      // GetRedirection: ">", ">>" and "<" with their target, and a pipe, are
+      // no part of the arguments; inside quotes they are.
+      {"redirections and pipes, glued or not, are not arguments",
+       "mount c /srv/c>nul\nmount d /srv/d >> log.txt\nmount e /srv/e<con\nmount f /srv/f | more\n"
+       "mount g \"/srv/a>b\"\nmount h /srv/h>nul -t cdrom\n",
+       {{'C', "/srv/c"}, {'D', "/srv/d"}, {'E', "/srv/e"}, {'F', "/srv/f"}, {'G', "/srv/a>b"}, {'H', "/srv/h"}}},
+      // BatchFile::ReadLine (0.74) / ExpandedBatchLine (Staging): a variable
+      // that is not set is replaced by nothing; "%%" is "%".
+      {"%NAME% is expanded from SET lines; one not set is empty, with a note",
+       "set BBS=/srv/bbs\nmount c %bbs%/c\nmount d %BBSDIR%/d\nmount e /srv/100%%\nmount f /srv/%PATH%\n"
+       "SET BBS=\nmount g %BBS%/g\nmount h /srv/50%\n",
+       {{'C', "/srv/bbs/c"}, {'D', "/d"}, {'E', "/srv/100%"}, {'G', "/g"}, {'H', "/srv/50"}},
+       {{4, "%BBSDIR% is not set in DOSBox's environment here; DOSBox takes it as empty"},
+        {6, "mount skipped: /srv/Z:\\ is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_F to the directory "
+            "of drive F: on this system"},
+        {8, "%BBS% is not set in DOSBox's environment here; DOSBox takes it as empty"}}},
+      // CommandLine splits at " " only: a tab is part of a word.
+      {"a tab between arguments glues them into one word",
+       "mount c\t/srv/c\nmount d /srv/d\t-t cdrom\nmount e \"/srv/my\tbbs\"\n",
+       {{'E', "/srv/my\tbbs"}},
+       {{2, "mount skipped: \"c\t/srv/c\" is not a drive letter"},
+        {3, "mount skipped: /srv/d\t-t does not exist; DOSBox refuses the mount"}},
+       "", {{"/srv/d\t-t", EntryKind::kNone}}},
+      // Z: holds MOUNT.COM and DOSBox's other programs from the start: MOUNT
+      // refuses it as already mounted, and -u cannot unmount it (virtual).
+      {"Z: is DOSBox's own drive", "mount z /srv/z\nmount -u z\nmount z: /srv/z\n", {},
+       {{2, "mount skipped: drive Z: is DOSBox's own drive, which DOSBox does not mount over"},
+        {4, "mount skipped: drive Z: is DOSBox's own drive, which DOSBox does not mount over"}}},
+      // MOUNT stat()s the directory: "does not exist" or "is not a
+      // directory" refuses the mount, and the letter stays free.
+      {"a directory that does not exist or is a file is refused; a later mount stands",
+       "mount c /srv/missing\nmount c /srv/c\nmount d /srv/disk.img\nmount d /srv/d\nmount e /dev/null\n"
+       "mount f /srv/dangling\n",
+       {{'C', "/srv/c"}, {'D', "/srv/d"}},
+       {{2, "mount skipped: /srv/missing does not exist; DOSBox refuses the mount"},
+        {4, "mount skipped: /srv/disk.img is a file, not a directory; DOSBox refuses the mount (disk images are not "
+            "mapped)"},
+        {6, "mount skipped: /dev/null is not a directory; DOSBox refuses the mount"},
+        {7, "mount skipped: /srv/dangling does not exist; DOSBox refuses the mount"}},
+       "",
+       {{"/srv/missing", EntryKind::kNone},
+        {"/srv/disk.img", EntryKind::kFile},
+        {"/dev/null", EntryKind::kOther},
+        {"/srv/dangling", EntryKind::kNone}}},
+      {"~user is not looked up",
+       "mount c ~bbs\nmount d ~bbs/files\nmount c ~/c\n", {{'C', "/home/sysop/c"}},
+       {{2, "mount skipped: ~bbs names another user's home directory, which is not looked up; set ZUNDRAL_DRIVE_C to "
+            "the directory of drive C: on this system"},
+        {3, "mount skipped: ~bbs/files names another user's home directory, which is not looked up; set "
+            "ZUNDRAL_DRIVE_D to the directory of drive D: on this system"}}},
   };
   for (const MountCase& c : cases) {
     SCOPED_TRACE(c.name);
     DosboxPathBases bases = kBases;
     bases.dosbox_dir = c.dosbox_dir;
-    const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, bases);
+    const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, bases, DirectoriesBut(c.kinds));
     EXPECT_EQ(DirectoriesOf(parsed.drives), c.drives);
     EXPECT_EQ(parsed.notes, c.notes);
   }
 }
 
+struct HostCase {
+  const char* name;
+  std::string autoexec;  // the lines after "[autoexec]", which is line 1
+  Directories on_windows;
+  Directories on_posix;
+  std::vector<DosboxNote> windows_notes = {};
+  std::vector<DosboxNote> posix_notes = {};
+};
+
+// A configuration written for DOSBox on Windows maps its drives when this
+// program runs on Windows too, and is skipped with a note elsewhere.
+TEST(DosboxConfig, WindowsPathsMapOnAWindowsHostOnly) {
+  const DosboxPathBases windows{"C:\\Users\\sysop", "C:\\DOSBOX\\CONF", "C:\\DOSBOX", HostPathStyle::kWindows};
+  const DosboxPathBases posix{"/home/sysop", "/etc/dosbox", "/srv/dosbox", HostPathStyle::kPosix};
+  const auto windows_path = [](const std::string& written, char drive) {
+    return "mount skipped: " + written + " is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_" + drive +
+           " to the directory of drive " + drive + ": on this system";
+  };
+  const std::vector<HostCase> cases = {
+      {"drive-letter paths, with either separator, quoted, with blanks",
+       "mount c C:\\DOSBOX\\BBS\nmount d \"C:/DOSBOX/BBS\"\nmount e \"C:\\My BBS\\FILES\\\" -t cdrom\nmount f c:\\\n",
+       {{'C', "C:\\DOSBOX\\BBS"}, {'D', "C:\\DOSBOX\\BBS"}, {'E', "C:\\My BBS\\FILES"}, {'F', "c:\\"}},
+       {},
+       {},
+       {{2, windows_path("C:\\DOSBOX\\BBS", 'C')},
+        {3, windows_path("C:/DOSBOX/BBS", 'D')},
+        {4, windows_path("C:\\My BBS\\FILES\\", 'E')},
+        {5, windows_path("c:\\", 'F')}}},
+      {"relative directories start in DOSBox's working directory",
+       "mount c BBS\nmount d ..\\FILES\nmount e \\BBS\nmount f .\n",
+       {{'C', "C:\\DOSBOX\\BBS"}, {'D', "C:\\DOSBOX\\..\\FILES"}, {'E', "C:\\BBS"}, {'F', "C:\\DOSBOX"}},
+       {{'C', "/srv/dosbox/BBS"}, {'F', "/srv/dosbox"}},
+       {},
+       {{3, windows_path("..\\FILES", 'D')}, {4, windows_path("\\BBS", 'E')}}},
+      {"~ is the home directory (the profile folder on Windows)", "mount c ~\nmount d ~\\FILES\nmount e ~/BBS\n",
+       {{'C', "C:\\Users\\sysop"}, {'D', "C:\\Users\\sysop\\FILES"}, {'E', "C:\\Users\\sysop\\BBS"}},
+       {{'C', "/home/sysop"}, {'E', "/home/sysop/BBS"}},
+       {},
+       {{3, windows_path("~\\FILES", 'D')}}},
+      {"network paths map; a path relative to another drive's directory does not",
+       "mount c \\\\server\\bbs\nmount d D:BBS\n",
+       {{'C', "\\\\server\\bbs"}},
+       {},
+       {{3, "mount skipped: D:BBS is relative to the current directory of drive D:, which is not known; set "
+            "ZUNDRAL_DRIVE_D to the directory of drive D: on this system"}},
+       {{2, windows_path("\\\\server\\bbs", 'C')}, {3, windows_path("D:BBS", 'D')}}},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DosboxDrives on_windows = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, windows, kAllDirectories);
+    EXPECT_EQ(DirectoriesOf(on_windows.drives), c.on_windows);
+    EXPECT_EQ(on_windows.notes, c.windows_notes);
+    const DosboxDrives on_posix = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, posix, kAllDirectories);
+    EXPECT_EQ(DirectoriesOf(on_posix.drives), c.on_posix);
+    EXPECT_EQ(on_posix.notes, c.posix_notes);
+  }
+}
+
+// On Windows the configuration's folder and the working directory are
+// Windows paths too, and DOSBox's stat() is the host's.
+TEST(DosboxConfig, AWindowsConfigurationIsReadWithWindowsPaths) {
+  FakeHostFileSystem fs;
+  fs.AddFile("C:\\DOSBOX\\dosbox.conf", "[autoexec]\nmount c BBS\nmount c C:\\BBS\nmount d \\FILES\n");
+  fs.AddDirectory("C:\\BBS");
+  fs.AddDirectory("C:\\FILES");
+  const Result<DosboxDrives, DosboxConfigError> read =
+      ReadDosboxConfig(fs, "C:\\DOSBOX\\dosbox.conf", "C:\\Users\\sysop", "", HostPathStyle::kWindows);
+  ASSERT_TRUE(read.ok());
+  // C:\DOSBOX\BBS does not exist: DOSBox refuses that mount, and C: is
+  // free for the next one.
+  EXPECT_EQ(DirectoriesOf(read->drives), (Directories{{'C', "C:\\BBS"}, {'D', "C:\\FILES"}}));
+  EXPECT_EQ(read->notes, (std::vector<DosboxNote>{
+                             {2, "relative mount directories are taken from C:\\DOSBOX, the configuration's directory; "
+                                 "set --dosbox-dir or ZUNDRAL_DOSBOX_DIR to DOSBox's working directory if DOSBox is "
+                                 "started elsewhere"},
+                             {2, "mount skipped: C:\\DOSBOX\\BBS does not exist; DOSBox refuses the mount"}}));
+  EXPECT_EQ(read->drives.at('C').source, "C:\\DOSBOX\\dosbox.conf:3: mount c C:\\BBS: C:\\BBS");
+}
+
 TEST(DosboxConfig, AConfiguredDriveIsNamedByFileLineAndDirectory) {
   const DosboxDrives parsed = ParseDosboxConfig(
-      "[autoexec]\r\nmount c /srv/c\r\n  @MOUNT D \"/srv/my bbs\" -freesize 10 \r\nmount e files\r\n", kFile, kBases);
+      "[autoexec]\r\nmount c /srv/c\r\n  @MOUNT D \"/srv/my bbs\" -freesize 10 \r\nmount e files\r\n", kFile, kBases,
+      kAllDirectories);
   std::map<char, std::string> sources;
   for (const auto& [drive, mapping] : parsed.drives) sources[drive] = mapping.source;
   EXPECT_EQ(sources, (std::map<char, std::string>{
@@ -247,12 +434,15 @@ TEST(DosboxConfig, AConfiguredDriveIsNamedByFileLineAndDirectory) {
 
 // The lines the path translator warns with when a configured drive cannot
 // be used.
+// A mounted directory that was there when the configuration was read, but
+// is gone or replaced when the drive is used.
 TEST(DosboxConfig, AnUnusableConfiguredDriveIsReportedWithFileAndLine) {
   FakeHostFileSystem fs;
   fs.AddFile("/srv/file");
   const std::string long_directory = "/srv/" + std::string(5000, 'a');
-  const DosboxDrives parsed = ParseDosboxConfig(
-      "[autoexec]\nmount c /srv/missing\nmount d /srv/file\nmount e " + long_directory + "\n", kFile, kBases);
+  const DosboxDrives parsed =
+      ParseDosboxConfig("[autoexec]\nmount c /srv/missing\nmount d /srv/file\nmount e " + long_directory + "\n", kFile,
+                        kBases, kAllDirectories);
   std::vector<std::string> warnings;
   DosPathTranslator paths(fs, parsed.drives, [&](const std::string& line) { warnings.push_back(line); });
   for (const char* path : {"C:\\X", "D:\\X", "E:\\X"}) EXPECT_FALSE(paths.Translate(path).ok());
@@ -269,6 +459,7 @@ TEST(DosboxConfig, AnUnusableConfiguredDriveIsReportedWithFileAndLine) {
 TEST(DosboxConfig, AFileThatMountsNothingIsReadWithItsNotes) {
   FakeHostFileSystem fs;
   fs.AddFile(kFile, "[autoexec]\nimgmount d /cd.iso\nmount c /c\nmount -u c\nmount e C:\\e\n");
+  fs.AddDirectory("/c");
   const Result<DosboxDrives, DosboxConfigError> read = ReadDosboxConfig(fs, kFile, "/home/sysop");
   ASSERT_TRUE(read.ok());
   EXPECT_TRUE(read->drives.empty());
@@ -284,6 +475,7 @@ TEST(DosboxConfig, AFileOfExactly1MiBIsRead) {
   std::string text = "[autoexec]\nmount c /c\n";
   text.resize(kMaxDosboxConfigBytes, '#');
   fs.AddFile(kFile, text);
+  fs.AddDirectory("/c");
   const Result<DosboxDrives, DosboxConfigError> read = ReadDosboxConfig(fs, kFile, "/home/sysop");
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(DirectoriesOf(read->drives), (Directories{{'C', "/c"}}));
@@ -292,6 +484,8 @@ TEST(DosboxConfig, AFileOfExactly1MiBIsRead) {
 TEST(DosboxConfig, RelativeFileAndDosboxDirectoryStartAtTheCurrentDirectory) {
   FakeHostFileSystem fs;
   fs.AddFile("/srv/bbs/dosbox.conf", "[autoexec]\nmount c c\n");
+  fs.AddDirectory("/srv/bbs/c");
+  fs.AddDirectory("/srv/bbs/run/c");
   fs.SetCurrentDirectory("/srv/bbs");
   const Result<DosboxDrives, DosboxConfigError> without = ReadDosboxConfig(fs, "dosbox.conf", "/home/sysop");
   ASSERT_TRUE(without.ok());

@@ -99,7 +99,8 @@ TEST(DosboxE2e, ARunMappedOnlyThroughAConfigurationFileRecordsEveryDescription) 
 
 TEST(DosboxE2e, TheEnvironmentVariableNamesTheConfigurationAndAnExplicitDriveWins) {
   DosboxRun run;
-  const fs::path config = run.WriteConfig("[autoexec]\nmount c /nowhere\n");
+  // C: mounted on a directory that is not the board's drive C.
+  const fs::path config = run.WriteConfig("[autoexec]\nmount c \"" + run.scratch().string() + "\"\n");
 
   const ChildResult result =
       run.Run({kShellDir}, {"ZUNDRAL_DOSBOX_CONF=" + config.string(), "ZUNDRAL_DRIVE_C=" + run.drive_c().string()});
@@ -109,18 +110,20 @@ TEST(DosboxE2e, TheEnvironmentVariableNamesTheConfigurationAndAnExplicitDriveWin
   EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
 }
 
-TEST(DosboxE2e, AMissingMountDirectoryIsNamedByFileAndLine) {
+// DOSBox refuses the mount of a directory that does not exist, or of a
+// file, and a later mount of that letter stands.
+TEST(DosboxE2e, AMissingMountDirectoryIsRefusedAsDosboxRefusesIt) {
   DosboxRun run;
   const fs::path missing = run.scratch() / "no such drive";
-  const fs::path config = run.WriteConfig("[autoexec]\n# drive C\nmount c \"" + missing.string() + "\"\n");
+  const fs::path config = run.WriteConfig("[autoexec]\n# drive C\nmount c \"" + missing.string() + "\"\nmount c \"" +
+                                          run.drive_c().string() + "\">nul\n");
 
   const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir});
 
-  EXPECT_NE(result.exit_code, 0);
-  EXPECT_NE(result.err.find("zundral: " + config.string() + ":3: mount c \"" + missing.string() + "\": " +
-                            missing.string() + " does not exist; drive C: is taken as not mapped\n"),
-            std::string::npos)
-      << result.err;
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "zundral: " + config.string() + ":3: mount skipped: " + missing.string() +
+                            " does not exist; DOSBox refuses the mount\n");
+  EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
 }
 
 TEST(DosboxE2e, RelativeMountsStartInDosboxsWorkingDirectoryFromTheEnvironment) {
