@@ -41,11 +41,13 @@ struct FileTime {
 struct FileFacts {
   FileKind kind = FileKind::kRegular;
   bool read_only = false;  // no write permission bit; the read-only attribute
+  uint64_t links = 1;      // its names (hard links)
   uint64_t volume = 0;     // the file's identity: device and inode, or
   uint64_t id = 0;         // volume serial number and file index
   uint64_t size = 0;
-  FileTime changed;  // last change of the bytes or of the file's state;
-                     // on Windows, the last write
+  FileTime modified;  // last write of the bytes
+  FileTime changed;   // last change of the bytes or of the file's state (a
+                      // rename, a link, permissions); on Windows, as modified
 };
 
 // A failure of a host operation: the system's error number and the name
@@ -73,7 +75,10 @@ struct OpenOutcome {
 // How the temporary file took the file's place.
 enum class Moved {
   kOver,       // it replaced what stood under the name, or took a free name
-  kNameTaken,  // a new file: another file took the name meanwhile; nothing moved
+  kExchanged,  // the two names were swapped: the file it replaced now
+               // stands under the temporary name
+  kChanged,    // another program created or removed the file meanwhile;
+               // nothing moved
 };
 
 // The host's side of a locked directory's DESCRIPT.ION: looking up and
@@ -122,6 +127,8 @@ class DirectoryPrimitives {
   // stands there; otherwise only where no file stands. The open file is let
   // go first where the host cannot move over an open file.
   virtual Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) = 0;
+  // After kExchanged: swaps the two names back.
+  virtual int ExchangeBack(const std::string& target) = 0;
   // Deletes what stands under `name`; nothing standing there is no error.
   virtual int Delete(const std::string& name) = 0;
 };

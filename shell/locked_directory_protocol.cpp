@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 constexpr const char* kNotWritable = "not writable by this user";
+// An append would reach the other names too, a replace would split the file
+// from them.
+constexpr const char* kOtherHardLinks = "a file with other hard links, not a file of its own";
 
 // Why a file of this kind is no DESCRIPT.ION, or nullptr for a regular file.
 const char* NotRegularFile(FileKind kind) {
@@ -83,6 +86,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     read_ = true;
     if (!file_open_) return std::optional<std::string_view>();
     if (int error = content_.ReadAll(*host_, file_facts_.size); error != 0) return Fail(ErrorAt(error, name_));
+    content_held_ = true;
     return std::optional<std::string_view>(content_.view());
   }
 
@@ -121,6 +125,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     Result<FileFacts, int> now = host_->StatOpen();
     if (!now.ok()) return Fail(ErrorAt(now.error(), name_));
     file_facts_ = now.value();
+    content_held_ = false;
     return {};
   }
 
@@ -132,9 +137,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     const bool exists = file_open_;
     host_->RemoveLeftovers();
 
-    int error = host_->MakeTemporary(exists);
-    if (error == 0) error = host_->WriteTemporary(content);
-    if (error != 0) {
+    if (int error = WriteTemporary(exists, content); error != 0) {
       host_->DropTemporary();
       return Fail(ErrorAt(error, target));
     }
@@ -143,12 +146,24 @@ class ProtocolLockedDirectory : public LockedDirectory {
       return same;
     }
     Result<Moved, int> moved = host_->MoveTemporaryOver(target, exists);
-    if (!moved.ok() || moved.value() == Moved::kNameTaken) {
+    bool changed = moved.ok() && moved.value() == Moved::kChanged;
+    int error = moved.ok() ? 0 : moved.error();
+    if (moved.ok() && moved.value() == Moved::kExchanged) {
+      // Another program may have written the file between the check and
+      // the swap; then its file is put back and the update planned again.
+      if (ExchangedFileIsAsRead(host_->TemporaryName())) {
+        host_->Delete(host_->TemporaryName());
+      } else {
+        changed = true;
+        error = host_->ExchangeBack(target);
+      }
+    }
+    if (changed || error != 0) {
       host_->DropTemporary();
       CloseFile();
       searched_ = false;
       read_ = false;
-      return Fail(moved.ok() ? Changed(target) : ErrorAt(moved.error(), target));
+      return Fail(error != 0 ? ErrorAt(error, target) : Changed(target));
     }
     CloseFile();
     name_ = target;
@@ -175,8 +190,38 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (on_step_) on_step_(step);
   }
 
+  int WriteTemporary(bool replacing, std::string_view content) {
+    const int error = host_->MakeTemporary(replacing);
+    return error != 0 ? error : host_->WriteTemporary(content);
+  }
+
+  // Whether the file that an exchange moved under `name` is the one Read
+  // found, unchanged: the same file, size and last write. The exchange
+  // itself sets the change time; where that moved, the bytes read decide
+  // when they are held.
+  bool ExchangedFileIsAsRead(const std::string& name) {
+    Result<std::optional<FileFacts>, HostError> now = host_->StatName(name);
+    if (!now.ok() || !now.value()) return false;
+    const FileFacts& facts = *now.value();
+    if (facts.kind != FileKind::kRegular || facts.volume != file_facts_.volume || facts.id != file_facts_.id ||
+        facts.size != file_facts_.size || facts.modified != file_facts_.modified)
+      return false;
+    if (facts.changed == file_facts_.changed || !content_held_) return true;
+    const std::string_view read = content_.view();
+    char piece[4096];
+    uint64_t offset = 0;
+    for (;;) {
+      Result<size_t, int> n = host_->ReadAt(offset, piece, sizeof piece);
+      if (!n.ok()) return false;
+      if (n.value() == 0) return offset == read.size();
+      if (offset + n.value() > read.size() || std::memcmp(piece, read.data() + offset, n.value()) != 0) return false;
+      offset += n.value();
+    }
+  }
+
   void CloseFile() {
     content_.clear();
+    content_held_ = false;
     host_->Close();
     file_open_ = false;
     appendable_ = false;
@@ -242,7 +287,9 @@ class ProtocolLockedDirectory : public LockedDirectory {
     file_open_ = true;
     appendable_ = opened.appendable;
     file_facts_ = opened.facts;
-    if (const char* refusal = RefusalFor(file_facts_)) {
+    const char* refusal = RefusalFor(file_facts_);
+    if (refusal == nullptr && file_facts_.links > 1) refusal = kOtherHardLinks;
+    if (refusal != nullptr) {
       CloseFile();
       return Fail(Refusal(refusal));
     }
@@ -297,6 +344,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
   bool appendable_ = false;
   FileFacts file_facts_;  // the open file as Read found it, and after appends
   ReadBuffer content_;    // the file as read
+  bool content_held_ = false;  // content_ holds the open file's bytes
 };
 
 }  // namespace

@@ -22,7 +22,13 @@ namespace zundral {
 //    when the file ends with exactly the part of it that was written, so
 //    bytes that another program appended meanwhile are never cut.
 //  - Replace writes a temporary file, flushed to disk, and moves it over
-//    the file; a new file is moved only where no file stands.
+//    the file; a new file is moved only where no file stands. Where the
+//    host swaps the two names in one step, the file then under the
+//    temporary name is checked once more, so that a program that wrote it
+//    between the check and the move gets its file back and the update is
+//    planned again.
+//  - A file with other hard links is refused: an append would reach them
+//    and a replace would split the file from them.
 // `on_step` is called at each StoreStep of the protocol; for tests.
 std::unique_ptr<LockedDirectory> MakeLockedDirectory(std::unique_ptr<DirectoryPrimitives> primitives,
                                                      std::function<void(StoreStep)> on_step = {});

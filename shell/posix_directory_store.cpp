@@ -1,6 +1,7 @@
 #include "shell/posix_directory_store.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -74,9 +75,11 @@ FileFacts FactsOf(const struct stat& st) {
   FileFacts facts;
   facts.kind = KindOf(st.st_mode);
   facts.read_only = (st.st_mode & 0222) == 0;
+  facts.links = static_cast<uint64_t>(st.st_nlink);
   facts.volume = static_cast<uint64_t>(st.st_dev);
   facts.id = static_cast<uint64_t>(st.st_ino);
   facts.size = static_cast<uint64_t>(st.st_size);
+  facts.modified = FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   facts.changed = FileTime{st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
   return facts;
 }
@@ -212,6 +215,7 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   int MakeTemporary(bool replacing) override {
     temporary_name_.clear();
+    temporary_inode_ = 0;
     int error = 0;
     temporary_fd_ = CreateTemporary(replacing ? 0600 : 0666, error);
     if (temporary_fd_ < 0) return error;
@@ -239,17 +243,49 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   const std::string& TemporaryName() const override { return temporary_name_; }
 
+  // Only while the name still holds the temporary file: after an exchange
+  // that could not be taken back it holds another program's file.
   void DropTemporary() override {
     if (temporary_fd_ >= 0) ::close(temporary_fd_);
     temporary_fd_ = -1;
-    if (!temporary_name_.empty()) ::unlinkat(fd_, temporary_name_.c_str(), 0);
+    struct stat st {};
+    if (!temporary_name_.empty() && ::fstatat(fd_, temporary_name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        static_cast<uint64_t>(st.st_ino) == temporary_inode_)
+      ::unlinkat(fd_, temporary_name_.c_str(), 0);
     temporary_name_.clear();
   }
 
-  Result<Moved, int> MoveTemporaryOver(const std::string& target, bool) override {
+  // Linux swaps the two names in one step (RENAME_EXCHANGE), so the old
+  // file can be checked once more after the move; a new file goes only
+  // where no file stands (RENAME_NOREPLACE). File systems without these
+  // get a plain rename, checked only before.
+  Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
+#ifdef RENAME_EXCHANGE
+    if (options_.exchange) {
+      if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(),
+                      replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+        if (replacing) return Moved::kExchanged;
+        temporary_name_.clear();
+        return Moved::kOver;
+      }
+      // A file that appeared, or one that went, since the check.
+      if ((!replacing && errno == EEXIST) || (replacing && errno == ENOENT)) return Moved::kChanged;
+      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Fail(errno);
+    }
+#endif
     if (::renameat(fd_, temporary_name_.c_str(), fd_, target.c_str()) != 0) return Fail(errno);
     temporary_name_.clear();
     return Moved::kOver;
+  }
+
+  int ExchangeBack(const std::string& target) override {
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    return errno;
+#else
+    (void)target;
+    return ENOSYS;
+#endif
   }
 
   int Delete(const std::string& name) override {
@@ -311,6 +347,7 @@ class PosixPrimitives : public DirectoryPrimitives {
     }
     struct stat st {};
     error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    temporary_inode_ = static_cast<uint64_t>(st.st_ino);
     for (unsigned attempt = 0; error == 0 && attempt < kTemporaryAttempts; ++attempt) {
       const std::string candidate = TemporaryNameFor(st.st_ino, NextToken());
       struct stat taken {};
@@ -335,6 +372,7 @@ class PosixPrimitives : public DirectoryPrimitives {
   int NameTemporary() {
     struct stat st {};
     if (::fstat(temporary_fd_, &st) != 0) return errno;
+    temporary_inode_ = static_cast<uint64_t>(st.st_ino);
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(temporary_fd_);
     for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
       const std::string name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), NextToken());
@@ -362,6 +400,7 @@ class PosixPrimitives : public DirectoryPrimitives {
   struct stat file_stat_ {};  // the open file, as last looked at
   int temporary_fd_ = -1;
   std::string temporary_name_;  // empty while the temporary file has no name
+  uint64_t temporary_inode_ = 0;
 };
 
 }  // namespace

@@ -13,6 +13,10 @@ struct PosixStoreOptions {
   // An unnamed O_TMPFILE temporary file where the file system has it; false
   // always takes the named temporary file, as on file systems without it.
   bool unnamed_temporary = true;
+  // Moves with renameat2 (RENAME_EXCHANGE, RENAME_NOREPLACE) where the file
+  // system has it; false always takes the plain rename, as on file systems
+  // without it.
+  bool exchange = true;
   // Called at each StoreStep; for tests.
   std::function<void(StoreStep)> on_step;
   // The tokens in temporary names; empty: random ones. For tests.
@@ -31,7 +35,9 @@ struct PosixStoreOptions {
 //    program's bytes and never after a gap.
 //  - Replace writes a temporary file created fresh and exclusively (an
 //    unnamed O_TMPFILE where the file system has it), flushes it to disk and
-//    renames it over DESCRIPT.ION. Before that rename it carries a name
+//    swaps it with DESCRIPT.ION (RENAME_EXCHANGE); the old file, now under
+//    the temporary name, is checked once more and deleted, or swapped back
+//    when another program wrote it in between. Before that move it carries a name
 //    holding its own inode number and a random token (see
 //    IsOwnTemporaryName); a regular file of this user with one link whose
 //    name has that form and that inode number was left by a killed update

@@ -52,7 +52,9 @@ FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& info) {
   const uint64_t written =
       (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
   // FILETIME counts 100 ns from 1601.
-  facts.changed = FileTime{static_cast<int64_t>(written / 10000000), static_cast<int64_t>(written % 10000000) * 100};
+  facts.modified = FileTime{static_cast<int64_t>(written / 10000000), static_cast<int64_t>(written % 10000000) * 100};
+  facts.changed = facts.modified;
+  facts.links = info.nNumberOfLinks;
   return facts;
 }
 
@@ -235,6 +237,17 @@ class Win32Primitives : public DirectoryPrimitives {
   // write it, and MoveFileExW cannot replace a file held without delete
   // sharing. A new file is moved without replacing, so a file that another
   // program created meanwhile is never overwritten.
+  //
+  // Between letting go and the move another program could still write the
+  // file, and that write would be lost. Windows has no exchange of two
+  // names in one step to check afterwards, as on Linux: ReplaceFileW with a
+  // backup name is a series of renames whose failure can leave the file
+  // under the backup name and none under its own, so a killed or failed
+  // update would no longer leave the old or the new file, and putting a
+  // changed file back would take the same series again. Holding the file
+  // with delete sharing across the move would let other programs rename or
+  // delete it at any time while it is held. The window stays: two system
+  // calls, after which writes by others land in the new file or fail.
   Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
     const std::wstring temporary_path = WideFromUtf8(PathOf(temporary_name_));
     if (replacing) ::SetFileAttributesW(temporary_path.c_str(), file_info_.dwFileAttributes & ~FILE_ATTRIBUTE_TEMPORARY);
@@ -242,12 +255,15 @@ class Win32Primitives : public DirectoryPrimitives {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExW(temporary_path.c_str(), WideFromUtf8(PathOf(target)).c_str(), flags)) {
       const DWORD error = ::GetLastError();
-      if (!replacing && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Moved::kNameTaken;
+      if (!replacing && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Moved::kChanged;
       return Fail(ErrnoFromWin32(error).value);
     }
     temporary_name_.clear();
     return Moved::kOver;
   }
+
+  // Never called: the move above never exchanges.
+  int ExchangeBack(const std::string&) override { return ENOSYS; }
 
   int Delete(const std::string& name) override {
     if (!::DeleteFileW(WideFromUtf8(PathOf(name)).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)

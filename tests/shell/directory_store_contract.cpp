@@ -191,6 +191,12 @@ TEST_P(DirectoryStoreContract, RefusesWhatIsNoWritableFile) {
        },
        host->ReadOnlyRefusal(), true},
       {"directory", [](StoreHost& h) { h.MakeDirectory("DESCRIPT.ION"); }, "a directory, not a regular file", false},
+      {"hard link",
+       [](StoreHost& h) {
+         h.Write("DESCRIPT.ION", "A.ZIP old\r\n");
+         h.HardLink("DESCRIPT.ION", "OTHER.TXT");
+       },
+       "a file with other hard links, not a file of its own", true},
   };
   for (const Case& c : cases) {
     std::unique_ptr<StoreHost> h = GetParam()();
@@ -202,6 +208,7 @@ TEST_P(DirectoryStoreContract, RefusesWhatIsNoWritableFile) {
     EXPECT_NE(errors[0].find(c.refusal), std::string::npos) << errors[0];
     if (c.file_kept) {
       EXPECT_EQ(h->Read("DESCRIPT.ION"), "A.ZIP old\r\n") << c.what;
+      EXPECT_EQ(h->Names().size(), c.what == std::string("hard link") ? 3u : 2u) << "nothing left behind";
     }
   }
 }

@@ -29,6 +29,8 @@ class StoreHost {
   // Marks a file read-only the host's way, and the store's refusal of it.
   virtual void MakeReadOnly(std::string_view name) = 0;
   virtual std::string ReadOnlyRefusal() const = 0;
+  // Gives a file a second name.
+  virtual void HardLink(std::string_view name, std::string_view second) = 0;
   // DESCRIBE of a file in the directory through this store: the exit code,
   // and the error lines in `errors`.
   virtual int Describe(const std::string& name, const std::string& description, std::vector<std::string>& errors) = 0;

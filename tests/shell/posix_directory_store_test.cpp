@@ -79,6 +79,9 @@ class PosixStoreHost : public test::StoreHost {
   void MakeDirectory(std::string_view name) override { std::filesystem::create_directory(dir_ / name); }
   void MakeReadOnly(std::string_view name) override { ASSERT_EQ(::chmod((dir_ / name).c_str(), 0444), 0); }
   std::string ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
+  void HardLink(std::string_view name, std::string_view second) override {
+    ASSERT_EQ(::link((dir_ / name).c_str(), (dir_ / second).c_str()), 0);
+  }
   int Describe(const std::string& name, const std::string& description, std::vector<std::string>& errors) override {
     PosixHostFileSystem file_system;
     test::MapEnvironment environment({{"ZUNDRAL_DRIVE_C", Directory()}});

@@ -55,6 +55,9 @@ class Win32StoreHost : public test::StoreHost {
     ASSERT_TRUE(::SetFileAttributesW(f_.dir.Native(name).c_str(), FILE_ATTRIBUTE_READONLY));
   }
   std::string ReadOnlyRefusal() const override { return "read-only (the read-only attribute is set)"; }
+  void HardLink(std::string_view name, std::string_view second) override {
+    ASSERT_TRUE(::CreateHardLinkW(f_.dir.Native(second).c_str(), f_.dir.Native(name).c_str(), nullptr));
+  }
   int Describe(const std::string& name, const std::string& description, std::vector<std::string>& errors) override {
     const int code = f_.Describe(name, description);
     errors.insert(errors.end(), f_.errors.begin(), f_.errors.end());
