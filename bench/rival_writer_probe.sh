@@ -17,17 +17,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ZUNDRAL_DRIVE_C="$work/d"
 
+names=$(seq -w 0 23)
 lost=0 failed=0
 for ((round = 1; round <= rounds; round++)); do
   rm -rf "$work/d" && mkdir "$work/d"
   old=""
-  for i in $(seq -w 0 23); do
+  for i in $names; do
     : > "$work/d/F$i.ZIP"
     ((10#$i % 2 == 0)) && old+="F$i.ZIP old"$'\r\n'
   done
   printf '%s' "$old" > "$work/d/descript.ion"
   pids=()
-  for i in $(seq -w 0 23); do
+  for i in $names; do
     "$shell" /C DESCRIBE "C:\\F$i.ZIP" "\"new $i\"" 2>>"$work/errors" &
     pids+=($!)
   done
