@@ -30,12 +30,14 @@ class LockedDirectory {
   virtual ~LockedDirectory() = default;
   // The file's content, or nothing when the directory has none; the view
   // stays valid until the next call on this object or its end. The file is
-  // looked for under the names DESCRIPT.ION, descript.ion and Descript.ion,
-  // and only when none of them stands, in any letter case. Only a regular
+  // looked for under the names descript.ion, DESCRIPT.ION and Descript.ion,
+  // in this order, and only when none of them stands, in any letter case
+  // (the first such name in byte order); on Windows in any letter case. Only a regular
   // file is a DESCRIPT.ION: a symbolic link, FIFO, device, socket or
   // directory under that name is refused without being read or followed, and
   // so is a file with no write permission bit at all ("read-only") and one
-  // that this process's user may not write.
+  // that this process's user may not write, and a file with other hard
+  // links, which a replace would split from them.
   virtual Result<std::optional<std::string_view>, StoreError> Read() = 0;
   // Finds and checks the file as Read does, but hands its bytes to `visit`
   // in pieces, in order, until visit returns false or the file ends, so

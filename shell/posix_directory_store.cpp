@@ -1,6 +1,7 @@
 #include "shell/posix_directory_store.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -18,12 +19,11 @@
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
 #include "os/posix_write.h"
+#include "shell/locked_directory_protocol.h"
 
 namespace zundral {
 namespace {
 
-// The names tried before the directory is read, in this order: the DOS
-// spelling, then the two that Linux and Windows programs write.
 constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
@@ -51,345 +51,158 @@ uint64_t RandomToken() {
   return (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now) ^ (++counter * 0x9E3779B97F4A7C15ull);
 }
 
-// read(2), made again when a signal cut it short: the bytes read, or -1
-// with errno set.
-ssize_t ReadRetryingOnSignal(int fd, char* buffer, size_t size) {
+// read(2) at an offset, made again when a signal cut it short: the bytes
+// read, or -1 with errno set.
+ssize_t ReadRetryingOnSignal(int fd, char* buffer, size_t size, off_t offset) {
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, size);
+    const ssize_t n = ::pread(fd, buffer, size, offset);
     if (n >= 0 || errno != EINTR) return n;
   }
 }
 
-// A file's bytes held whole, for a change that writes the file anew. Its
-// room is not zeroed before the read fills it.
-class ReadBuffer {
- public:
-  std::string_view view() const { return {bytes_.get(), size_}; }
-  void clear() { size_ = 0; }
-
-  // Reads a regular file of about `size` bytes to its end: one read when
-  // the size holds, since a read asks for one byte more than it.
-  int ReadAll(int fd, off_t size) {
-    size_ = 0;
-    Grow(static_cast<size_t>(size) + 1);
-    for (;;) {
-      if (size_ == capacity_) Grow(capacity_ + 65536);
-      const ssize_t n = ReadRetryingOnSignal(fd, bytes_.get() + size_, capacity_ - size_);
-      if (n < 0) return errno;
-      size_ += static_cast<size_t>(n);
-      // A regular file reads short only at its end.
-      if (n == 0 || size_ < capacity_) break;
-    }
-    return 0;
-  }
-
- private:
-  void Grow(size_t capacity) {
-    if (capacity <= capacity_) return;
-    std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
-    bytes_ = std::move(bigger);
-    capacity_ = capacity;
-  }
-
-  std::unique_ptr<char[]> bytes_;
-  size_t capacity_ = 0;
-  size_t size_ = 0;
-};
-
-// Why a file of this mode is no DESCRIPT.ION, or nullptr for a regular file.
-const char* NotRegularFile(mode_t mode) {
-  if (S_ISREG(mode)) return nullptr;
-  if (S_ISLNK(mode)) return "a symbolic link, not a regular file";
-  if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
-  if (S_ISCHR(mode)) return "a character device, not a regular file";
-  if (S_ISBLK(mode)) return "a block device, not a regular file";
-  if (S_ISSOCK(mode)) return "a socket, not a regular file";
-  if (S_ISDIR(mode)) return "a directory, not a regular file";
-  return "not a regular file";
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISLNK(mode)) return FileKind::kSymbolicLink;
+  if (S_ISFIFO(mode)) return FileKind::kFifo;
+  if (S_ISCHR(mode)) return FileKind::kCharacterDevice;
+  if (S_ISBLK(mode)) return FileKind::kBlockDevice;
+  if (S_ISSOCK(mode)) return FileKind::kSocket;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  return FileKind::kOther;
 }
 
-constexpr const char* kReadOnly = "read-only (no write permission bit)";
-constexpr const char* kNotWritable = "not writable by this user";
-
-bool SameFileUnchanged(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+FileFacts FactsOf(const struct stat& st) {
+  FileFacts facts;
+  facts.kind = KindOf(st.st_mode);
+  facts.read_only = (st.st_mode & 0222) == 0;
+  facts.links = static_cast<uint64_t>(st.st_nlink);
+  facts.volume = static_cast<uint64_t>(st.st_dev);
+  facts.id = static_cast<uint64_t>(st.st_ino);
+  facts.size = static_cast<uint64_t>(st.st_size);
+  facts.modified = FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  facts.changed = FileTime{st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  return facts;
 }
 
-class PosixLockedDirectory : public LockedDirectory {
+class PosixPrimitives : public DirectoryPrimitives {
  public:
-  PosixLockedDirectory(int directory_fd, std::string directory, const PosixStoreOptions& options)
+  PosixPrimitives(int directory_fd, std::string directory, const PosixStoreOptions& options)
       : fd_(directory_fd), directory_(std::move(directory)), options_(options) {}
-  ~PosixLockedDirectory() override {
-    CloseFile();
+  ~PosixPrimitives() override {
+    Close();
     ::close(fd_);  // ends the lock
   }
 
-  Result<std::optional<std::string_view>, StoreError> Read() override {
-    Status<StoreError> status = OpenFile();
-    if (!status.ok()) return Fail(status.error());
-    read_ = true;
-    if (file_fd_ < 0) return std::optional<std::string_view>();
-    if (int error = content_.ReadAll(file_fd_, file_stat_.st_size); error != 0) return Fail(ErrorAt(error, name_));
-    return std::optional<std::string_view>(content_.view());
+  std::string PathOf(const std::string& name) const override {
+    if (name.empty()) return directory_;
+    if (directory_.empty()) return name;
+    return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
   }
 
-  Result<bool, StoreError> Scan(const std::function<bool(std::string_view)>& visit) override {
-    Status<StoreError> status = OpenFile();
-    if (!status.ok()) return Fail(status.error());
-    read_ = true;
-    if (file_fd_ < 0) return false;
-    // A large DESCRIPT.ION is scanned at every start of the shell, and in a
-    // process that lives a millisecond each fresh page of memory costs about
-    // as much as eight reads. Two pages at a time came out best overall
-    // against one and four, timed on directories of 1,000 to 8,000 lines.
-    constexpr size_t kPiece = 8192;
-    std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPiece);
-    for (;;) {
-      const ssize_t n = ReadRetryingOnSignal(file_fd_, piece.get(), kPiece);
-      if (n < 0) return Fail(ErrorAt(errno, name_));
-      if (n > 0 && !visit(std::string_view(piece.get(), static_cast<size_t>(n)))) break;
-      // A regular file reads short only at its end.
-      if (static_cast<size_t>(n) < kPiece) break;
-    }
-    return true;
-  }
+  const char* ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
 
-  std::string FilePath() const override { return PathOf(name_.empty() ? kNewName : name_); }
-
-  bool CanAppend() const override { return file_fd_ >= 0 && writable_; }
-
-  Status<StoreError> Append(std::string_view bytes) override {
-    if (!CanAppend()) return Fail(ErrorAt(EBADF, name_));
-    if (Status<StoreError> same = Recheck(); !same.ok()) return same;
-    // The descriptor is in O_APPEND mode: the write goes to the real end.
-    if (Status<Errno> written = WriteAll(file_fd_, bytes); !written.ok()) {
-      TakeBackPartialAppend(bytes);
-      return Fail(ErrorAt(written.error().value, name_));
-    }
-    if (::fstat(file_fd_, &file_stat_) != 0) return Fail(ErrorAt(errno, name_));
-    return {};
-  }
-
-  Status<StoreError> Replace(std::string_view content) override {
-    if (!read_) {
-      if (Status<StoreError> status = OpenFile(); !status.ok()) return status;
-    }
-    const std::string target = name_.empty() ? kNewName : name_;
-    const bool exists = file_fd_ >= 0;
-    RemoveOwnTemporaryFiles();
-
-    int error = 0;
-    std::string temporary_name;
-    int temporary = CreateTemporary(exists ? 0600 : 0666, temporary_name, error);
-    if (temporary < 0) return Fail(ErrorAt(error, target));
-    if (exists) {
-      // Owner and group as far as this process may set them; the mode after
-      // them, since a change of owner clears set-id bits.
-      if (::fchown(temporary, file_stat_.st_uid, file_stat_.st_gid) != 0 &&
-          ::fchown(temporary, static_cast<uid_t>(-1), file_stat_.st_gid) != 0) {
-        // not permitted: the new file keeps this process's owner and group
-      }
-      if (::fchmod(temporary, file_stat_.st_mode & 07777) != 0) error = errno;
-    }
-    if (error == 0) {
-      if (Status<Errno> written = WriteAll(temporary, content); !written.ok()) error = written.error().value;
-    }
-    if (error == 0 && ::fsync(temporary) != 0) error = errno;
-    if (error == 0 && temporary_name.empty()) error = NameTemporary(temporary, temporary_name);
-    ::close(temporary);
-    if (error != 0) {
-      if (!temporary_name.empty()) ::unlinkat(fd_, temporary_name.c_str(), 0);
-      return Fail(ErrorAt(error, target));
-    }
-    if (Status<StoreError> same = Recheck(); !same.ok()) {
-      ::unlinkat(fd_, temporary_name.c_str(), 0);
-      return same;
-    }
-    if (::renameat(fd_, temporary_name.c_str(), fd_, target.c_str()) != 0) {
-      error = errno;
-      ::unlinkat(fd_, temporary_name.c_str(), 0);
-      return Fail(ErrorAt(error, target));
-    }
-    CloseFile();
-    name_ = target;
-    read_ = false;
-    return {};
-  }
-
-  Status<StoreError> Remove() override {
-    if (!read_) {
-      if (Status<StoreError> status = OpenFile(); !status.ok()) return status;
-    }
-    if (name_.empty()) return {};
-    if (Status<StoreError> same = Recheck(); !same.ok()) return same;
-    if (::unlinkat(fd_, name_.c_str(), 0) != 0 && errno != ENOENT) return Fail(ErrorAt(errno, name_));
-    CloseFile();
-    name_.clear();
-    searched_ = false;
-    read_ = false;
-    return {};
-  }
-
- private:
-  void Step(StoreStep step) const {
-    if (options_.on_step) options_.on_step(step);
-  }
-
-  uint64_t NextToken() const { return options_.next_token ? options_.next_token() : RandomToken(); }
-
-  void CloseFile() {
-    content_.clear();
-    if (file_fd_ >= 0) ::close(file_fd_);
-    file_fd_ = -1;
-    writable_ = false;
-  }
-
-  // Whether what stands under the name is still what Read found: the same
-  // file with the same size and change time, or still no file at all. On a
-  // change the next Read looks for the file afresh.
-  Status<StoreError> Recheck() {
-    Step(StoreStep::kBeforeRecheck);
-    bool same = false;
-    if (file_fd_ < 0) {
-      searched_ = false;
-      struct stat st {};
-      Status<StoreError> found = FindName(st);
-      if (!found.ok()) return found;
-      same = name_.empty();
-    } else {
-      struct stat st {};
-      if (::fstatat(fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        same = SameFileUnchanged(st, file_stat_);
-      } else if (errno != ENOENT) {
-        return Fail(ErrorAt(errno, name_));
-      }
-    }
-    if (!same) {
-      searched_ = false;
-      read_ = false;
-      StoreError error = ErrorAt(0, name_.empty() ? kNewName : name_);
-      error.changed = true;
-      return Fail(error);
-    }
-    Step(StoreStep::kAfterRecheck);
-    return {};
-  }
-
-  // After a failed append: cuts the file back to its old size when it ends
-  // with exactly a first part of `bytes` after that size. Bytes that another
-  // program appended meanwhile are never cut; then the part stays.
-  void TakeBackPartialAppend(std::string_view bytes) {
+  // The probed names in their order (kProbedDescriptIonNames), otherwise the
+  // first name in byte order that is DESCRIPT.ION in another letter case:
+  // only when none of the probed names stands is the directory read.
+  Result<std::optional<FoundFile>, HostError> Search() override {
     struct stat st {};
-    if (::fstat(file_fd_, &st) != 0) return;
-    const off_t old_size = file_stat_.st_size;
-    if (st.st_size <= old_size || static_cast<size_t>(st.st_size - old_size) >= bytes.size()) return;
-    std::string tail(static_cast<size_t>(st.st_size - old_size), '\0');
-    if (::pread(file_fd_, tail.data(), tail.size(), old_size) != static_cast<ssize_t>(tail.size())) return;
-    if (!bytes.starts_with(tail)) return;
-    while (::ftruncate(file_fd_, old_size) != 0 && errno == EINTR) {
+    for (const std::string_view probe : kProbedDescriptIonNames) {
+      if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return std::optional<FoundFile>(FoundFile{std::string(probe), FactsOf(st)});
+      if (errno != ENOENT) return Fail(HostError{errno, std::string(probe)});
     }
+    std::optional<std::string> best;
+    if (int error = ForEachName([&](const char* name) {
+          if (SameIgnoringAsciiCase(name, kNewName) && (!best || *best > name)) best = name;
+        });
+        error != 0)
+      return Fail(HostError{error, ""});
+    if (!best) return std::optional<FoundFile>();
+    Result<std::optional<FileFacts>, HostError> facts = StatName(*best);
+    if (!facts.ok()) return Fail(facts.error());
+    if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
+    return std::optional<FoundFile>(FoundFile{*best, *facts.value()});
   }
 
-  // Finds the file and opens it (file_fd_ stays -1 when there is none),
-  // refusing what is not a regular file this user may write. The type is
-  // looked at before the open, so that no FIFO or device is ever opened,
-  // and again on the open file, so that nothing swapped in between is used.
-  Status<StoreError> OpenFile() {
-    CloseFile();
-    read_ = false;
+  Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {
     struct stat st {};
-    Status<StoreError> status = FindName(st);
-    if (!status.ok() || name_.empty()) return status;
-    if (const char* refusal = NotRegularFile(st.st_mode)) return Fail(Refusal(refusal));
-    if ((st.st_mode & 0222) == 0) return Fail(Refusal(kReadOnly));
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return std::optional<FileFacts>(FactsOf(st));
+    if (errno != ENOENT) return Fail(HostError{errno, name});
+    return std::optional<FileFacts>();
+  }
+
+  // Opened without following a link and without blocking, so that nothing
+  // swapped in for the file is followed or waited on.
+  OpenOutcome Open(const std::string& name) override {
+    Close();
+    OpenOutcome outcome;
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    writable_ = true;
-    int fd = ::openat(fd_, name_.c_str(), O_RDWR | O_APPEND | kFlags);
+    outcome.appendable = true;
+    int fd = ::openat(fd_, name.c_str(), O_RDWR | O_APPEND | kFlags);
     // A file that this user may not write is refused like a read-only one:
     // replacing it would hand it to this user.
-    if (fd < 0 && (errno == EACCES || errno == EPERM)) return Fail(Refusal(kNotWritable));
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+      outcome.not_writable = true;
+      return outcome;
+    }
     if (fd < 0 && (errno == EROFS || errno == ETXTBSY)) {
       // Readable only: a change goes through Replace, which fails or works.
-      writable_ = false;
-      fd = ::openat(fd_, name_.c_str(), O_RDONLY | kFlags);
+      outcome.appendable = false;
+      fd = ::openat(fd_, name.c_str(), O_RDONLY | kFlags);
     }
     if (fd < 0) {
-      writable_ = false;
-      if (errno == ELOOP) return Fail(Refusal(NotRegularFile(S_IFLNK)));
-      return Fail(ErrorAt(errno, name_));
+      outcome.appendable = false;
+      if (errno == ELOOP) {
+        outcome.facts.kind = FileKind::kSymbolicLink;
+      } else {
+        outcome.error = errno;
+      }
+      return outcome;
+    }
+    if (::fstat(fd, &file_stat_) != 0) {
+      outcome.error = errno;
+      ::close(fd);
+      return outcome;
     }
     file_fd_ = fd;
-    if (::fstat(fd, &file_stat_) != 0) {
-      const int error = errno;
-      CloseFile();
-      return Fail(ErrorAt(error, name_));
-    }
-    const char* refusal = NotRegularFile(file_stat_.st_mode);
-    if (refusal == nullptr && (file_stat_.st_mode & 0222) == 0) refusal = kReadOnly;
-    if (refusal != nullptr) {
-      CloseFile();
-      return Fail(Refusal(refusal));
-    }
-    return {};
+    outcome.opened = true;
+    outcome.facts = FactsOf(file_stat_);
+    return outcome;
   }
 
-  // Sets name_ to the directory's DESCRIPT.ION in whatever case it stands,
-  // or leaves it empty, and `st` to what stands there (not followed): the
-  // probed names in their order, otherwise the first match in byte order.
-  // Only when none of the probed names stands is the directory read.
-  Status<StoreError> FindName(struct stat& st) {
-    if (!searched_) {
-      for (const std::string_view probe : kProbedDescriptIonNames) {
-        if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-          name_ = probe;
-          searched_ = true;
-          return {};
-        }
-        if (errno != ENOENT) return Fail(ErrorAt(errno, std::string(probe)));
-      }
-      std::optional<std::string> best;
-      Status<StoreError> listed = ForEachName([&](const char* name) {
-        if (SameIgnoringAsciiCase(name, kNewName) && (!best || *best > name)) best = name;
-      });
-      if (!listed.ok()) return listed;
-      name_ = best.value_or("");
-      searched_ = true;
-    }
-    if (name_.empty()) return {};
-    if (::fstatat(fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) return Fail(ErrorAt(errno, name_));
-      name_.clear();  // gone since it was found
-    }
-    return {};
+  void Close() override {
+    if (file_fd_ >= 0) ::close(file_fd_);
+    file_fd_ = -1;
   }
 
-  template <typename Visit>
-  Status<StoreError> ForEachName(Visit visit) {
-    Step(StoreStep::kListDirectory);
-    int list_fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (list_fd < 0) return Fail(ErrorAt(errno, ""));
-    DIR* dir = ::fdopendir(list_fd);
-    if (dir == nullptr) {
-      int error = errno;
-      ::close(list_fd);
-      return Fail(ErrorAt(error, ""));
+  Result<size_t, int> ReadAt(uint64_t offset, char* buffer, size_t size) override {
+    const ssize_t n = ReadRetryingOnSignal(file_fd_, buffer, size, static_cast<off_t>(offset));
+    if (n < 0) return Fail(errno);
+    return static_cast<size_t>(n);
+  }
+
+  Result<FileFacts, int> StatOpen() override {
+    if (::fstat(file_fd_, &file_stat_) != 0) return Fail(errno);
+    return FactsOf(file_stat_);
+  }
+
+  // The descriptor is in O_APPEND mode: the write goes to the real end.
+  int WriteAtEnd(std::string_view bytes) override {
+    Status<Errno> written = WriteAll(file_fd_, bytes);
+    return written.ok() ? 0 : written.error().value;
+  }
+
+  void TruncateTo(uint64_t size) override {
+    while (::ftruncate(file_fd_, static_cast<off_t>(size)) != 0 && errno == EINTR) {
     }
-    errno = 0;
-    while (struct dirent* entry = ::readdir(dir)) visit(entry->d_name);
-    int error = errno;
-    ::closedir(dir);
-    if (error != 0) return Fail(ErrorAt(error, ""));
-    return {};
   }
 
   // Removes temporary files that a killed update of this store left: only
   // regular files of this process's user with one link whose name carries
   // their own inode number. Only the lock holder names temporary files, so
   // none is in use.
-  void RemoveOwnTemporaryFiles() {
-    Status<StoreError> listed = ForEachName([&](const char* name) {
+  void RemoveLeftovers() override {
+    const int error = ForEachName([&](const char* name) {
       unsigned long long inode = 0;
       if (!IsOwnTemporaryName(name, inode)) return;
       struct stat st {};
@@ -397,13 +210,116 @@ class PosixLockedDirectory : public LockedDirectory {
       if (S_ISREG(st.st_mode) && st.st_ino == inode && st.st_nlink == 1 && st.st_uid == ::geteuid())
         ::unlinkat(fd_, name, 0);
     });
-    (void)listed;  // a directory that cannot be listed keeps its leftovers
+    (void)error;  // a directory that cannot be listed keeps its leftovers
+  }
+
+  int MakeTemporary(bool replacing) override {
+    temporary_name_.clear();
+    temporary_inode_ = 0;
+    int error = 0;
+    temporary_fd_ = CreateTemporary(replacing ? 0600 : 0666, error);
+    if (temporary_fd_ < 0) return error;
+    if (replacing) {
+      // Owner and group as far as this process may set them; the mode after
+      // them, since a change of owner clears set-id bits.
+      if (::fchown(temporary_fd_, file_stat_.st_uid, file_stat_.st_gid) != 0 &&
+          ::fchown(temporary_fd_, static_cast<uid_t>(-1), file_stat_.st_gid) != 0) {
+        // not permitted: the new file keeps this process's owner and group
+      }
+      if (::fchmod(temporary_fd_, file_stat_.st_mode & 07777) != 0) return errno;
+    }
+    return 0;
+  }
+
+  int WriteTemporary(std::string_view content) override {
+    int error = 0;
+    if (Status<Errno> written = WriteAll(temporary_fd_, content); !written.ok()) error = written.error().value;
+    if (error == 0 && ::fsync(temporary_fd_) != 0) error = errno;
+    if (error == 0 && temporary_name_.empty()) error = NameTemporary();
+    ::close(temporary_fd_);
+    temporary_fd_ = -1;
+    return error;
+  }
+
+  const std::string& TemporaryName() const override { return temporary_name_; }
+
+  // Only while the name still holds the temporary file: after an exchange
+  // that could not be taken back it holds another program's file.
+  void DropTemporary() override {
+    if (temporary_fd_ >= 0) ::close(temporary_fd_);
+    temporary_fd_ = -1;
+    struct stat st {};
+    if (!temporary_name_.empty() && ::fstatat(fd_, temporary_name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        static_cast<uint64_t>(st.st_ino) == temporary_inode_)
+      ::unlinkat(fd_, temporary_name_.c_str(), 0);
+    temporary_name_.clear();
+  }
+
+  // Linux swaps the two names in one step (RENAME_EXCHANGE), so the old
+  // file can be checked once more after the move; a new file goes only
+  // where no file stands (RENAME_NOREPLACE). File systems without these
+  // get a plain rename, checked only before.
+  Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
+#ifdef RENAME_EXCHANGE
+    if (options_.exchange) {
+      if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(),
+                      replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+        if (replacing) return Moved::kExchanged;
+        temporary_name_.clear();
+        return Moved::kOver;
+      }
+      // A file that appeared, or one that went, since the check.
+      if ((!replacing && errno == EEXIST) || (replacing && errno == ENOENT)) return Moved::kChanged;
+      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Fail(errno);
+    }
+#endif
+    if (::renameat(fd_, temporary_name_.c_str(), fd_, target.c_str()) != 0) return Fail(errno);
+    temporary_name_.clear();
+    return Moved::kOver;
+  }
+
+  int ExchangeBack(const std::string& target) override {
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    return errno;
+#else
+    (void)target;
+    return ENOSYS;
+#endif
+  }
+
+  int Delete(const std::string& name) override {
+    if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
+    return 0;
+  }
+
+ private:
+  uint64_t NextToken() const { return options_.next_token ? options_.next_token() : RandomToken(); }
+
+  // Calls `visit` with each name in the directory: 0, or the error that
+  // stopped the listing.
+  template <typename Visit>
+  int ForEachName(Visit visit) {
+    if (options_.on_step) options_.on_step(StoreStep::kListDirectory);
+    int list_fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (list_fd < 0) return errno;
+    DIR* dir = ::fdopendir(list_fd);
+    if (dir == nullptr) {
+      int error = errno;
+      ::close(list_fd);
+      return error;
+    }
+    errno = 0;
+    while (struct dirent* entry = ::readdir(dir)) visit(entry->d_name);
+    int error = errno;
+    ::closedir(dir);
+    return error;
   }
 
   // A new file in the directory that no name reaches yet, or, where the
   // file system cannot create unnamed files, one already under its
-  // temporary name (`name`).
-  int CreateTemporary(mode_t mode, std::string& name, int& error) {
+  // temporary name (temporary_name_).
+  int CreateTemporary(mode_t mode, int& error) {
 #ifdef O_TMPFILE
     if (options_.unnamed_temporary) {
       int fd = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -431,6 +347,7 @@ class PosixLockedDirectory : public LockedDirectory {
     }
     struct stat st {};
     error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    temporary_inode_ = static_cast<uint64_t>(st.st_ino);
     for (unsigned attempt = 0; error == 0 && attempt < kTemporaryAttempts; ++attempt) {
       const std::string candidate = TemporaryNameFor(st.st_ino, NextToken());
       struct stat taken {};
@@ -440,7 +357,7 @@ class PosixLockedDirectory : public LockedDirectory {
       } else if (::renameat(fd_, creation.c_str(), fd_, candidate.c_str()) != 0) {
         error = errno;
       } else {
-        name = candidate;
+        temporary_name_ = candidate;
         return fd;
       }
     }
@@ -450,46 +367,40 @@ class PosixLockedDirectory : public LockedDirectory {
     return -1;
   }
 
-  // Gives the unnamed temporary file its name for the rename: one that does
+  // Gives the unnamed temporary file its name for the move: one that does
   // not stand in the directory yet and carries the file's inode number.
-  int NameTemporary(int fd, std::string& name) {
+  int NameTemporary() {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return errno;
-    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+    if (::fstat(temporary_fd_, &st) != 0) return errno;
+    temporary_inode_ = static_cast<uint64_t>(st.st_ino);
+    const std::string by_descriptor = "/proc/self/fd/" + std::to_string(temporary_fd_);
     for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), NextToken());
-      if (::linkat(AT_FDCWD, by_descriptor.c_str(), fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+      const std::string name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), NextToken());
+      if (::linkat(AT_FDCWD, by_descriptor.c_str(), fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary_name_ = name;
+        return 0;
+      }
       if (errno == EEXIST) continue;
 #ifdef AT_EMPTY_PATH
-      if (errno == ENOENT && ::linkat(fd, "", fd_, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+      if (errno == ENOENT && ::linkat(temporary_fd_, "", fd_, name.c_str(), AT_EMPTY_PATH) == 0) {
+        temporary_name_ = name;
+        return 0;
+      }
       if (errno == EEXIST) continue;
 #endif
       break;
     }
-    const int error = errno;
-    name.clear();
-    return error;
+    return errno;
   }
 
-  StoreError ErrorAt(int error, const std::string& name) const { return StoreError{Errno{error}, PathOf(name), {}}; }
-  StoreError Refusal(const char* why) const { return StoreError{Errno{0}, PathOf(name_), why}; }
-
-  std::string PathOf(const std::string& name) const {
-    if (name.empty()) return directory_;
-    if (directory_.empty()) return name;
-    return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
-  }
-
-  int fd_;
-  std::string directory_;
+  const int fd_;  // the directory, locked
+  const std::string directory_;
   const PosixStoreOptions options_;
-  std::string name_;  // the file's name as found; empty when there is none
-  bool searched_ = false;
-  bool read_ = false;  // Read has found the file (or none) that a change rests on
-  int file_fd_ = -1;   // the open file, after Read
-  bool writable_ = false;
-  struct stat file_stat_ {};  // the open file as Read found it, and after appends
-  ReadBuffer content_;        // the file as read
+  int file_fd_ = -1;          // the open file
+  struct stat file_stat_ {};  // the open file, as last looked at
+  int temporary_fd_ = -1;
+  std::string temporary_name_;  // empty while the temporary file has no name
+  uint64_t temporary_inode_ = 0;
 };
 
 }  // namespace
@@ -524,7 +435,7 @@ Result<std::unique_ptr<LockedDirectory>, StoreError> PosixDirectoryStore::Lock(c
     ::close(fd);
     return Fail(StoreError{Errno{error}, directory, {}});
   }
-  return std::unique_ptr<LockedDirectory>(std::make_unique<PosixLockedDirectory>(fd, directory, options_));
+  return MakeLockedDirectory(std::make_unique<PosixPrimitives>(fd, directory, options_), options_.on_step);
 }
 
 }  // namespace zundral

@@ -4,44 +4,40 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/directory_primitives.h"
 #include "shell/directory_store.h"
 
 namespace zundral {
-
-// Points in an update at which a test may act (see PosixStoreOptions).
-enum class StoreStep {
-  kListDirectory,  // the directory's names are about to be read
-  kBeforeRecheck,  // a change is ready (bytes to append, a named temporary
-                   // file, a delete) and the file is about to be checked
-  kAfterRecheck,   // the file was found unchanged; the change comes next
-};
 
 struct PosixStoreOptions {
   // An unnamed O_TMPFILE temporary file where the file system has it; false
   // always takes the named temporary file, as on file systems without it.
   bool unnamed_temporary = true;
+  // Moves with renameat2 (RENAME_EXCHANGE, RENAME_NOREPLACE) where the file
+  // system has it; false always takes the plain rename, as on file systems
+  // without it.
+  bool exchange = true;
   // Called at each StoreStep; for tests.
   std::function<void(StoreStep)> on_step;
   // The tokens in temporary names; empty: random ones. For tests.
   std::function<uint64_t()> next_token;
 };
 
-// DESCRIPT.ION on a POSIX file system. The lock is flock on the directory
+// DESCRIPT.ION on a POSIX file system, through the update protocol of
+// shell/locked_directory_protocol.h. The lock is flock on the directory
 // itself, which stays valid across a rename and ends with the process.
 //  - The file is opened without following a link and without blocking, and
 //    its type is checked on the open file, so nothing that is not a regular
-//    file is ever read or written. It is read into memory with read(), so
+//    file is ever read or written. It is read into memory with pread(), so
 //    another program that cuts the file short cannot make the reader fault.
-//  - Another program may write the file without heeding the lock. Before
-//    each change the file is checked against what Read saw (inode, size,
-//    change time), so a change never rests on stale content; appends go
-//    through O_APPEND, so they land at the real end, never over another
-//    program's bytes and never after a gap. A failed append is cut back
-//    only when the file ends with exactly the part of it that was written,
-//    so another program's bytes appended meanwhile are never cut.
+//    The check for a change compares inode, size and change time; appends
+//    go through O_APPEND, so they land at the real end, never over another
+//    program's bytes and never after a gap.
 //  - Replace writes a temporary file created fresh and exclusively (an
 //    unnamed O_TMPFILE where the file system has it), flushes it to disk and
-//    renames it over DESCRIPT.ION. Before that rename it carries a name
+//    swaps it with DESCRIPT.ION (RENAME_EXCHANGE); the old file, now under
+//    the temporary name, is checked once more and deleted, or swapped back
+//    when another program wrote it in between. Before that move it carries a name
 //    holding its own inode number and a random token (see
 //    IsOwnTemporaryName); a regular file of this user with one link whose
 //    name has that form and that inode number was left by a killed update

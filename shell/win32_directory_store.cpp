@@ -8,29 +8,22 @@
 #include <random>
 #include <string>
 
-#include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
 #include "os/win32_device_name.h"
 #include "os/win32_error.h"
 #include "os/win32_handle.h"
 #include "os/win32_host_file_system.h"
 #include "os/win32_text.h"
+#include "shell/locked_directory_protocol.h"
 
 namespace zundral {
 namespace {
 
-constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
 constexpr size_t kTokenDigits = 16;
 constexpr unsigned kTemporaryAttempts = 64;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-constexpr const char* kReparsePoint = "a reparse point (symbolic link or junction), not a regular file";
-constexpr const char* kDirectory = "a directory, not a regular file";
-constexpr const char* kDevice = "a device, not a regular file";
-constexpr const char* kReadOnly = "read-only (the read-only attribute is set)";
-constexpr const char* kNotWritable = "not writable by this user";
 
 uint64_t RandomToken() {
   static std::mt19937_64 generator(std::random_device{}() ^ (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
@@ -38,243 +31,153 @@ uint64_t RandomToken() {
   return generator();
 }
 
-// Why a file with these attributes is no DESCRIPT.ION, or nullptr.
-const char* Refused(DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return kReparsePoint;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return kDirectory;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return kDevice;
-  if (attributes & FILE_ATTRIBUTE_READONLY) return kReadOnly;
-  return nullptr;
+FileFacts FactsOf(DWORD attributes) {
+  FileFacts facts;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    facts.kind = FileKind::kReparsePoint;
+  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    facts.kind = FileKind::kDirectory;
+  } else if (attributes & FILE_ATTRIBUTE_DEVICE) {
+    facts.kind = FileKind::kDevice;
+  }
+  facts.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return facts;
 }
 
-bool SameFileUnchanged(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-         a.nFileSizeLow == b.nFileSizeLow && a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
-         a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileFacts facts = FactsOf(info.dwFileAttributes);
+  facts.volume = info.dwVolumeSerialNumber;
+  facts.id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  facts.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  const uint64_t written =
+      (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  // FILETIME counts 100 ns from 1601.
+  facts.modified = FileTime{static_cast<int64_t>(written / 10000000), static_cast<int64_t>(written % 10000000) * 100};
+  facts.changed = facts.modified;
+  facts.links = info.nNumberOfLinks;
+  return facts;
 }
 
-uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-}
+int LastErrno() { return ErrnoFromWin32(::GetLastError()).value; }
 
-class Win32LockedDirectory : public LockedDirectory {
+class Win32Primitives : public DirectoryPrimitives {
  public:
-  Win32LockedDirectory(UniqueHandle mutex, std::string directory)
+  Win32Primitives(UniqueHandle mutex, std::string directory)
       : mutex_(std::move(mutex)), directory_(std::move(directory)) {}
-  ~Win32LockedDirectory() override {
-    CloseFile();
+  ~Win32Primitives() override {
+    Close();
     ::ReleaseMutex(mutex_.get());
   }
 
-  Result<std::optional<std::string_view>, StoreError> Read() override {
-    if (Status<StoreError> status = OpenFile(); !status.ok()) return Fail(status.error());
-    read_ = true;
-    if (!file_) return std::optional<std::string_view>();
-    const uint64_t size = SizeOf(file_info_);
-    if (size > 0x7FFFFFFF) return Fail(ErrorAt(EFBIG, name_));
-    content_.assign(static_cast<size_t>(size), '\0');
-    size_t total = 0;
-    while (total < content_.size()) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(total);
-      DWORD got = 0;
-      if (!::ReadFile(file_.get(), content_.data() + total, static_cast<DWORD>(content_.size() - total), &got, &at)) {
-        if (::GetLastError() == ERROR_HANDLE_EOF) break;
-        return Fail(ErrorAt(ErrnoFromWin32(::GetLastError()).value, name_));
-      }
-      if (got == 0) break;
-      total += got;
-    }
-    content_.resize(total);
-    return std::optional<std::string_view>(content_);
+  std::string PathOf(const std::string& name) const override {
+    if (name.empty()) return directory_;
+    if (directory_.empty()) return name;
+    const char last = directory_.back();
+    return last == '\\' || last == '/' ? directory_ + name : directory_ + "\\" + name;
   }
 
-  std::string FilePath() const override { return PathOf(name_.empty() ? kNewName : name_); }
+  const char* ReadOnlyRefusal() const override { return "read-only (the read-only attribute is set)"; }
 
-  bool CanAppend() const override { return static_cast<bool>(file_); }
-
-  Status<StoreError> Append(std::string_view bytes) override {
-    if (!CanAppend()) return Fail(ErrorAt(EBADF, name_));
-    if (Status<StoreError> same = Recheck(); !same.ok()) return same;
-    if (bytes.size() > 0x7FFFFFFF) return Fail(ErrorAt(EFBIG, name_));
-    // Both offsets at their highest: the write goes to the file's end.
-    OVERLAPPED at_end{};
-    at_end.Offset = 0xFFFFFFFF;
-    at_end.OffsetHigh = 0xFFFFFFFF;
-    DWORD written = 0;
-    const BOOL wrote = ::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at_end);
-    if (!wrote || written != bytes.size()) {
-      const int error = wrote ? ENOSPC : ErrnoFromWin32(::GetLastError()).value;
-      CutBackTo(SizeOf(file_info_));
-      return Fail(ErrorAt(error, name_));
-    }
-    if (!::GetFileInformationByHandle(file_.get(), &file_info_)) return Fail(ErrorAt(EIO, name_));
-    return {};
-  }
-
-  Status<StoreError> Replace(std::string_view content) override {
-    if (!read_) {
-      if (Status<StoreError> status = OpenFile(); !status.ok()) return status;
-    }
-    const std::string target = name_.empty() ? kNewName : name_;
-    const bool exists = static_cast<bool>(file_);
-    RemoveLeftoverTemporaryFiles();
-
-    std::string temporary_name;
-    int error = 0;
-    {
-      UniqueHandle temporary = CreateTemporary(temporary_name, error);
-      if (!temporary) return Fail(ErrorAt(error, target));
-      DWORD written = 0;
-      if (content.size() > 0x7FFFFFFF) {
-        error = EFBIG;
-      } else if (!::WriteFile(temporary.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) {
-        error = ErrnoFromWin32(::GetLastError()).value;
-      } else if (written != content.size()) {
-        error = ENOSPC;
-      } else if (!::FlushFileBuffers(temporary.get())) {
-        error = ErrnoFromWin32(::GetLastError()).value;
-      }
-    }
-    const std::wstring temporary_path = WideFromUtf8(PathOf(temporary_name));
-    if (error != 0) {
-      ::DeleteFileW(temporary_path.c_str());
-      return Fail(ErrorAt(error, target));
-    }
-    if (Status<StoreError> same = Recheck(); !same.ok()) {
-      ::DeleteFileW(temporary_path.c_str());
-      return same;
-    }
-    // The old file's attributes, except the temporary mark, go to the new one.
-    if (exists) ::SetFileAttributesW(temporary_path.c_str(), file_info_.dwFileAttributes & ~FILE_ATTRIBUTE_TEMPORARY);
-    // The file is let go only now: until here no other program could write it.
-    CloseFile();
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!::MoveFileExW(temporary_path.c_str(), WideFromUtf8(PathOf(target)).c_str(), flags)) {
-      const DWORD move_error = ::GetLastError();
-      ::DeleteFileW(temporary_path.c_str());
-      searched_ = false;
-      read_ = false;
-      if (!exists && (move_error == ERROR_ALREADY_EXISTS || move_error == ERROR_FILE_EXISTS)) {
-        StoreError changed = ErrorAt(0, target);
-        changed.changed = true;
-        return Fail(changed);
-      }
-      return Fail(ErrorAt(ErrnoFromWin32(move_error).value, target));
-    }
-    name_ = target;
-    read_ = false;
-    return {};
-  }
-
-  Status<StoreError> Remove() override {
-    if (!read_) {
-      if (Status<StoreError> status = OpenFile(); !status.ok()) return status;
-    }
-    if (name_.empty()) return {};
-    if (Status<StoreError> same = Recheck(); !same.ok()) return same;
-    CloseFile();
-    if (!::DeleteFileW(WideFromUtf8(PathOf(name_)).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-      return Fail(ErrorAt(ErrnoFromWin32(::GetLastError()).value, name_));
-    name_.clear();
-    searched_ = false;
-    read_ = false;
-    return {};
-  }
-
- private:
-  void CloseFile() {
-    content_.clear();
-    file_.Reset();  // ends the byte-range lock too
-  }
-
-  // Whether what stands under the name is still what Read found.
-  Status<StoreError> Recheck() {
-    bool same = false;
-    if (!file_) {
-      searched_ = false;
-      std::optional<WIN32_FIND_DATAW> found;
-      if (Status<StoreError> status = FindName(found); !status.ok()) return status;
-      same = name_.empty();
-    } else {
-      BY_HANDLE_FILE_INFORMATION now{};
-      UniqueHandle by_name(::CreateFileW(WideFromUtf8(PathOf(name_)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                         nullptr));
-      same = by_name && ::GetFileInformationByHandle(by_name.get(), &now) && SameFileUnchanged(now, file_info_);
-    }
-    if (!same) {
-      searched_ = false;
-      read_ = false;
-      StoreError error = ErrorAt(0, name_.empty() ? kNewName : name_);
-      error.changed = true;
-      return Fail(error);
-    }
-    return {};
-  }
-
-  // Takes back a failed append's part, when the file grew by less than it.
-  void CutBackTo(uint64_t old_size) {
-    BY_HANDLE_FILE_INFORMATION now{};
-    if (!::GetFileInformationByHandle(file_.get(), &now) || SizeOf(now) <= old_size) return;
-    FILE_END_OF_FILE_INFO end{};
-    end.EndOfFile.QuadPart = static_cast<LONGLONG>(old_size);
-    ::SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end);
-  }
-
-  // Finds the file and opens it (file_ stays empty when there is none),
-  // refusing what is not a regular file this user may write.
-  Status<StoreError> OpenFile() {
-    CloseFile();
-    read_ = false;
-    std::optional<WIN32_FIND_DATAW> found;
-    if (Status<StoreError> status = FindName(found); !status.ok() || name_.empty()) return status;
-    if (const char* refusal = Refused(found->dwFileAttributes)) return Fail(Refusal(refusal));
-    // Others may read the file while it is held, but not write, rename or
-    // delete it. A reparse point is opened as itself, never followed.
-    UniqueHandle file(::CreateFileW(WideFromUtf8(PathOf(name_)).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_ACCESS_DENIED) return Fail(Refusal(kNotWritable));
-      return Fail(ErrorAt(ErrnoFromWin32(error).value, name_));
-    }
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK) return Fail(Refusal(kDevice));
-    if (!::GetFileInformationByHandle(file.get(), &file_info_)) return Fail(ErrorAt(ErrnoFromWin32(::GetLastError()).value, name_));
-    if (const char* refusal = Refused(file_info_.dwFileAttributes)) return Fail(Refusal(refusal));
-    // The whole file and anything appended to it, for the time it is held.
-    OVERLAPPED from_start{};
-    if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start))
-      return Fail(ErrorAt(ErrnoFromWin32(::GetLastError()).value, name_));
-    file_ = std::move(file);
-    return {};
-  }
-
-  // Sets name_ to the directory's DESCRIPT.ION as it is spelt on disk, or
-  // leaves it empty; `found` to its directory entry. Windows finds the name
-  // in any letter case.
-  Status<StoreError> FindName(std::optional<WIN32_FIND_DATAW>& found) {
+  // Windows finds the name in any letter case and gives it as spelt on disk.
+  Result<std::optional<FoundFile>, HostError> Search() override {
     WIN32_FIND_DATAW entry{};
     const std::wstring pattern = WideFromUtf8(PathOf("DESCRIPT.ION"));
     HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
-      name_.clear();
-      searched_ = true;
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return {};
-      return Fail(ErrorAt(ErrnoFromWin32(error).value, "DESCRIPT.ION"));
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return std::optional<FoundFile>();
+      return Fail(HostError{ErrnoFromWin32(error).value, "DESCRIPT.ION"});
     }
     ::FindClose(find);
-    name_ = Utf8FromWide(entry.cFileName);
-    searched_ = true;
-    found = entry;
-    return {};
+    return std::optional<FoundFile>(FoundFile{Utf8FromWide(entry.cFileName), FactsOf(entry.dwFileAttributes)});
   }
 
-  // Removes the temporary files that a killed update left. Only the lock
-  // holder makes them, so none is in use; a reparse point is left alone.
-  void RemoveLeftoverTemporaryFiles() {
+  // Whatever keeps the name from being opened counts as nothing there.
+  Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {
+    BY_HANDLE_FILE_INFORMATION now{};
+    UniqueHandle by_name(::CreateFileW(WideFromUtf8(PathOf(name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                       nullptr));
+    if (!by_name || !::GetFileInformationByHandle(by_name.get(), &now)) return std::optional<FileFacts>();
+    return std::optional<FileFacts>(FactsOf(now));
+  }
+
+  // Others may read the file while it is held, but not write, rename or
+  // delete it. A reparse point is opened as itself, never followed. A file
+  // fit to be written is locked from its start to beyond any end.
+  OpenOutcome Open(const std::string& name) override {
+    Close();
+    OpenOutcome outcome;
+    UniqueHandle file(::CreateFileW(WideFromUtf8(PathOf(name)).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+      const DWORD error = ::GetLastError();
+      outcome.not_writable = error == ERROR_ACCESS_DENIED;
+      if (!outcome.not_writable) outcome.error = ErrnoFromWin32(error).value;
+      return outcome;
+    }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+      outcome.facts.kind = FileKind::kDevice;
+      return outcome;
+    }
+    if (!::GetFileInformationByHandle(file.get(), &file_info_)) {
+      outcome.error = LastErrno();
+      return outcome;
+    }
+    outcome.facts = FactsOf(file_info_);
+    if (outcome.facts.kind == FileKind::kRegular && !outcome.facts.read_only) {
+      OVERLAPPED from_start{};
+      if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start)) {
+        outcome.error = LastErrno();
+        return outcome;
+      }
+    }
+    file_ = std::move(file);
+    outcome.opened = true;
+    outcome.appendable = true;
+    return outcome;
+  }
+
+  void Close() override { file_.Reset(); }  // ends the byte-range lock too
+
+  Result<size_t, int> ReadAt(uint64_t offset, char* buffer, size_t size) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const DWORD asked = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(size);
+    if (!::ReadFile(file_.get(), buffer, asked, &got, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) return size_t{0};
+      return Fail(LastErrno());
+    }
+    return static_cast<size_t>(got);
+  }
+
+  Result<FileFacts, int> StatOpen() override {
+    if (!::GetFileInformationByHandle(file_.get(), &file_info_)) return Fail(EIO);
+    return FactsOf(file_info_);
+  }
+
+  // Both offsets at their highest: the write goes to the file's end.
+  int WriteAtEnd(std::string_view bytes) override {
+    if (bytes.size() > 0x7FFFFFFF) return EFBIG;
+    OVERLAPPED at_end{};
+    at_end.Offset = 0xFFFFFFFF;
+    at_end.OffsetHigh = 0xFFFFFFFF;
+    DWORD written = 0;
+    if (!::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at_end)) return LastErrno();
+    return written == bytes.size() ? 0 : ENOSPC;
+  }
+
+  void TruncateTo(uint64_t size) override {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    ::SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end);
+  }
+
+  // Only the lock holder makes temporary files, so none is in use; a
+  // reparse point is left alone.
+  void RemoveLeftovers() override {
     WIN32_FIND_DATAW entry{};
     const std::wstring pattern = WideFromUtf8(PathOf(std::string(kTemporaryPrefix) + "*"));
     HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
@@ -288,40 +191,93 @@ class Win32LockedDirectory : public LockedDirectory {
     ::FindClose(find);
   }
 
-  UniqueHandle CreateTemporary(std::string& name, int& error) {
+  // Hidden and created new, under a random name.
+  int MakeTemporary(bool) override {
+    temporary_name_.clear();
     for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      name = Win32TemporaryNameFor(RandomToken());
-      UniqueHandle file(::CreateFileW(WideFromUtf8(PathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_HIDDEN, nullptr));
-      if (file) return file;
-      const DWORD failure = ::GetLastError();
-      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
-        error = ErrnoFromWin32(failure).value;
-        return {};
+      const std::string name = Win32TemporaryNameFor(RandomToken());
+      temporary_ = UniqueHandle(::CreateFileW(WideFromUtf8(PathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_HIDDEN, nullptr));
+      if (temporary_) {
+        temporary_name_ = name;
+        return 0;
       }
+      const DWORD failure = ::GetLastError();
+      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) return ErrnoFromWin32(failure).value;
     }
-    error = EEXIST;
-    return {};
+    return EEXIST;
   }
 
-  StoreError ErrorAt(int error, const std::string& name) const { return StoreError{Errno{error}, PathOf(name), {}}; }
-  StoreError Refusal(const char* why) const { return StoreError{Errno{0}, PathOf(name_), why}; }
-
-  std::string PathOf(const std::string& name) const {
-    if (name.empty()) return directory_;
-    if (directory_.empty()) return name;
-    const char last = directory_.back();
-    return last == '\\' || last == '/' ? directory_ + name : directory_ + "\\" + name;
+  int WriteTemporary(std::string_view content) override {
+    int error = 0;
+    DWORD written = 0;
+    if (content.size() > 0x7FFFFFFF) {
+      error = EFBIG;
+    } else if (!::WriteFile(temporary_.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) {
+      error = LastErrno();
+    } else if (written != content.size()) {
+      error = ENOSPC;
+    } else if (!::FlushFileBuffers(temporary_.get())) {
+      error = LastErrno();
+    }
+    temporary_.Reset();
+    return error;
   }
 
+  const std::string& TemporaryName() const override { return temporary_name_; }
+
+  void DropTemporary() override {
+    temporary_.Reset();
+    if (!temporary_name_.empty()) ::DeleteFileW(WideFromUtf8(PathOf(temporary_name_)).c_str());
+    temporary_name_.clear();
+  }
+
+  // The open file's attributes, except the temporary mark, go to the new
+  // one. The file is let go only now: until here no other program could
+  // write it, and MoveFileExW cannot replace a file held without delete
+  // sharing. A new file is moved without replacing, so a file that another
+  // program created meanwhile is never overwritten.
+  //
+  // Between letting go and the move another program could still write the
+  // file, and that write would be lost. Windows has no exchange of two
+  // names in one step to check afterwards, as on Linux: ReplaceFileW with a
+  // backup name is a series of renames whose failure can leave the file
+  // under the backup name and none under its own, so a killed or failed
+  // update would no longer leave the old or the new file, and putting a
+  // changed file back would take the same series again. Holding the file
+  // with delete sharing across the move would let other programs rename or
+  // delete it at any time while it is held. The window stays: two system
+  // calls, after which writes by others land in the new file or fail.
+  Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
+    const std::wstring temporary_path = WideFromUtf8(PathOf(temporary_name_));
+    if (replacing) ::SetFileAttributesW(temporary_path.c_str(), file_info_.dwFileAttributes & ~FILE_ATTRIBUTE_TEMPORARY);
+    Close();
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!::MoveFileExW(temporary_path.c_str(), WideFromUtf8(PathOf(target)).c_str(), flags)) {
+      const DWORD error = ::GetLastError();
+      if (!replacing && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Moved::kChanged;
+      return Fail(ErrnoFromWin32(error).value);
+    }
+    temporary_name_.clear();
+    return Moved::kOver;
+  }
+
+  // Never called: the move above never exchanges.
+  int ExchangeBack(const std::string&) override { return ENOSYS; }
+
+  int Delete(const std::string& name) override {
+    if (!::DeleteFileW(WideFromUtf8(PathOf(name)).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+      return LastErrno();
+    return 0;
+  }
+
+ private:
   UniqueHandle mutex_;  // held: the directory's lock
-  std::string directory_;
-  std::string name_;  // the file's name as found; empty when there is none
-  bool searched_ = false;
-  bool read_ = false;  // Read has found the file (or none) that a change rests on
-  UniqueHandle file_;  // the open file, after Read
+  const std::string directory_;
+  UniqueHandle file_;  // the open file
   BY_HANDLE_FILE_INFORMATION file_info_{};
-  std::string content_;
+  UniqueHandle temporary_;
+  std::string temporary_name_;
 };
 
 // The name of the mutex that locks a directory, from its identity.
@@ -371,7 +327,7 @@ Result<std::unique_ptr<LockedDirectory>, StoreError> Win32DirectoryStore::Lock(c
   // ours all the same.
   const DWORD waited = ::WaitForSingleObject(mutex.get(), INFINITE);
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return Fail(StoreError{ErrnoFromWin32(::GetLastError()), directory, {}});
-  return std::unique_ptr<LockedDirectory>(std::make_unique<Win32LockedDirectory>(std::move(mutex), directory.empty() ? directory : opened));
+  return MakeLockedDirectory(std::make_unique<Win32Primitives>(std::move(mutex), directory.empty() ? directory : opened));
 }
 
 }  // namespace zundral

@@ -7,7 +7,8 @@
 
 namespace zundral {
 
-// DESCRIPT.ION on a Windows file system, through the wide-character API.
+// DESCRIPT.ION on a Windows file system, through the wide-character API
+// and the update protocol of shell/locked_directory_protocol.h.
 //  - The directory's lock is a named mutex of the directory's identity
 //    (volume serial number and file index), taken by every process of this
 //    store; Windows hands an abandoned mutex to the next waiter, so the lock
@@ -20,8 +21,8 @@ namespace zundral {
 //    sharing lets no other program open the file to write, rename or delete
 //    it, and an exclusive LockFileEx over the whole file and anything
 //    appended keeps handles opened before from reading or writing it until
-//    the store lets go. A check before each change still makes sure the file
-//    is what Read saw (file index, size, last write time).
+//    the store lets go. The check before each change compares file index,
+//    size and last write time.
 //  - Append is one write at the file's end (offset 0xFFFFFFFF'FFFFFFFF).
 //    A failed write is cut back to the old size.
 //  - Replace writes a temporary file ".DESCRIPT.ION.<token>.zundral-new"

@@ -12,15 +12,22 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "dos/drive_map.h"
+#include "os/posix_host_file_system.h"
+#include "shell/describe_command.h"
+#include "directory_store_contract.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/map_environment.h"
 #include "tests/support/temp_directory.h"
 
 namespace zundral {
 namespace {
 
+using test::DirectoryStoreContract;
 using test::ReadFile;
 using test::TempDirectory;
 using test::WriteFile;
@@ -55,6 +62,42 @@ PosixStoreOptions Options(bool unnamed_temporary, std::function<void(StoreStep)>
   return options;
 }
 
+// The contract of every store (directory_store_contract.cpp) on POSIX.
+class PosixStoreHost : public test::StoreHost {
+ public:
+  DirectoryStore& Store() override { return store_; }
+  std::string Directory() const override { return dir_.path().string(); }
+  std::string PathOf(std::string_view name) const override { return dir_ / name; }
+  void Write(std::string_view name, std::string_view bytes) override { WriteFile(dir_ / name, bytes); }
+  std::string Read(std::string_view name) const override { return ReadFile(dir_ / name); }
+  std::vector<std::string> Names() const override {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void MakeDirectory(std::string_view name) override { std::filesystem::create_directory(dir_ / name); }
+  void MakeReadOnly(std::string_view name) override { ASSERT_EQ(::chmod((dir_ / name).c_str(), 0444), 0); }
+  std::string ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
+  void HardLink(std::string_view name, std::string_view second) override {
+    ASSERT_EQ(::link((dir_ / name).c_str(), (dir_ / second).c_str()), 0);
+  }
+  int Describe(const std::string& name, const std::string& description, std::vector<std::string>& errors) override {
+    PosixHostFileSystem file_system;
+    test::MapEnvironment environment({{"ZUNDRAL_DRIVE_C", Directory()}});
+    DosPathTranslator translator(file_system, DriveMapFromVariables(environment), [](const std::string&) {});
+    return RunCommandTail("/C DESCRIBE C:\\" + name + " \"" + description + "\"", translator, store_,
+                          [&](const std::string& line) { errors.push_back(line); });
+  }
+
+ private:
+  TempDirectory dir_;
+  PosixDirectoryStore store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Posix, DirectoryStoreContract,
+                         ::testing::Values([] { return std::unique_ptr<test::StoreHost>(new PosixStoreHost); }));
+
 class PosixDirectoryStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<LockedDirectory> Lock() {
@@ -73,23 +116,16 @@ class PosixDirectoryStoreTest : public ::testing::Test {
   PosixDirectoryStore store;
 };
 
-TEST_F(PosixDirectoryStoreTest, NewFileIsCreatedUnderTheLowerCaseName) {
+// The name and content of a new file are in the contract; here its mode.
+TEST_F(PosixDirectoryStoreTest, ANewFileHasTheModeThatTheUmaskLeaves) {
   auto locked = Lock();
-  bool found = true;
-  EXPECT_EQ(Read(*locked, found), "");
-  EXPECT_FALSE(found);
-  EXPECT_EQ(locked->FilePath(), dir / "descript.ion");
   ASSERT_TRUE(locked->Replace("A x\r\n").ok());
-  EXPECT_EQ(ReadFile(dir / "descript.ion"), "A x\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "DESCRIPT.ION"));
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(ModeOf(dir / "descript.ion"), 0666 & ~mask);
-  EXPECT_EQ(Read(*locked, found), "A x\r\n");
-  EXPECT_TRUE(found);
 }
 
-TEST_F(PosixDirectoryStoreTest, ReplaceKeepsTheNameAsItStandsAndThePermissions) {
+TEST_F(PosixDirectoryStoreTest, ReplaceKeepsThePermissions) {
   WriteFile(dir / "descript.ion", "old\r\n");
   ASSERT_EQ(::chmod((dir / "descript.ion").c_str(), 0604), 0);
   auto locked = Lock();
@@ -134,14 +170,6 @@ TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory)
     EXPECT_EQ(content->value_or(""), c.found) << c.names[0];
     EXPECT_EQ(directory_reads, c.directory_reads) << c.names[0];
   }
-}
-
-TEST_F(PosixDirectoryStoreTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
-  WriteFile(dir / "descript.ion", "A x\r\n");
-  auto locked = Lock();
-  ASSERT_TRUE(locked->Remove().ok());
-  EXPECT_FALSE(std::filesystem::exists(dir / "descript.ion"));
-  EXPECT_TRUE(locked->Remove().ok());
 }
 
 // An update that ends (as if killed) once its temporary file has its name
@@ -242,22 +270,11 @@ TEST_F(PosixDirectoryStoreTest, TemporaryNamesAreReadBackOnlyInTheirOwnForm) {
     EXPECT_FALSE(IsOwnTemporaryName(name, inode)) << name;
 }
 
-// A new line goes at the end in one write; a write that fails or falls
-// short (here: the file size limit) leaves exactly the old bytes.
-TEST_F(PosixDirectoryStoreTest, AppendAddsAtTheEndAndAFailedAppendLeavesTheOldBytes) {
-  const std::string old = "A.ZIP one\r\nB.ZIP two";
-  WriteFile(dir / "descript.ion", old);
-  {
-    auto locked = Lock();
-    bool found = false;
-    EXPECT_EQ(Read(*locked, found), old);
-    ASSERT_TRUE(locked->CanAppend());
-    ASSERT_TRUE(locked->Append("\r\nC.ZIP three\r\n").ok());
-    ASSERT_TRUE(locked->Append("D.ZIP four\r\n").ok());
-  }
-  const std::string appended = old + "\r\nC.ZIP three\r\nD.ZIP four\r\n";
-  EXPECT_EQ(ReadFile(dir / "descript.ion"), appended);
-
+// A write that fails or falls short (here: the file size limit) leaves
+// exactly the old bytes. Appends that work are in the contract.
+TEST_F(PosixDirectoryStoreTest, AFailedAppendLeavesTheOldBytes) {
+  const std::string appended = "A.ZIP one\r\nB.ZIP two\r\nC.ZIP three\r\nD.ZIP four\r\n";
+  WriteFile(dir / "descript.ion", appended);
   for (const rlim_t room : {rlim_t{0}, rlim_t{5}}) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -276,58 +293,6 @@ TEST_F(PosixDirectoryStoreTest, AppendAddsAtTheEndAndAFailedAppendLeavesTheOldBy
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "room " << room << ": status " << status;
     EXPECT_EQ(ReadFile(dir / "descript.ion"), appended) << "room " << room;
   }
-}
-
-// A file larger than a piece comes in several, in order, and nothing more
-// is read once the visitor has enough; an append then adds to that file.
-TEST_F(PosixDirectoryStoreTest, ScanHandsTheFileInPiecesUntilTheVisitorStops) {
-  std::string large;
-  for (int i = 0; large.size() < 40000; ++i) large += "F" + std::to_string(1000000 + i) + ".ZIP a description\r\n";
-  WriteFile(dir / "DESCRIPT.ION", large);
-  {
-    auto locked = Lock();
-    std::vector<std::string> pieces;
-    Result<bool, StoreError> scanned = locked->Scan([&](std::string_view bytes) {
-      pieces.emplace_back(bytes);
-      return true;
-    });
-    ASSERT_TRUE(scanned.ok());
-    EXPECT_TRUE(scanned.value());
-    EXPECT_GT(pieces.size(), 1u);
-    std::string joined;
-    for (const std::string& piece : pieces) joined += piece;
-    EXPECT_EQ(joined, large);
-
-    size_t first_only = 0;
-    scanned = locked->Scan([&](std::string_view bytes) {
-      first_only += bytes.size();
-      return false;
-    });
-    ASSERT_TRUE(scanned.ok());
-    EXPECT_EQ(first_only, pieces.front().size());
-    ASSERT_TRUE(locked->CanAppend());
-    ASSERT_TRUE(locked->Append("NEW.ZIP added\r\n").ok());
-  }
-  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), large + "NEW.ZIP added\r\n");
-
-  std::filesystem::remove(dir / "DESCRIPT.ION");
-  auto locked = Lock();
-  bool visited = false;
-  Result<bool, StoreError> scanned = locked->Scan([&](std::string_view) { return visited = true; });
-  ASSERT_TRUE(scanned.ok());
-  EXPECT_FALSE(scanned.value());
-  EXPECT_FALSE(visited);
-  EXPECT_FALSE(locked->CanAppend());
-}
-
-TEST_F(PosixDirectoryStoreTest, NothingToAppendToWithoutAFile) {
-  auto locked = Lock();
-  bool found = true;
-  Read(*locked, found);
-  EXPECT_FALSE(found);
-  EXPECT_FALSE(locked->CanAppend());
-  EXPECT_FALSE(locked->Append("A x\r\n").ok());
-  EXPECT_FALSE(std::filesystem::exists(dir / "descript.ion"));
 }
 
 TEST_F(PosixDirectoryStoreTest, LockIsHeldUntilTheObjectGoes) {
@@ -359,31 +324,6 @@ TEST_F(PosixDirectoryStoreTest, LockEndsWithAKilledProcess) {
   ::close(ready[0]);
   ::close(ready[1]);
   EXPECT_FALSE(DirectoryIsLocked(dir.path()));
-}
-
-TEST_F(PosixDirectoryStoreTest, ErrorsCarryErrnoAndThePath) {
-  Result<std::unique_ptr<LockedDirectory>, StoreError> missing = store.Lock(dir / "missing");
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().error, Errno{ENOENT});
-  EXPECT_EQ(missing.error().path, dir / "missing");
-
-  // A directory in the file's place is refused for reading, replacing and
-  // removing, and the refused replace leaves nothing behind.
-  std::filesystem::create_directory(dir / "Descript.ion");
-  auto locked = Lock();
-  Result<std::optional<std::string_view>, StoreError> content = locked->Read();
-  ASSERT_FALSE(content.ok());
-  EXPECT_EQ(content.error().error, Errno{0});
-  EXPECT_EQ(content.error().refusal, "a directory, not a regular file");
-  EXPECT_EQ(content.error().path, dir / "Descript.ion");
-  Status<StoreError> status = locked->Replace("A x\r\n");
-  ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error().refusal, "a directory, not a regular file");
-  EXPECT_FALSE(locked->Remove().ok());
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "Descript.ion"));
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(PosixDirectoryStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {

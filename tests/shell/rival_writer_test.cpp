@@ -115,7 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
         RivalCase{"rewritten_shorter_just_before_an_append", "new", StoreStep::kAfterRecheck,
                   [](const std::string& path) { RewriteInPlace(path, kRivalLine); }, kRivalLine + kOurs},
         RivalCase{"appended_to_just_before_an_append", "new", StoreStep::kAfterRecheck,
-                  [](const std::string& path) { AppendToFile(path, kRivalLine); }, kOld + kRivalLine + kOurs}),
+                  [](const std::string& path) { AppendToFile(path, kRivalLine); }, kOld + kRivalLine + kOurs},
+        // After the check, just before a replace moves its file in: the old
+        // file is checked again after the move and the other program's
+        // file put back, also where only its bytes tell (same size, the
+        // same last-write tick).
+        RivalCase{"appended_to_just_before_a_replace", "changed", StoreStep::kAfterRecheck,
+                  [](const std::string& path) { AppendToFile(path, kRivalLine); },
+                  "A.ZIP first line of some length\r\nFILE.ZIP changed\r\nB.ZIP another line\r\n" + kRivalLine},
+        RivalCase{"rewritten_shorter_just_before_a_replace", "changed", StoreStep::kAfterRecheck,
+                  [](const std::string& path) { RewriteInPlace(path, kRivalLine); },
+                  kRivalLine + "FILE.ZIP changed\r\n"},
+        RivalCase{"replaced_by_rename_just_before_a_replace", "changed", StoreStep::kAfterRecheck,
+                  [](const std::string& path) { RewriteByRename(path, kRivalLine); },
+                  kRivalLine + "FILE.ZIP changed\r\n"},
+        RivalCase{"rewritten_same_size_just_before_a_replace", "changed", StoreStep::kAfterRecheck,
+                  [](const std::string& path) { RewriteInPlace(path, "X" + kOld.substr(1)); },
+                  "X.ZIP first line of some length\r\nFILE.ZIP changed\r\nB.ZIP another line\r\n"}),
     [](const ::testing::TestParamInfo<RivalCase>& info) { return std::string(info.param.label); });
 
 // A file that changes before every write: a few tries, then one line and

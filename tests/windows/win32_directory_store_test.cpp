@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -10,9 +11,12 @@
 #include "shell/describe_command.h"
 #include "shell/win32_directory_store.h"
 #include "win32_temp_directory.h"
+#include "../shell/directory_store_contract.h"
 
 namespace zundral {
 namespace {
+
+using test::DirectoryStoreContract;
 
 // DESCRIBE carried out with the Windows store on a temporary directory
 // mapped as drive Q:.
@@ -30,20 +34,43 @@ struct StoreFixture {
   DWORD Attributes(const std::string& name) const { return ::GetFileAttributesW(dir.Native(name).c_str()); }
 };
 
-TEST(Win32DirectoryStoreTest, ANewFileIsDescriptIonInLowerCaseAndGrowsByAppends) {
-  StoreFixture f;
-  f.dir.Write("A.ZIP", "");
-  f.dir.Write("B.ZIP", "");
-  ASSERT_EQ(f.Describe("A.ZIP", "first"), 0);
-  ASSERT_EQ(f.Describe("B.ZIP", "second"), 0);
-  EXPECT_EQ(f.dir.Read("descript.ion"), "A.ZIP first\r\nB.ZIP second\r\n");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(f.dir.Native("")))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"A.ZIP", "B.ZIP", "descript.ion"}));  // no temporary file left
-  EXPECT_TRUE(f.errors.empty());
-}
+// The contract of every store (tests/shell/directory_store_contract.cpp)
+// on Windows.
+class Win32StoreHost : public test::StoreHost {
+ public:
+  DirectoryStore& Store() override { return f_.store; }
+  std::string Directory() const override { return f_.dir.Path(); }
+  std::string PathOf(std::string_view name) const override { return f_.dir / name; }
+  void Write(std::string_view name, std::string_view bytes) override { f_.dir.Write(name, bytes); }
+  std::string Read(std::string_view name) const override { return f_.dir.Read(name); }
+  std::vector<std::string> Names() const override {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(f_.dir.Native("")))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void MakeDirectory(std::string_view name) override { std::filesystem::create_directory(f_.dir.Native(name)); }
+  void MakeReadOnly(std::string_view name) override {
+    ASSERT_TRUE(::SetFileAttributesW(f_.dir.Native(name).c_str(), FILE_ATTRIBUTE_READONLY));
+  }
+  std::string ReadOnlyRefusal() const override { return "read-only (the read-only attribute is set)"; }
+  void HardLink(std::string_view name, std::string_view second) override {
+    ASSERT_TRUE(::CreateHardLinkW(f_.dir.Native(second).c_str(), f_.dir.Native(name).c_str(), nullptr));
+  }
+  int Describe(const std::string& name, const std::string& description, std::vector<std::string>& errors) override {
+    const int code = f_.Describe(name, description);
+    errors.insert(errors.end(), f_.errors.begin(), f_.errors.end());
+    f_.errors.clear();
+    return code;
+  }
+
+ private:
+  StoreFixture f_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Win32, DirectoryStoreContract,
+                         ::testing::Values([] { return std::unique_ptr<test::StoreHost>(new Win32StoreHost); }));
 
 TEST(Win32DirectoryStoreTest, ARewriteKeepsTheNameAndAttributesAndRemovesLeftovers) {
   StoreFixture f;
@@ -65,39 +92,6 @@ TEST(Win32DirectoryStoreTest, ARewriteKeepsTheNameAndAttributesAndRemovesLeftove
   EXPECT_NE(f.Attributes(".DESCRIPT.ION.mine"), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(Win32DirectoryStoreTest, RefusesWhatIsNoWritableFile) {
-  struct Case {
-    const char* what;
-    std::function<void(test::Win32TempDirectory&)> make;
-    const char* refusal;
-  };
-  const Case cases[] = {
-      {"read-only attribute",
-       [](test::Win32TempDirectory& dir) {
-         dir.Write("DESCRIPT.ION", "A.ZIP old\r\n");
-         ::SetFileAttributesW(dir.Native("DESCRIPT.ION").c_str(), FILE_ATTRIBUTE_READONLY);
-       },
-       "read-only (the read-only attribute is set)"},
-      {"directory",
-       [](test::Win32TempDirectory& dir) { std::filesystem::create_directory(dir.Native("DESCRIPT.ION")); },
-       "a directory, not a regular file"},
-  };
-  for (const Case& c : cases) {
-    StoreFixture f;
-    f.dir.Write("A.ZIP", "");
-    c.make(f.dir);
-    EXPECT_EQ(f.Describe("A.ZIP", "new"), shell_exit::kStoreFailed) << c.what;
-    ASSERT_EQ(f.errors.size(), 1u) << c.what;
-    EXPECT_NE(f.errors[0].find(c.refusal), std::string::npos) << f.errors[0];
-  }
-  // The read-only file is as it was.
-  StoreFixture f;
-  f.dir.Write("A.ZIP", "");
-  cases[0].make(f.dir);
-  (void)f.Describe("A.ZIP", "new");
-  EXPECT_EQ(f.dir.Read("DESCRIPT.ION"), "A.ZIP old\r\n");
-}
-
 TEST(Win32DirectoryStoreTest, ADeviceIsNoDirectoryToLock) {
   test::Win32TempDirectory dir;
   Win32DirectoryStore store;
@@ -106,7 +100,8 @@ TEST(Win32DirectoryStoreTest, ADeviceIsNoDirectoryToLock) {
   EXPECT_EQ(locked.error().refusal, "a device, not a directory");
 }
 
-TEST(Win32DirectoryStoreTest, OneHolderAtATimeAndNoOtherWriterWhileHeld) {
+// One holder at a time is in the contract; here the file's sharing.
+TEST(Win32DirectoryStoreTest, NoOtherWriterWhileHeld) {
   test::Win32TempDirectory dir;
   dir.Write("DESCRIPT.ION", "A.ZIP a\r\n");
   Win32DirectoryStore store;
@@ -119,28 +114,6 @@ TEST(Win32DirectoryStoreTest, OneHolderAtATimeAndNoOtherWriterWhileHeld) {
                                 nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
   if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
-
-  // A second holder waits until the first lets go.
-  std::future<bool> second = std::async(std::launch::async, [&] { return store.Lock(dir.Path()).ok(); });
-  EXPECT_EQ(second.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-  ASSERT_TRUE(held.value()->Append("B.ZIP b\r\n").ok());
-  held.value().reset();
-  ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  EXPECT_TRUE(second.get());
-  EXPECT_EQ(dir.Read("DESCRIPT.ION"), "A.ZIP a\r\nB.ZIP b\r\n");
-}
-
-TEST(Win32DirectoryStoreTest, ANewFileThatAppearedMeanwhileIsNotOverwritten) {
-  test::Win32TempDirectory dir;
-  Win32DirectoryStore store;
-  Result<std::unique_ptr<LockedDirectory>, StoreError> held = store.Lock(dir.Path());
-  ASSERT_TRUE(held.ok());
-  ASSERT_FALSE(held.value()->Read().value().has_value());
-  dir.Write("DESCRIPT.ION", "X.ZIP written by another program\r\n");
-  Status<StoreError> replaced = held.value()->Replace("A.ZIP a\r\n");
-  ASSERT_FALSE(replaced.ok());
-  EXPECT_TRUE(replaced.error().changed);
-  EXPECT_EQ(dir.Read("DESCRIPT.ION"), "X.ZIP written by another program\r\n");
 }
 
 TEST(Win32TemporaryNameTest, OnlyTheExactFormIsATemporaryName) {

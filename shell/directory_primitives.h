@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "os/result.h"
+
+namespace zundral {
+
+// Points in an update at which a test may act.
+enum class StoreStep {
+  kListDirectory,  // the directory's names are about to be read
+  kBeforeRecheck,  // a change is ready (bytes to append, a named temporary
+                   // file, a delete) and the file is about to be checked
+  kAfterRecheck,   // the file was found unchanged; the change comes next
+};
+
+// What stands under a name, as far as the refusals and the checks for a
+// change need it.
+enum class FileKind {
+  kRegular,
+  kSymbolicLink,
+  kReparsePoint,  // Windows: a symbolic link or junction
+  kFifo,
+  kCharacterDevice,
+  kBlockDevice,
+  kSocket,
+  kDirectory,
+  kDevice,  // Windows: a device of any kind
+  kOther,
+};
+
+struct FileTime {
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+
+struct FileFacts {
+  FileKind kind = FileKind::kRegular;
+  bool read_only = false;  // no write permission bit; the read-only attribute
+  uint64_t links = 1;      // its names (hard links)
+  uint64_t volume = 0;     // the file's identity: device and inode, or
+  uint64_t id = 0;         // volume serial number and file index
+  uint64_t size = 0;
+  FileTime modified;  // last write of the bytes
+  FileTime changed;   // last change of the bytes or of the file's state (a
+                      // rename, a link, permissions); on Windows, as modified
+};
+
+// A failure of a host operation: the system's error number and the name
+// in the directory it concerns (empty: the directory itself).
+struct HostError {
+  int error = 0;
+  std::string name;
+};
+
+struct FoundFile {
+  std::string name;  // as spelt in the directory
+  FileFacts facts;   // of what stands there, not followed
+};
+
+// The outcome of opening the found file.
+struct OpenOutcome {
+  bool opened = false;        // the file is held; Close lets it go
+  int error = 0;              // the open failed with this error
+  bool not_writable = false;  // this user may not write it
+  bool appendable = false;    // opened for appending, not only reading
+  FileFacts facts;            // of the open file; when not opened and no
+                              // error, what stood there instead (a link)
+};
+
+// How the temporary file took the file's place.
+enum class Moved {
+  kOver,       // it replaced what stood under the name, or took a free name
+  kExchanged,  // the two names were swapped: the file it replaced now
+               // stands under the temporary name
+  kChanged,    // another program created or removed the file meanwhile;
+               // nothing moved
+};
+
+// The host's side of a locked directory's DESCRIPT.ION: looking up and
+// opening the file, the bytes of the open file, a temporary file and the
+// moves and deletes in the directory. Every call concerns the one
+// directory that is locked; errors are the system's, as errno values.
+class DirectoryPrimitives {
+ public:
+  virtual ~DirectoryPrimitives() = default;
+
+  // The host path of a name in the directory; the directory for "".
+  virtual std::string PathOf(const std::string& name) const = 0;
+  // The refusal of a file that FileFacts::read_only marks.
+  virtual const char* ReadOnlyRefusal() const = 0;
+
+  // Looks for the directory's DESCRIPT.ION in whatever letter case.
+  virtual Result<std::optional<FoundFile>, HostError> Search() = 0;
+  // What stands under `name` now, without following it; nothing when
+  // nothing stands there.
+  virtual Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) = 0;
+  // Opens the file under `name` to read and append, without following it.
+  virtual OpenOutcome Open(const std::string& name) = 0;
+  // Lets the open file go (nothing when none is open).
+  virtual void Close() = 0;
+
+  // The open file: a read at `offset` (0 at the end), its facts now, a
+  // write of all `bytes` at its real end, and a cut back to `size`.
+  virtual Result<size_t, int> ReadAt(uint64_t offset, char* buffer, size_t size) = 0;
+  virtual Result<FileFacts, int> StatOpen() = 0;
+  virtual int WriteAtEnd(std::string_view bytes) = 0;
+  virtual void TruncateTo(uint64_t size) = 0;
+
+  // Removes the temporary files that a killed update left in the directory.
+  virtual void RemoveLeftovers() = 0;
+  // A new temporary file in the directory; `replacing`: it takes the place
+  // of the open file and gets its owner and permissions.
+  virtual int MakeTemporary(bool replacing) = 0;
+  // Writes the temporary file, flushes it to disk and closes it; it then
+  // stands under TemporaryName.
+  virtual int WriteTemporary(std::string_view content) = 0;
+  virtual const std::string& TemporaryName() const = 0;
+  // Closes the temporary file and deletes it, when it still stands under
+  // its name.
+  virtual void DropTemporary() = 0;
+  // Puts the temporary file under `target`. `replacing`: over the file that
+  // stands there; otherwise only where no file stands. The open file is let
+  // go first where the host cannot move over an open file.
+  virtual Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) = 0;
+  // After kExchanged: swaps the two names back.
+  virtual int ExchangeBack(const std::string& target) = 0;
+  // Deletes what stands under `name`; nothing standing there is no error.
+  virtual int Delete(const std::string& name) = 0;
+};
+
+}  // namespace zundral
