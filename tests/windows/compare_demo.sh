@@ -3,7 +3,8 @@
 # Linux with LINUX_BUILD's zundral and stand-in, and under Wine with
 # WINDOWS_BUILD's zundral.exe and 4DOS.COM, both with the report redirected
 # to a file. The two reports, exit codes and DESCRIPT.ION files (names and
-# bytes) must be equal.
+# bytes) must be equal, but for line ends: every line of the Windows report
+# ends in CR LF, as Windows text files do, where the Linux one has LF.
 # Usage: tests/windows/compare_demo.sh LINUX_BUILD WINDOWS_BUILD
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +43,13 @@ run_in_tree windows sh -c '
   exec wine "$windows_build/zundral.exe" "$(winepath -w "$windows_build" 2>/dev/null)"'
 
 failed=0
+mv "$work/windows.report" "$work/windows.report.crlf"
+if awk '!/\r$/ { bad = 1 } END { exit !bad }' "$work/windows.report.crlf" ||
+  [ -n "$(tail -c 1 "$work/windows.report.crlf")" ]; then
+  echo "compare_demo: not every line of the Windows report ends in CR LF" >&2
+  failed=1
+fi
+sed 's/\r$//' "$work/windows.report.crlf" >"$work/windows.report"
 for part in status report; do
   if ! cmp -s "$work/linux.$part" "$work/windows.$part"; then
     echo "compare_demo: the $part differs between Linux and Windows:" >&2
