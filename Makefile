@@ -59,8 +59,10 @@ windows:
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DZUNDRAL_TESTS=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zundral zundral_shell
 
-# A zip of the Windows programs, the README and the manual page as text.
-# The manual page is rendered as plain text (groff) with DOS line ends.
+# A zip of the Windows programs, the README and the manual page as text, all
+# at the top of the zip, so that unpacking it into a folder (C:\ZUNDRAL)
+# puts zundral.exe there. The manual page is the Windows one, rendered as
+# plain text (groff) with DOS line ends.
 WINDOWS_PACKAGE = $(WINDOWS_BUILD)/package
 windows-package: windows
 	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt); \
@@ -68,7 +70,7 @@ windows-package: windows
 	rm -rf $(WINDOWS_PACKAGE) && mkdir -p $$stage && \
 	cp $(WINDOWS_BUILD)/zundral.exe $(WINDOWS_BUILD)/4DOS.COM $(WINDOWS_BUILD)/4DOS.EXE README.md $$stage/ && \
 	groff -man -Tascii -P-c $(WINDOWS_BUILD)/doc/zundral.1 2>/dev/null | col -bx | sed 's/$$/\r/' > $$stage/zundral.txt && \
-	(cd $(WINDOWS_PACKAGE) && zip -q -X -r $$name.zip $$name) && \
+	(cd $$stage && zip -q -X ../$$name.zip zundral.exe 4DOS.COM 4DOS.EXE README.md zundral.txt) && \
 	ls $(WINDOWS_PACKAGE)/$$name.zip
 
 # The OS-independent tests and the Windows seams' tests, built for Windows

@@ -2,29 +2,63 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "os/output_sink.h"
+#include "os/win32_console_sequences.h"
 
 namespace zundral {
 
 // Writes UTF-8 bytes to a standard handle: to a console as UTF-16 text
 // (WriteConsoleW, whatever the console's code page), to a file or pipe as
-// the bytes themselves. A pipe whose reader has gone fails with EPIPE.
+// the bytes themselves with each "\n" written as "\r\n", the line end of
+// Windows text files. A pipe whose reader has gone fails with EPIPE.
 Status<Errno> WriteToStandardHandle(DWORD which, std::string_view bytes);
 
-// Standard output as the console's sink.
-class Win32StdoutSink : public OutputSink {
+// The console API on a console screen buffer. The colours it restores are
+// those the buffer had when this was made.
+class Win32ConsoleOperations : public ConsoleOperations {
  public:
-  Status<Errno> Write(std::string_view bytes) override;
+  explicit Win32ConsoleOperations(HANDLE console);
+  Status<Errno> WriteText(std::wstring_view text) override;
+  void SetForeground(int colour) override;
+  void RestoreColours() override;
+  void ClearScreen() override;
+  void MoveToColumn(int column) override;
+  void MoveTo(int column, int row) override;
+
+ private:
+  HANDLE console_;
+  WORD original_attributes_;
 };
 
-// True when standard output is a console that takes virtual-terminal
-// sequences: it is switched to them here
-// (ENABLE_VIRTUAL_TERMINAL_PROCESSING) and back to its old mode when the
-// program ends. A console that does not take them gets the plain report,
-// as a file does.
+// Standard output as the report's sink. A console that takes
+// virtual-terminal sequences is switched to them
+// (ENABLE_VIRTUAL_TERMINAL_PROCESSING) and back to its old mode at the end;
+// in a console that does not, the sequences are carried out through the
+// console API (ConsoleSequenceSink). A file or pipe gets the bytes, with
+// "\r\n" line ends.
+class Win32StdoutSink : public OutputSink {
+ public:
+  Win32StdoutSink();
+  ~Win32StdoutSink() override;
+  Win32StdoutSink(const Win32StdoutSink&) = delete;
+  Win32StdoutSink& operator=(const Win32StdoutSink&) = delete;
+
+  Status<Errno> Write(std::string_view bytes) override;
+
+ private:
+  HANDLE output_;
+  bool restore_mode_ = false;
+  DWORD saved_mode_ = 0;
+  std::unique_ptr<Win32ConsoleOperations> console_;  // a console without the sequences
+  std::unique_ptr<ConsoleSequenceSink> sequences_;
+};
+
+// True when standard output is a console: the report gets its colours,
+// cursor moves and screen clear there (see Win32StdoutSink).
 bool StandardOutputIsTerminal();
 
 // One line on standard error.

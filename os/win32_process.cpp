@@ -1,7 +1,6 @@
 #include "os/win32_process.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cwchar>
 
@@ -52,8 +51,7 @@ EnvironmentBlock Win32Environment::WithVariables(const std::map<std::string, std
   return block;
 }
 
-std::string CommandTailOfThisProcess() {
-  const std::wstring_view command_line = ::GetCommandLineW();
+size_t CommandTailStart(std::wstring_view command_line) {
   size_t at = 0;
   if (!command_line.empty() && command_line[0] == L'"') {
     const size_t closing = command_line.find(L'"', 1);
@@ -62,16 +60,72 @@ std::string CommandTailOfThisProcess() {
     while (at < command_line.size() && command_line[at] != L' ' && command_line[at] != L'\t') ++at;
   }
   while (at < command_line.size() && (command_line[at] == L' ' || command_line[at] == L'\t')) ++at;
-  return TailBytesFromWide(command_line.substr(at));
+  return at;
+}
+
+std::string CommandTailOfThisProcess() {
+  const std::wstring_view command_line = ::GetCommandLineW();
+  return TailBytesFromWide(command_line.substr(CommandTailStart(command_line)));
+}
+
+std::vector<std::wstring> SplitCommandTail(std::wstring_view tail) {
+  std::vector<std::wstring> arguments;
+  std::wstring argument;
+  bool in_argument = false;
+  int quotes = 0;  // 1 inside double quotes, else 0
+  size_t backslashes = 0;
+  for (size_t at = 0; at < tail.size();) {
+    const wchar_t c = tail[at];
+    if ((c == L' ' || c == L'\t') && quotes == 0) {
+      if (in_argument) arguments.push_back(std::move(argument));
+      argument.clear();
+      in_argument = false;
+      backslashes = 0;
+      ++at;
+      continue;
+    }
+    in_argument = true;
+    if (c == L'\\') {
+      argument.push_back(c);
+      ++backslashes;
+      ++at;
+      continue;
+    }
+    if (c != L'"') {
+      argument.push_back(c);
+      backslashes = 0;
+      ++at;
+      continue;
+    }
+    // 2n backslashes and a quote: n backslashes, and the quote opens or
+    // closes; 2n+1 backslashes and a quote: n backslashes and the quote.
+    argument.resize(argument.size() - backslashes / 2);
+    if (backslashes % 2 == 0) {
+      ++quotes;
+    } else {
+      argument.back() = L'"';
+    }
+    backslashes = 0;
+    ++at;
+    // Quotes that follow: the third in a row (counting an opening one) is
+    // a quote of the argument's own, and the run then stands outside.
+    for (; at < tail.size() && tail[at] == L'"'; ++at) {
+      if (++quotes == 3) {
+        argument.push_back(L'"');
+        quotes = 0;
+      }
+    }
+    if (quotes == 2) quotes = 0;
+  }
+  if (in_argument) arguments.push_back(std::move(argument));
+  return arguments;
 }
 
 std::vector<std::string> ProgramArguments() {
+  const std::wstring_view command_line = ::GetCommandLineW();
   std::vector<std::string> arguments;
-  int count = 0;
-  wchar_t** split = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (split == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(split[i]));
-  ::LocalFree(split);
+  for (const std::wstring& argument : SplitCommandTail(command_line.substr(CommandTailStart(command_line))))
+    arguments.push_back(Utf8FromWide(argument));
   return arguments;
 }
 

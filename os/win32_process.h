@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/environment.h"
@@ -23,14 +24,26 @@ class Win32Environment : public Environment {
 // zundral.exe; empty when it holds no 4DOS.COM.
 std::string FindInstalledShellDirectory();
 
-// The command tail this process was started with: GetCommandLineW without
-// the program's name (as Windows quotes it: up to the closing double quote
-// when it begins with one, else up to the first blank or tab) and the
-// blanks and tabs after it, as bytes (see TailBytesFromWide).
+// Where the command tail begins in a command line: after the program's
+// name (as Windows quotes it: up to the closing double quote when it begins
+// with one, else up to the first blank or tab) and the blanks and tabs
+// after it.
+size_t CommandTailStart(std::wstring_view command_line);
+
+// The command tail this process was started with (GetCommandLineW from
+// CommandTailStart), as bytes (see TailBytesFromWide).
 std::string CommandTailOfThisProcess();
 
-// This program's arguments after its name, as UTF-8, split as the C
-// runtime of Windows splits the command line (CommandLineToArgvW).
+// A command tail split into arguments as CommandLineToArgvW splits what
+// follows the program's name: blanks and tabs outside double quotes part
+// them; 2n backslashes before a double quote stand for n, and the quote
+// opens or closes a quoted part; 2n+1 stand for n and a quote of the
+// argument's own; a third double quote in a row is one of its own. Done
+// here so that no program needs SHELL32.DLL, whose loading costs each
+// start about 40 ms under Wine.
+std::vector<std::wstring> SplitCommandTail(std::wstring_view tail);
+
+// This program's arguments after its name, as UTF-8 (SplitCommandTail).
 std::vector<std::string> ProgramArguments();
 
 }  // namespace zundral

@@ -3,7 +3,10 @@
 # Linux with LINUX_BUILD's zundral and stand-in, and under Wine with
 # WINDOWS_BUILD's zundral.exe and 4DOS.COM, both with the report redirected
 # to a file. The two reports, exit codes and DESCRIPT.ION files (names and
-# bytes) must be equal.
+# bytes) must be equal, but for line ends: every line of the Windows report
+# ends in CR LF, as Windows text files do, where the Linux one has LF.
+# A third run under Wine in a console (see below) must show no escape
+# sequence of the report's own.
 # Usage: tests/windows/compare_demo.sh LINUX_BUILD WINDOWS_BUILD
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,7 +44,31 @@ run_in_tree windows sh -c '
   export ZUNDRAL_DRIVE_C
   exec wine "$windows_build/zundral.exe" "$(winepath -w "$windows_build" 2>/dev/null)"'
 
+# The same run once more in a console: `script` gives Wine a terminal, and
+# Wine's console takes the virtual-terminal mode without carrying the
+# sequences out; what a program writes to it as text, an escape byte too,
+# reaches the terminal as it is. The report must come through the console
+# API: none of the sequences the report's console writes (the screen clear,
+# a move to column 15) may reach the terminal.
+run_in_tree console script -qec '
+  ZUNDRAL_DRIVE_C=$(winepath -w "$ZUNDRAL_DRIVE_C" 2>/dev/null)
+  export ZUNDRAL_DRIVE_C
+  exec wine "$windows_build/zundral.exe" "$(winepath -w "$windows_build" 2>/dev/null)"' /dev/null
+
 failed=0
+if grep -q "$(printf '\033')\[2J\|$(printf '\033')\[15G" "$work/console.report" ||
+  ! grep -q "Total Good Filenames" "$work/console.report"; then
+  echo "compare_demo: the run in a console without virtual-terminal sequences shows them, or no report:" >&2
+  cat -v "$work/console.report" | head -20 >&2
+  failed=1
+fi
+mv "$work/windows.report" "$work/windows.report.crlf"
+if awk '!/\r$/ { bad = 1 } END { exit !bad }' "$work/windows.report.crlf" ||
+  [ -n "$(tail -c 1 "$work/windows.report.crlf")" ]; then
+  echo "compare_demo: not every line of the Windows report ends in CR LF" >&2
+  failed=1
+fi
+sed 's/\r$//' "$work/windows.report.crlf" >"$work/windows.report"
 for part in status report; do
   if ! cmp -s "$work/linux.$part" "$work/windows.$part"; then
     echo "compare_demo: the $part differs between Linux and Windows:" >&2
