@@ -276,5 +276,26 @@ TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
   EXPECT_EQ(run.err, "zundral: Unexpected argument: C:\\X; cannot write the report: No space left on device\n");
 }
 
+// A report file that reaches the file size limit fails like a full disk:
+// the process is not ended by SIGXFSZ, and standard error says why.
+TEST(CommandLineE2e, AReportPastTheFileSizeLimitIsReportedAsLost) {
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "--check" : "describe");
+    BbsRun bbs;
+    AddOneFile(bbs);
+    const fs::path report = bbs.scratch() / "report.txt";
+    std::ofstream{report};
+    RunSettings settings;
+    if (check) settings.args = {"--check", kShellDir};
+    settings.stdout_file = report;
+    settings.file_size_limit = 200;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "zundral: cannot write the report: File too large\n");
+    EXPECT_EQ(fs::file_size(report), 200u);
+  }
+}
+
 }  // namespace
 }  // namespace zundral::test
