@@ -26,6 +26,8 @@ Result<std::unique_ptr<HostFile>, DosError> DosFiles::OpenForReading(std::string
     // names the DOS path and what the run does without the file.
     if ((file.error() == kNotARegularFile || file.error() == Errno{ENXIO}) && warn_)
       warn_("zundral: " + host.value() + " is not a regular file (a FIFO, a device or a socket) and is not read");
+    else if (file.error() == Errno{EISDIR} && warn_)
+      warn_("zundral: " + host.value() + " is a directory and is not read");
     return Fail(DosErrorFromErrno(file.error()));
   }
   return std::move(file).value();

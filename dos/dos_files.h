@@ -19,7 +19,7 @@ class DosFiles {
  public:
   using Warn = std::function<void(const std::string&)>;
   // `warn` gets one line for each file that is not read because it is no
-  // regular file (a FIFO, a device or a socket), naming it.
+  // regular file (a directory, a FIFO, a device or a socket), naming it.
   DosFiles(DosPathTranslator& paths, HostFileSystem& fs, Warn warn = nullptr)
       : paths_(paths), fs_(fs), warn_(std::move(warn)) {}
 

@@ -24,6 +24,11 @@ extern "C" void OnStopSignal(int signal) {
   if (g_child > 0) ::kill(g_child, signal);
 }
 
+// A write past the file size limit then fails with EFBIG, reported as any
+// failed write is, instead of ending the process. A handler that does
+// nothing, not SIG_IGN: execve gives a started program the default back.
+extern "C" void OnFileSizeLimit(int) {}
+
 }  // namespace
 
 void PosixStopSignals::Install() {
@@ -34,6 +39,10 @@ void PosixStopSignals::Install() {
   for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);  // one handler at a time
   action.sa_flags = SA_RESTART;
   for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+  struct sigaction file_size_action {};
+  file_size_action.sa_handler = OnFileSizeLimit;
+  sigemptyset(&file_size_action.sa_mask);
+  sigaction(SIGXFSZ, &file_size_action, nullptr);
 }
 
 bool StopSignalsCaught() { return g_owner != 0; }

@@ -14,7 +14,8 @@ namespace zundral {
 // its signal actions.
 class PosixStopSignals : public StopSignal {
  public:
-  // Installs the handlers; call once, at start-up.
+  // Installs the handlers, and one that keeps SIGXFSZ from ending the
+  // process; call once, at start-up.
   void Install();
   int Pending() const override;
   void Raise(int signal) override;

@@ -133,12 +133,14 @@ TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
       EXPECT_NE(opened.value(), nullptr) << c.name;
     }
   }
-  // Only the file that is no regular file is named, once per open.
+  // Only what is no regular file is named, once per open.
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
                        "zundral: /srv/dos/c/BBS/FIFO.DAT is not a regular file (a FIFO, a device or a socket) and is "
                        "not read"),
             1);
-  EXPECT_EQ(warnings.size(), 2u);  // and the unmapped drive D:
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "zundral: /srv/dos/c/BBS/ADIR is a directory and is not read"),
+            1);
+  EXPECT_EQ(warnings.size(), 3u);  // and the unmapped drive D:
   Result<std::unique_ptr<HostFile>, DosError> opened = files.OpenForReading("C:\\BBS\\STATUS.DAT");
   ASSERT_TRUE(opened.ok());
   Result<int64_t, Errno> size = opened.value()->Size();

@@ -265,17 +265,6 @@ std::vector<AreaCase> Cases() {
        {Describe("C:\\FILES\\ONE.ZIP", "One")},
        2},
 
-      {"a directory where a listing should be cannot be read",
-       [](BbsRun& bbs) {
-         bbs.tree.areas = {{"Folder", "FOLDER", "C:\\FILES", ""}, {"Area", "AREA", "C:\\FILES", ""}};
-         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One")}, {}, {}}};
-         fs::create_directories(bbs.LayOut().data_dir / "FOLDER.DIR");
-       },
-       Join({Processing("FOLDER.DIR"), {"Could not read C:\\BBS\\GFILES\\FOLDER.DIR", ""}, Processing("AREA.DIR"),
-             {"  ONE.ZIP      = One", ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
-       {Describe("C:\\FILES\\ONE.ZIP", "One")},
-       2},
-
       // Cut to 79 characters, as the record holds it, the backslash would be
       // lost and UPLOADS.DAT looked for under a wrong name.
       {"a GFILEPATH of 79 characters still gets its backslash",

@@ -162,10 +162,11 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
             }));
   EXPECT_EQ(run.err, "");
 
-  // A DOSBox configuration's mounts, beside the variable that wins over it.
+  // A DOSBox configuration's mounts, beside the variable that wins over it;
+  // the path quoted, since the temporary directory may hold a blank.
   const fs::path config = bbs.scratch() / "dosbox.conf";
-  std::ofstream(config) << "[autoexec]\nmount c /nowhere\nmount g " << bbs.scratch().string()
-                        << "\nimgmount h /cd.iso\n";
+  std::ofstream(config) << "[autoexec]\nmount c /nowhere\nmount g \"" << bbs.scratch().string()
+                        << "\"\nimgmount h /cd.iso\n";
   settings.args = {"--drives", "--dosbox-conf", config.string()};
   settings.env = {"ZUNDRAL_DRIVE_C=" + bbs.drive_c().string()};
   const ChildResult dosbox = bbs.Run(settings);
@@ -238,12 +239,14 @@ TEST(CommandLineE2e, HintsSayWhatToDo) {
 TEST(CommandLineE2e, AShellDirectoryTheCommandLineCannotCarryStopsAtTheStart) {
   BbsRun bbs;
   AddOneFile(bbs);
-  const fs::path odd = bbs.scratch() / "odd " / "sh";
+  const fs::path odd = bbs.LayOut().main_dir / "odd " / "sh";
   fs::create_directories(odd);
   fs::copy_file(ZUNDRAL_RECORDING_SHELL, odd / "4DOS.COM");
   fs::copy_file(ZUNDRAL_RECORDING_SHELL, odd / "4DOS.EXE");
-  // "/odd /sh": a blank followed by "/".
-  const std::string directory = (bbs.scratch() / "odd ").string() + "/sh";
+  // "odd /sh": a blank followed by "/". Relative to the directory the run
+  // starts in, so that the message holds no byte of the temporary
+  // directory's path.
+  const std::string directory = "odd /sh";
   RunSettings settings;
   settings.args = {directory};
   const ChildResult run = bbs.Run(settings);
@@ -293,6 +296,27 @@ TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err,
             "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n");
+}
+
+// A report file that reaches the file size limit fails like a full disk:
+// the process is not ended by SIGXFSZ, and standard error says why.
+TEST(CommandLineE2e, AReportPastTheFileSizeLimitIsReportedAsLost) {
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "--check" : "describe");
+    BbsRun bbs;
+    AddOneFile(bbs);
+    const fs::path report = bbs.scratch() / "report.txt";
+    std::ofstream{report};
+    RunSettings settings;
+    if (check) settings.args = {"--check", kShellDir};
+    settings.stdout_file = report;
+    settings.file_size_limit = 200;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "zundral: cannot write the report: File too large\n");
+    EXPECT_EQ(fs::file_size(report), 200u);
+  }
 }
 
 }  // namespace

@@ -44,9 +44,17 @@ struct DamagedCase {
   std::string err = "";
 };
 
-// The line that names a record file that is not read.
+// The lines that name a record file that is not read.
 std::string NotARegularFile(const std::string& host_path) {
   return "zundral: " + host_path + " is not a regular file (a FIFO, a device or a socket) and is not read\n";
+}
+std::string ADirectory(const std::string& host_path) {
+  return "zundral: " + host_path + " is a directory and is not read\n";
+}
+
+void ReplaceWithDirectory(const fs::path& path) {
+  fs::remove(path);
+  fs::create_directory(path);
 }
 
 std::vector<DamagedCase> Cases() {
@@ -157,6 +165,33 @@ std::vector<DamagedCase> Cases() {
              {ReportLine("B.ZIP", "Two"), ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
        {Describe("C:\\FILES\\B.ZIP", "Two")},
        NotARegularFile("<C>/BBS/GFILES/FIFO.DIR")},
+
+      // A directory in a record file's place is named as one.
+      {"a directory named STATUS.DAT",
+       [](BbsRun& bbs) { ReplaceWithDirectory(bbs.LayOut().main_dir / "STATUS.DAT"); },
+       1,
+       {"Could Not Read STATUS.DAT File...", ""},
+       {},
+       ADirectory("<C>/BBS/STATUS.DAT")},
+
+      {"a directory named UPLOADS.DAT",
+       [](BbsRun& bbs) { ReplaceWithDirectory(bbs.LayOut().data_dir / "UPLOADS.DAT"); },
+       1,
+       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""},
+       {},
+       ADirectory("<C>/BBS/GFILES/UPLOADS.DAT")},
+
+      {"a directory where a listing should be",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Folder", "FOLDER", "C:\\FILES", ""}, {"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Present("ONE.ZIP", "One")}, {}, {}}};
+         fs::create_directories(bbs.LayOut().data_dir / "FOLDER.DIR");
+       },
+       2,
+       Join({Processing("FOLDER.DIR"), {CouldNotRead(std::string(kDataDir) + "FOLDER.DIR"), ""}, Processing("AREA.DIR"),
+             {ReportLine("ONE.ZIP", "One"), ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       {Describe("C:\\FILES\\ONE.ZIP", "One")},
+       ADirectory("<C>/BBS/GFILES/FOLDER.DIR")},
 
       {"DLPATHs on an unmapped drive, in either letter case",
        [](BbsRun& bbs) {

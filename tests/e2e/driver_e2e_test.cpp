@@ -113,20 +113,6 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.main_dir / "STATUS.DAT"); },
        {"Could Not Find STATUS.DAT File...", "", "You must run ZUNDRAL from your main BBS directory", ""}},
-      {"a directory named STATUS.DAT",
-       {kShellDir},
-       [](const tools::TreeLocations& where) {
-         fs::remove(where.main_dir / "STATUS.DAT");
-         fs::create_directory(where.main_dir / "STATUS.DAT");
-       },
-       {"Could Not Read STATUS.DAT File...", ""}},
-      {"a directory named UPLOADS.DAT",
-       {kShellDir},
-       [](const tools::TreeLocations& where) {
-         fs::remove(where.data_dir / "UPLOADS.DAT");
-         fs::create_directory(where.data_dir / "UPLOADS.DAT");
-       },
-       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""}},
       // An empty GFILEPATH is the root of the host, which holds no UPLOADS.DAT.
       {"an empty GFILEPATH",
        {kShellDir},

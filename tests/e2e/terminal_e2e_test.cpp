@@ -92,11 +92,16 @@ class Tmux {
   ChildResult Call(std::vector<std::string> args) {
     ChildOptions options;
     options.program = program_;
-    options.args = {"-S", socket_.string(), "-f", "/dev/null"};
+    // The socket by its name in the working directory: a Unix socket's
+    // path holds at most 107 bytes, a temporary directory's may be longer.
+    options.args = {"-S", socket_.filename().string(), "-f", "/dev/null"};
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.cwd = socket_.parent_path();
     options.env = BaseEnvironment();
     options.env.push_back("TERM=xterm-256color");
+    // The pane's shell, which tmux otherwise takes from the user's login
+    // shell: that may be nologin.
+    options.env.push_back("SHELL=/bin/sh");
     return RunChild(options);
   }
 

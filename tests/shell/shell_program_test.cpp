@@ -180,14 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "a directory, not a regular file"},
         RefusalCase{"socket", "descript.ION", [](const std::string& path, const std::string&) {
+                      // Bound by its name from within its directory: a socket's
+                      // path holds at most 107 bytes, the directory's may be longer.
+                      const std::filesystem::path where(path);
+                      const std::string name = where.filename().string();
                       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
                       ASSERT_GE(fd, 0);
                       sockaddr_un address{};
                       address.sun_family = AF_UNIX;
-                      ASSERT_LT(path.size(), sizeof address.sun_path);
-                      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-                      ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+                      ASSERT_LT(name.size(), sizeof address.sun_path);
+                      std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+                      const std::filesystem::path previous = std::filesystem::current_path();
+                      std::filesystem::current_path(where.parent_path());
+                      const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+                      std::filesystem::current_path(previous);
                       ::close(fd);
+                      ASSERT_EQ(bound, 0);
                     },
                     "a socket, not a regular file"},
         RefusalCase{"no_write_bits", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
@@ -241,19 +249,27 @@ TEST_F(ShellProgramTest, AWriteOverTheFileSizeLimitIsReportedAndTakenBack) {
 
 // A DESCRIPT.ION that this user may not write (root's, mode 0644, in a
 // directory the user may write) is refused like a read-only one, not
-// replaced by a file of this user. As root the stand-in runs as nobody.
+// replaced by a file of this user. As root the stand-in runs as nobody,
+// so the stand-in and the drive lie in a directory under /tmp that every
+// user may enter, wherever the build tree and TMPDIR are.
 TEST_F(ShellProgramTest, AFileThisUserMayNotWriteIsRefused) {
-  WriteFile(drive / "DL/FILE.ZIP", "");
-  const std::string path = drive / "DL/DESCRIPT.ION";
+  const TempDirectory open_to_all("/tmp");
+  ASSERT_EQ(::chmod(open_to_all.path().c_str(), 0755), 0);
+  const std::string shell = open_to_all / std::filesystem::path(kShell).filename().string();
+  std::filesystem::copy_file(kShell, shell);
+  const std::string dl = open_to_all.MakeDirectory("c/DL");
+  const std::string drive_c = open_to_all / "c";
+  env = test::EnvironmentWith({{"ZUNDRAL_DRIVE_C", drive_c}});
+  WriteFile(dl + "/FILE.ZIP", "");
+  const std::string path = dl + "/DESCRIPT.ION";
   WriteFile(path, "FILE.ZIP old\r\n");
   const bool root = ::geteuid() == 0;
   // Not root: the owner's own write bit is off, the group's is on.
   ASSERT_EQ(::chmod(path.c_str(), root ? 0644 : 0464), 0);
-  for (const std::string& dir : {drive.path().string(), std::string(drive / "DL"), scratch.path().string()})
-    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  for (const std::string& dir : {drive_c, dl}) ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
   const int err = ::open((scratch / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   ASSERT_GE(err, 0);
-  std::vector<std::string> args{kShell, Tail("C:\\DL\\FILE.ZIP", "new")};
+  std::vector<std::string> args{shell, Tail("C:\\DL\\FILE.ZIP", "new")};
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -264,21 +280,21 @@ TEST_F(ShellProgramTest, AFileThisUserMayNotWriteIsRefused) {
     argv.push_back(nullptr);
     for (std::string& variable : env) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    ::execve(kShell.c_str(), argv.data(), envp.data());
+    ::execve(shell.c_str(), argv.data(), envp.data());
     ::_exit(101);
   }
   ::close(err);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(scratch / "err");
   EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + ": not writable by this user\n");
   EXPECT_EQ(ReadFile(path), "FILE.ZIP old\r\n");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, ::geteuid());
   int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dl)) ++entries;
   EXPECT_EQ(entries, 2);
 }
 

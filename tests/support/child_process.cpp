@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,11 +43,15 @@ void OpenTerminal(int& master, int& slave) {
 }
 
 // In the forked child: standard input, output and error on the given
-// descriptors (output -1: closed), the working directory, then the program.
-// Only async-signal-safe calls.
+// descriptors (output -1: closed), the working directory, the file size
+// limit (0: unchanged), then the program. Only async-signal-safe calls.
 [[noreturn]] void ExecInChild(char* const argv[], char* const envp[], const char* cwd, int in, int out, int err,
-                              bool own_group) {
+                              bool own_group, rlim_t file_size_limit = 0) {
   if (own_group) ::setpgid(0, 0);
+  if (file_size_limit != 0) {
+    const rlimit limit{file_size_limit, file_size_limit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+  }
   if (cwd[0] != '\0' && ::chdir(cwd) != 0) ::_exit(126);
   ::dup2(in, STDIN_FILENO);
   if (out < 0) {
@@ -149,7 +154,7 @@ ChildResult RunChild(const ChildOptions& options) {
   if (pid < 0) Fail("fork");
   if (pid == 0) {
     const int out = options.stdout_closed ? -1 : file_out >= 0 ? file_out : out_write;
-    ExecInChild(argv.data(), envp.data(), cwd.c_str(), null_in, out, err_fds[1], true);
+    ExecInChild(argv.data(), envp.data(), cwd.c_str(), null_in, out, err_fds[1], true, options.file_size_limit);
   }
   ::setpgid(pid, pid);  // also here, so that the group exists before any signal
   ::close(out_write);

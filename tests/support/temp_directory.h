@@ -12,13 +12,16 @@
 
 namespace zundral::test {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it
-// when the object goes.
+// A fresh directory under $TMPDIR (or /tmp), or under the given directory,
+// removed with everything in it when the object goes.
 class TempDirectory {
  public:
-  TempDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zundral-test-XXXXXX";
+  TempDirectory() : TempDirectory(std::getenv("TMPDIR")) {}
+  explicit TempDirectory(const char* base) {
+    std::string pattern = base && *base ? base : "/tmp";
+    // "/tmp/x/" gives "/tmp/x/zundral-test-…", not a path with "//".
+    while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+    pattern += "/zundral-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
   }
