@@ -29,15 +29,17 @@ class LockedDirectory {
  public:
   virtual ~LockedDirectory() = default;
   // The file's content, or nothing when the directory has none; the view
-  // stays valid until the next call on this object or its end. The file is
-  // looked for under the names descript.ion, DESCRIPT.ION and Descript.ion,
-  // in this order, and only when none of them stands, in any letter case
-  // (the first such name in byte order); on Windows in any letter case. Only a regular
-  // file is a DESCRIPT.ION: a symbolic link, FIFO, device, socket or
-  // directory under that name is refused without being read or followed, and
-  // so is a file with no write permission bit at all ("read-only") and one
-  // that this process's user may not write, and a file with other hard
-  // links, which a replace would split from them.
+  // stays valid until the next call on this object or its end. On a
+  // case-sensitive file system the file is looked for under the names
+  // descript.ion, DESCRIPT.ION and Descript.ion, in this order, and only
+  // when none of them stands is the directory read for the first name in
+  // byte order that is DESCRIPT.ION in another letter case; Windows finds
+  // it in any letter case. Only a regular file is a DESCRIPT.ION: a
+  // symbolic link, FIFO, device, socket or directory under that name is
+  // refused without being read or followed, and so is a file with no write
+  // permission bit at all ("read-only"), one that this process's user may
+  // not write, and one with other hard links, which an append would reach
+  // and a replace would split from it.
   virtual Result<std::optional<std::string_view>, StoreError> Read() = 0;
   // Finds and checks the file as Read does, but hands its bytes to `visit`
   // in pieces, in order, until visit returns false or the file ends, so
