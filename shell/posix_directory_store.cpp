@@ -16,7 +16,6 @@
 #include <string>
 
 #include "descript_ion/descript_ion_name.h"
-#include "os/ascii_case.h"
 #include "os/posix_write.h"
 
 namespace zundral {
@@ -341,21 +340,27 @@ class PosixLockedDirectory : public LockedDirectory {
   // Only when none of the probed names stands is the directory read.
   Status<StoreError> FindName(struct stat& st) {
     if (!searched_) {
-      for (const std::string_view probe : kProbedDescriptIonNames) {
-        if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-          name_ = probe;
-          searched_ = true;
-          return {};
+      bool probed = false;  // `st` holds what stands under the name found
+      const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, StoreError> {
+        const std::string probed_name(name);
+        if (::fstatat(fd_, probed_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+          probed = true;
+          return std::optional<std::string>(probed_name);
         }
-        if (errno != ENOENT) return Fail(ErrorAt(errno, std::string(probe)));
-      }
-      std::optional<std::string> best;
-      Status<StoreError> listed = ForEachName([&](const char* name) {
-        if (SameIgnoringAsciiCase(name, kNewName) && (!best || *best > name)) best = name;
-      });
-      if (!listed.ok()) return listed;
-      name_ = best.value_or("");
+        if (errno != ENOENT) return Fail(ErrorAt(errno, probed_name));
+        return std::optional<std::string>();
+      };
+      const auto list = [&]() -> Result<std::vector<std::string>, StoreError> {
+        std::vector<std::string> names;
+        Status<StoreError> listed = ForEachName([&](const char* name) { names.emplace_back(name); });
+        if (!listed.ok()) return Fail(listed.error());
+        return names;
+      };
+      Result<std::optional<std::string>, StoreError> found = FindDescriptIonName<StoreError>(probe, list);
+      if (!found.ok()) return Fail(found.error());
+      name_ = found.value().value_or("");
       searched_ = true;
+      if (probed) return {};
     }
     if (name_.empty()) return {};
     if (::fstatat(fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
@@ -252,23 +253,46 @@ class Win32LockedDirectory : public LockedDirectory {
   }
 
   // Sets name_ to the directory's DESCRIPT.ION as it is spelt on disk, or
-  // leaves it empty; `found` to its directory entry. Windows finds the name
-  // in any letter case.
+  // leaves it empty; `found` to its directory entry. Windows finds a name
+  // in any letter case, so the first probe mostly decides.
   Status<StoreError> FindName(std::optional<WIN32_FIND_DATAW>& found) {
-    WIN32_FIND_DATAW entry{};
-    const std::wstring pattern = WideFromUtf8(PathOf("DESCRIPT.ION"));
-    HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) {
-      const DWORD error = ::GetLastError();
-      name_.clear();
-      searched_ = true;
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return {};
-      return Fail(ErrorAt(ErrnoFromWin32(error).value, "DESCRIPT.ION"));
-    }
-    ::FindClose(find);
-    name_ = Utf8FromWide(entry.cFileName);
+    const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, StoreError> {
+      WIN32_FIND_DATAW entry{};
+      HANDLE find = ::FindFirstFileExW(WideFromUtf8(PathOf(std::string(name))).c_str(), FindExInfoBasic, &entry,
+                                       FindExSearchNameMatch, nullptr, 0);
+      if (find == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return std::optional<std::string>();
+        return Fail(ErrorAt(ErrnoFromWin32(error).value, std::string(name)));
+      }
+      ::FindClose(find);
+      found = entry;
+      return std::optional<std::string>(Utf8FromWide(entry.cFileName));
+    };
+    // Reached only in a directory that tells letter case apart.
+    const auto list = [&]() -> Result<std::vector<std::string>, StoreError> {
+      std::vector<std::string> names;
+      WIN32_FIND_DATAW entry{};
+      HANDLE find = ::FindFirstFileExW(WideFromUtf8(PathOf("*")).c_str(), FindExInfoBasic, &entry,
+                                       FindExSearchNameMatch, nullptr, 0);
+      if (find == INVALID_HANDLE_VALUE) return names;
+      do names.push_back(Utf8FromWide(entry.cFileName));
+      while (::FindNextFileW(find, &entry));
+      ::FindClose(find);
+      return names;
+    };
+    Result<std::optional<std::string>, StoreError> name = FindDescriptIonName<StoreError>(probe, list);
     searched_ = true;
-    found = entry;
+    name_.clear();
+    if (!name.ok()) return Fail(name.error());
+    if (!name.value()) return {};
+    if (!found) {
+      // Found in the listing: its entry, under the name as listed.
+      const auto entry = probe(*name.value());
+      if (!entry.ok()) return Fail(entry.error());
+      if (!entry.value()) return {};  // gone since it was listed
+    }
+    name_ = *name.value();
     return {};
   }
 
