@@ -32,6 +32,8 @@ class DosFiles {
   // The host path of an existing entry.
   Result<std::string, DosError> HostPath(std::string_view name) { return paths_.Translate(name); }
 
+  HostFileSystem& HostFiles() { return fs_; }
+
  private:
   DosPathTranslator& paths_;
   HostFileSystem& fs_;

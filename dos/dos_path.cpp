@@ -219,7 +219,9 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     // the walk below would, as an exact name wins at every step.
     std::string exact = base;
     for (size_t i = 0; i + 1 < components.size(); ++i) exact = Join(exact, components[i], separator_);
-    const bool exact_directory = components.size() > 1 && fs_.Stat(exact) == EntryKind::kDirectory;
+    // Not on Windows, where the look gives no names as they stand on disk.
+    const bool exact_directory =
+        style_ == HostPathStyle::kPosix && components.size() > 1 && fs_.Stat(exact) == EntryKind::kDirectory;
     current = exact_directory ? exact : base;
     for (size_t i = 0; !exact_directory && i + 1 < components.size(); ++i) {
       std::optional<FoundComponent> found = FindComponent(current, components[i]);
@@ -238,7 +240,10 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
 std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponent(const std::string& host_dir,
                                                                                   const std::string& name) {
   if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
-  if (const EntryKind exact = fs_.Stat(Join(host_dir, name, separator_)); exact != EntryKind::kNone) return FoundComponent{name, exact};
+  // Where names are matched in any letter case (Windows), the name as it
+  // stands on disk, not as asked.
+  if (std::optional<FoundEntry> exact = fs_.Find(Join(host_dir, name, separator_)))
+    return FoundComponent{std::move(exact->name), exact->kind};
   // A tree copied from DOS holds its names in upper or in lower case: those
   // are tried before the directory is read. Upper case first, as it sorts
   // before every other case variant of a name.

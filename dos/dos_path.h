@@ -11,6 +11,7 @@
 #include "dos/dos_error.h"
 #include "dos/drive_map.h"
 #include "os/host_file_system.h"
+#include "os/host_path.h"
 #include "os/result.h"
 
 namespace zundral {
@@ -20,7 +21,7 @@ namespace zundral {
 // host paths are absolute when they begin with a drive letter ("C:\") or
 // "\\", components are joined with "\", and a drive letter that nothing
 // maps is the host's own drive of that letter.
-enum class HostPathStyle { kPosix, kWindows };
+using HostPathStyle = HostPathRules;
 
 // A DOS path translated up to its last component.
 struct HostDirectoryPath {

@@ -3,17 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_path.h"
 #include "dos/drive_map.h"
 #include "os/host_file_system.h"
 
 namespace zundral {
 
-// The answer of `zundral --drives`: for every mapped drive a line with its
-// letter and host directory, a line with where the mapping came from, and
-// a line with the problem that keeps the drive from being used, if any
-// (checked as a run checks it); or the lines saying that no drive is
-// mapped. Host directories are the host's bytes (UTF-8), not code page
+// The answer of `zundral --drives`: for every drive a run can use or is
+// told to use, a line with its letter and host directory, a line with where
+// it came from, and a line with the problem that keeps the drive from being
+// used, if any (checked by the run's own path translator, by the host's
+// rules); or the lines saying that no drive is mapped. With Windows paths
+// the letters that nothing maps and that are Windows drives are listed as
+// themselves. Host directories are the host's bytes (UTF-8), not code page
 // 437: the lines go out as they are, not through the console.
-std::vector<std::string> DriveListing(const DriveMap& drives, HostFileSystem& fs);
+struct DriveListing {
+  std::vector<std::string> lines;
+  bool has_problem = false;  // some listed drive cannot be used
+};
+
+DriveListing ListDrives(const DriveMap& drives, HostFileSystem& fs, HostPathStyle style);
 
 }  // namespace zundral

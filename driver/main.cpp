@@ -45,15 +45,21 @@ int main(int argc, char** argv) {
     for (const std::string& note : dosbox->notes) error_lines.Write(note);
     drives = WithDrivesOf(std::move(drives), dosbox->drives);
   }
-  if (command_line.action == CommandLine::Action::kListDrives)
-    return WriteDriveListing(stdout_sink, DriveListing(drives, file_system), error_lines).value;
+  const HostPathStyle host_paths = kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix;
+  if (command_line.action == CommandLine::Action::kListDrives) {
+    const DriveListing listing = ListDrives(drives, file_system, host_paths);
+    const ExitCode written = WriteDriveListing(stdout_sink, listing.lines, error_lines);
+    // A drive that cannot be used fails the listing once it is written.
+    if (written.value == exit_code::kComplete.value && listing.has_problem)
+      return exit_code::kCompleteWithFailures.value;
+    return written.value;
+  }
 
   const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
   const bool report_on_terminal = StandardOutputIsTerminal();
   Console console(stdout_sink,
                   ReportConsoleMode(ReportSettingsOf(command_line), ConsoleModeFor(report_on_terminal, environment)));
-  DosPathTranslator paths(file_system, drives, write_error_line,
-                          kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix);
+  DosPathTranslator paths(file_system, drives, write_error_line, host_paths);
   DosFiles files(paths, file_system, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   RunPlatform platform{console,

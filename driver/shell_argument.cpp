@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "command_tail/command_tail.h"
+#include "dos/dos_path.h"
 #include "driver/shell_word.h"
+#include "os/host_path.h"
 
 namespace zundral {
 
@@ -59,6 +61,45 @@ std::string MissingShellHint(const std::string& directory, bool has_program, boo
   return hint;
 }
 
+// The shell's files as found in one place: through the drive map, or in
+// a Windows folder.
+struct ShellFiles {
+  Result<std::string, DosError> program;
+  bool has_exe;
+  std::optional<std::string> folder;  // the host folder looked in, when it exists
+
+  bool Complete() const { return program.ok() && has_exe; }
+};
+
+// `folder` is looked up only for `find_folder`.
+ShellFiles LookForShell(DosFiles& files, const std::string& directory, bool find_folder) {
+  ShellFiles found{files.HostPath(ShellProgramPath(directory)), files.FileExists(directory + "\\4DOS*.EXE"),
+                   std::nullopt};
+  if (!find_folder) return found;
+  if (Result<std::string, DosError> folder = files.HostPath(directory); folder.ok()) found.folder = folder.value();
+  return found;
+}
+
+// On Windows a drive-letter path names a Windows folder before the board's
+// drive of that letter: the shell kept beside zundral.exe (C:\ZUNDRAL) is
+// found there even while ZUNDRAL_DRIVE_C maps C: into the board.
+std::optional<ShellFiles> LookInWindowsFolder(DosFiles& files, const std::string& directory,
+                                              HostPathStyle host_paths) {
+  const bool drive_path = directory.size() >= 2 && directory[1] == ':';
+  if (host_paths != HostPathStyle::kWindows || !drive_path) return std::nullopt;
+  DosPathTranslator windows_drives(files.HostFiles(), DriveMap{}, nullptr, HostPathStyle::kWindows);
+  DosFiles in_windows_drives(windows_drives, files.HostFiles());
+  return LookForShell(in_windows_drives, directory, true);
+}
+
+// True when `folder` (a host path) is `directory`, both existing.
+bool SameFolder(HostFileSystem& fs, const std::optional<std::string>& folder, const std::string& directory) {
+  if (!folder || directory.empty()) return false;
+  const Result<std::string, Errno> a = fs.CanonicalPath(*folder);
+  const Result<std::string, Errno> b = fs.CanonicalPath(directory);
+  return a.ok() && b.ok() && a.value() == b.value();
+}
+
 std::string NotRunnableReason(Errno error) {
   switch (error.value) {
     case ENOEXEC: return "not a program for this system";
@@ -71,7 +112,8 @@ std::string NotRunnableReason(Errno error) {
 
 Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
                                                   const std::optional<std::string>& given,
-                                                  const std::string& installed_shell_directory) {
+                                                  const std::string& installed_shell_directory,
+                                                  HostPathStyle host_paths) {
   std::optional<std::string> argument = GivenShellArgument(given);
   if (!argument) {
     WriteUsageWithHelpPointer(console, installed_shell_directory);
@@ -88,29 +130,36 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
     console.RestoreNormalColour();
     return Fail(RunStop::Planned(message));
   }
-  const std::string program = ShellProgramPath(directory);
-
-  const Result<std::string, DosError> host_program = files.HostPath(program);
-  const bool has_exe = files.FileExists(directory + "\\4DOS*.EXE");
-  if (!host_program.ok() || !has_exe) {
+  std::optional<ShellFiles> windows_folder = LookInWindowsFolder(files, directory, host_paths);
+  const bool in_windows_folder = windows_folder && windows_folder->Complete();
+  const ShellFiles shell =
+      in_windows_folder ? *windows_folder : LookForShell(files, directory, !installed_shell_directory.empty());
+  // The hint never points back to a folder just found wanting.
+  const std::string other_shell_directory =
+      SameFolder(files.HostFiles(), shell.folder, installed_shell_directory) ||
+              (windows_folder && SameFolder(files.HostFiles(), windows_folder->folder, installed_shell_directory))
+          ? ""
+          : installed_shell_directory;
+  if (!shell.Complete()) {
     const std::string message = "4DOS not present in path: " + directory;
     console.WriteLine(message);
     console.WriteLine();
     console.RestoreNormalColour();
     // A directory part that is no directory: the argument names a file.
-    const bool is_file = !host_program.ok() && host_program.error() == DosError::kPathNotFound &&
+    const bool is_file = !shell.program.ok() && shell.program.error() == DosError::kPathNotFound &&
                          files.HostPath(directory).ok();
     return Fail(RunStop::Planned(
         message, is_file ? "zundral: " + *argument + " is a file; give the directory that holds 4DOS.COM"
-                         : MissingShellHint(directory, host_program.ok(), has_exe, installed_shell_directory)));
+                         : MissingShellHint(directory, shell.program.ok(), shell.has_exe, other_shell_directory)));
   }
+  const std::string& host_program = shell.program.value();
   // Checked once here rather than failing for every described file.
-  const Status<Errno> runnable = runner.CheckRunnable(host_program.value());
-  if (runnable.ok()) return ShellLocation{directory, host_program.value()};
+  const Status<Errno> runnable = runner.CheckRunnable(host_program);
+  if (runnable.ok()) return ShellLocation{directory, host_program};
   std::string message = "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
   console.WriteLine(message);
-  if (!installed_shell_directory.empty()) {
-    const std::string hint = "Use the 4DOS stand-in in " + installed_shell_directory;
+  if (!other_shell_directory.empty()) {
+    const std::string hint = "Use the 4DOS stand-in in " + other_shell_directory;
     console.WriteLine(hint);
     message += "; " + hint;
   }

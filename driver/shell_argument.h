@@ -7,6 +7,7 @@
 #include "dos/console.h"
 #include "dos/dos_files.h"
 #include "driver/run_stop.h"
+#include "os/host_path.h"
 #include "os/program_runner.h"
 
 namespace zundral {
@@ -31,14 +32,18 @@ struct ShellLocation {
 // Takes the shell directory from the argument (less one trailing
 // backslash), and makes sure that the shell's command line can carry it,
 // that the shell's files are there and that its 4DOS.COM can be started
-// here. Without an argument, or without a shell to start, it writes its
-// message and stops the run; the stop's hint names the file that is
-// missing (or that the argument is a file) and the stand-in that came
-// with the program,
-// `installed_shell_directory` (when known), which also answers a 4DOS.COM
+// here. With Windows paths a drive-letter path that is a Windows folder
+// holding the shell is that folder, whatever the drive map gives the
+// board's drive of that letter; otherwise the drive map applies. Without
+// an argument, or without a shell to start, it writes its message and
+// stops the run; the stop's hint names the file that is missing (or that
+// the argument is a file) and the stand-in that came with the program,
+// `installed_shell_directory` (when known and not the folder just looked
+// in), which also answers a 4DOS.COM
 // that this system cannot start.
 Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
                                                   const std::optional<std::string>& argument,
-                                                  const std::string& installed_shell_directory = "");
+                                                  const std::string& installed_shell_directory = "",
+                                                  HostPathStyle host_paths = kHostPathRules);
 
 }  // namespace zundral

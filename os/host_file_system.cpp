@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "os/host_path.h"
+
 namespace zundral {
+
+std::optional<FoundEntry> HostFileSystem::Find(const std::string& path) {
+  const EntryKind kind = Stat(path);
+  if (kind == EntryKind::kNone) return std::nullopt;
+  return FoundEntry{kind, SplitHostPath(path).name};
+}
 
 Result<std::string, Errno> ReadToEnd(HostFile& file, size_t limit) {
   constexpr size_t kChunk = 64 * 1024;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ class HostFile {
 
 enum class EntryKind { kNone, kFile, kDirectory, kOther };
 
+// An entry that stands under a path, with its name as its directory holds
+// it: on a file system that ignores letter case the name asked for may be
+// spelt otherwise on disk.
+struct FoundEntry {
+  EntryKind kind;
+  std::string name;
+};
+
 // The error of OpenForReading for a FIFO or a device: only a regular file
 // is read, so that no open or read waits for a writer or a device.
 inline constexpr Errno kNotARegularFile{EPERM};
@@ -38,6 +47,10 @@ class HostFileSystem {
   // decide whether an entry exists (a dangling link is kOther); kNone when
   // there is none.
   virtual EntryKind Stat(const std::string& path) = 0;
+  // Stat with the last component's name as it stands on disk; nothing when
+  // no entry stands there. Where names are matched exactly (POSIX) that is
+  // the name asked for.
+  virtual std::optional<FoundEntry> Find(const std::string& path);
   // The names in a directory, without "." and "..".
   virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
   // Opens a regular file for reading only, without waiting. Anything else

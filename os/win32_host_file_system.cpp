@@ -84,6 +84,24 @@ EntryKind Win32HostFileSystem::Stat(const std::string& path) {
   return EntryKind::kFile;
 }
 
+std::optional<FoundEntry> Win32HostFileSystem::Find(const std::string& path) {
+  const EntryKind kind = Stat(path);
+  if (kind == EntryKind::kNone) return std::nullopt;
+  FoundEntry found{kind, std::string(LastPathComponent(path))};
+  // A name with a wildcard would be a search, not a look-up; a device has
+  // no directory entry; a root ("C:\") has no name to find.
+  if (kind == EntryKind::kOther || found.name.find_first_of("*?") != std::string::npos ||
+      found.name.empty() || found.name.back() == ':')
+    return found;
+  WIN32_FIND_DATAW entry{};
+  HANDLE find = ::FindFirstFileExW(WideFromUtf8(path).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                   nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return found;
+  ::FindClose(find);
+  found.name = Utf8FromWide(entry.cFileName);
+  return found;
+}
+
 Result<std::vector<std::string>, Errno> Win32HostFileSystem::ListDirectory(const std::string& path) {
   if (Unnameable(path)) return Fail(Errno{ENOENT});
   std::wstring pattern = WideFromUtf8(path);

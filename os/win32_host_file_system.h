@@ -13,6 +13,9 @@ namespace zundral {
 class Win32HostFileSystem : public HostFileSystem {
  public:
   EntryKind Stat(const std::string& path) override;
+  // The name is the one FindFirstFileW reports: as it stands on disk, in
+  // its own letter case. A drive's root and a device keep the name asked for.
+  std::optional<FoundEntry> Find(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   // Only a file on disk opens: a directory fails with EISDIR, a device or
   // pipe with EACCES.

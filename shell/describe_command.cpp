@@ -9,6 +9,7 @@
 #include "dos/dos_wildcard.h"
 #include "dos/drive_map.h"
 #include "descript_ion/descript_ion.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
@@ -74,12 +75,9 @@ class DescribeRun {
     if (HasWildcard(dos_name)) return ReportProblem("wildcards are not allowed", dos_name);
     const Result<std::string, DosError> host = translator_.Translate(dos_name);
     if (!host.ok()) return ReportProblem(DosErrorText(host.error(), dos_name), dos_name);
-    const std::string& path = host.value();
-    // A name never holds a separator, so the last "/" or "\\" (Windows
-    // paths) is the one before it.
-    const size_t slash = path.find_last_of("/\\");
-    target.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    target.directory = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+    HostPathParts parts = SplitHostPath(host.value());
+    target.name = std::move(parts.name);
+    target.directory = std::move(parts.directory);
     if (target.name.empty() || target.name == "." || target.name == "..")
       return ReportProblem("not a file name", dos_name);
     if (!CanWriteNameInDescriptIon(target.name))

@@ -15,9 +15,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "descript_ion/descript_ion_name.h"
-#include "os/ascii_case.h"
 #include "os/posix_write.h"
 #include "shell/locked_directory_protocol.h"
 
@@ -101,27 +101,34 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   const char* ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
 
-  // The probed names in their order (kProbedDescriptIonNames), otherwise the
-  // first name in byte order that is DESCRIPT.ION in another letter case:
-  // only when none of the probed names stands is the directory read.
+  // Found by the one DESCRIPT.ION finder: the probed names in their order,
+  // and only when none of them stands, a read of the directory.
   Result<std::optional<FoundFile>, HostError> Search() override {
-    struct stat st {};
-    for (const std::string_view probe : kProbedDescriptIonNames) {
-      if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return std::optional<FoundFile>(FoundFile{std::string(probe), FactsOf(st)});
-      if (errno != ENOENT) return Fail(HostError{errno, std::string(probe)});
-    }
-    std::optional<std::string> best;
-    if (int error = ForEachName([&](const char* name) {
-          if (SameIgnoringAsciiCase(name, kNewName) && (!best || *best > name)) best = name;
-        });
-        error != 0)
-      return Fail(HostError{error, ""});
-    if (!best) return std::optional<FoundFile>();
-    Result<std::optional<FileFacts>, HostError> facts = StatName(*best);
+    std::optional<FileFacts> probed;  // what stands under a probed name
+    const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, HostError> {
+      struct stat st {};
+      const std::string probed_name(name);
+      if (::fstatat(fd_, probed_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        probed = FactsOf(st);
+        return std::optional<std::string>(probed_name);
+      }
+      if (errno != ENOENT) return Fail(HostError{errno, probed_name});
+      return std::optional<std::string>();
+    };
+    const auto list = [&]() -> Result<std::vector<std::string>, HostError> {
+      std::vector<std::string> names;
+      if (int error = ForEachName([&](const char* name) { names.emplace_back(name); }); error != 0)
+        return Fail(HostError{error, ""});
+      return names;
+    };
+    Result<std::optional<std::string>, HostError> found = FindDescriptIonName<HostError>(probe, list);
+    if (!found.ok()) return Fail(found.error());
+    if (!found.value()) return std::optional<FoundFile>();
+    if (probed) return std::optional<FoundFile>(FoundFile{*found.value(), *probed});
+    Result<std::optional<FileFacts>, HostError> facts = StatName(*found.value());
     if (!facts.ok()) return Fail(facts.error());
     if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
-    return std::optional<FoundFile>(FoundFile{*best, *facts.value()});
+    return std::optional<FoundFile>(FoundFile{*found.value(), *facts.value()});
   }
 
   Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {

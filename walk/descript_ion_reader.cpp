@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "descript_ion/descript_ion_name.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
-
-std::string InDirectory(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  return directory.back() == '/' ? directory + std::string(name) : directory + "/" + std::string(name);
-}
 
 std::string CannotRead(const std::string& path, Errno error) {
   return "cannot read " + path + " (" + std::strerror(error.value) + ")";
@@ -29,22 +25,24 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::Read(const st
 }
 
 Result<std::optional<std::string>, std::string> DescriptIonReader::ReadAfresh(const std::string& host_directory) {
-  std::string path;
   EntryKind kind = EntryKind::kNone;
-  for (std::string_view probe : kProbedDescriptIonNames) {
-    path = InDirectory(host_directory, probe);
-    kind = fs_.Stat(path);
-    if (kind != EntryKind::kNone) break;
-  }
-  if (kind == EntryKind::kNone) {
+  const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, std::string> {
+    std::optional<FoundEntry> found = fs_.Find(JoinHostPath(host_directory, name));
+    if (!found) return std::optional<std::string>();
+    kind = found->kind;
+    return std::optional<std::string>(std::move(found->name));
+  };
+  const auto list = [&]() -> Result<std::vector<std::string>, std::string> {
     Result<std::vector<std::string>, Errno> names = fs_.ListDirectory(host_directory.empty() ? "." : host_directory);
     if (!names.ok()) return Fail(CannotRead(host_directory, names.error()));
-    const std::optional<std::string> name = DescriptIonNameAmong(names.value());
-    if (!name) return std::optional<std::string>();
-    path = InDirectory(host_directory, *name);
-    kind = fs_.Stat(path);
-    if (kind == EntryKind::kNone) return std::optional<std::string>();  // gone since it was listed
-  }
+    return std::move(names).value();
+  };
+  Result<std::optional<std::string>, std::string> name = FindDescriptIonName<std::string>(probe, list);
+  if (!name.ok()) return Fail(name.error());
+  if (!name.value()) return std::optional<std::string>();
+  const std::string path = JoinHostPath(host_directory, *name.value());
+  if (kind == EntryKind::kNone) kind = fs_.Stat(path);  // found in the listing
+  if (kind == EntryKind::kNone) return std::optional<std::string>();  // gone since it was listed
   if (kind != EntryKind::kFile) return Fail("refused " + path + ": not a regular file");
 
   Result<std::unique_ptr<HostFile>, Errno> file = fs_.OpenForReading(path);

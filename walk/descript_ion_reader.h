@@ -9,9 +9,7 @@
 namespace zundral {
 
 // Reads a host directory's DESCRIPT.ION for --check, without writing
-// anything, found as the shell stand-in finds it: under the probed names in
-// their order (kProbedDescriptIonNames), and only when none of them stands,
-// under any letter case, the first in byte order. What stands under the
+// anything, found as the shell stand-in finds it (FindDescriptIonName). What stands under the
 // name but is not a regular file (a directory, a FIFO, a device, a dangling
 // link) is refused, as the stand-in refuses it. The last directory read is
 // kept, since a listing's files mostly share one directory and --check

@@ -1,6 +1,7 @@
 #include "walk/description_check.h"
 
 #include "descript_ion/descript_ion.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
@@ -17,11 +18,7 @@ DescriptionOutcome Judge(DescriptIonReader& reader, DosFiles& files, RunCounts& 
   const Result<std::string, DosError> host_path = files.HostPath(file.dos_path);
   if (!host_path.ok()) return WouldNotBeRecorded(counts, "the file cannot be found");
   // The directory and the name as the stand-in splits the host path.
-  const std::string& path = host_path.value();
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
-
+  const auto [directory, name] = SplitHostPath(host_path.value());
   const Result<std::optional<std::string>, std::string> content = reader.Read(directory);
   if (!content.ok()) return WouldNotBeRecorded(counts, content.error());
   const std::optional<std::string>& held = content.value();

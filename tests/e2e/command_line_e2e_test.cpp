@@ -144,7 +144,7 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
   settings.env = {"ZUNDRAL_DRIVE_C=" + bbs.drive_c().string(), "ZUNDRAL_DRIVE_D=/no/such/dir",
                   "ZUNDRAL_DRIVE_E=relative/dir", "ZUNDRAL_DRIVE_F=" + file.string()};
   const ChildResult run = bbs.Run(settings);
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 2);  // drives with problems
   EXPECT_EQ(PlainLines(run.out),
             (std::vector<std::string>{
                 "C: " + bbs.drive_c().string(),

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Runs the sample BBS (demo/sample_bbs.txt) twice, each in a fresh tree: on
-# Linux with LINUX_BUILD's zundral and stand-in, and under Wine with
-# WINDOWS_BUILD's zundral.exe and 4DOS.COM, both with the report redirected
-# to a file. The two reports, exit codes and DESCRIPT.ION files (names and
-# bytes) must be equal, but for line ends: every line of the Windows report
-# ends in CR LF, as Windows text files do, where the Linux one has LF.
-# A third run under Wine in a console (see below) must show no escape
+# Runs boards on Linux with LINUX_BUILD's zundral and stand-in and under Wine
+# with WINDOWS_BUILD's zundral.exe and 4DOS.COM, each in a fresh tree of its
+# own, with the report redirected to a file. Each row of the table below
+# compares the two runs' reports, exit codes and DESCRIPT.ION files (names
+# and bytes); the --drives rows check the Windows answer alone. Every line
+# the Windows program writes to a file ends in CR LF, as Windows text files
+# do, where the Linux one has LF: that is checked, then the CRs are dropped
+# for the comparison. A last run under Wine in a console must show no escape
 # sequence of the report's own.
 # Usage: tests/windows/compare_demo.sh LINUX_BUILD WINDOWS_BUILD
 set -eu
@@ -19,81 +20,196 @@ sh "$here/start_wine_prefix.sh" "$windows_build"
 work="$windows_build/demo-comparison"
 rm -rf "$work"
 mkdir -p "$work"
+failed=0
 
-# Lays the sample BBS out under $work/$1 and runs the command that follows
-# from its main directory; the report goes to $work/$1.report, the exit
-# code to $work/$1.status. ZUNDRAL_DRIVE_C and bbs_main come from make_bbs.
-run_in_tree() {
-  name=$1
-  shift
-  (
-    eval "$("$linux_build/make_bbs" --print-env "$sample" "$work/$name")"
-    cd "$bbs_main"
-    status=0
-    "$@" >"$work/$name.report" 2>"$work/$name.errors" || status=$?
-    echo "$status" >"$work/$name.status"
-  )
+fail() {
+  echo "compare_demo: $*" >&2
+  failed=1
 }
 
-run_in_tree linux "$linux_build/zundral" "$linux_build/4dos"
-# Under Wine drive C: is the tree's directory as a Windows path (Z:\...),
-# and the shell directory is the Windows build tree, where 4DOS.COM lies.
-export windows_build
-run_in_tree windows sh -c '
-  ZUNDRAL_DRIVE_C=$(winepath -w "$ZUNDRAL_DRIVE_C" 2>/dev/null)
-  export ZUNDRAL_DRIVE_C
-  exec wine "$windows_build/zundral.exe" "$(winepath -w "$windows_build" 2>/dev/null)"'
+# from_crlf ROW FILE: every line of FILE ends in CR LF; the CRs are dropped.
+from_crlf() {
+  if awk '!/\r$/ { bad = 1 } END { exit !bad }' "$2" || [ -n "$(tail -c 1 "$2")" ]; then
+    fail "$1: not every line the Windows program wrote ends in CR LF"
+  fi
+  sed 's/\r$//' "$2" >"$2.lf" && mv "$2.lf" "$2"
+}
 
-# The same run once more in a console: `script` gives Wine a terminal, and
-# Wine's console takes the virtual-terminal mode without carrying the
+# lay_out TREE MAKE_BBS_ARGS...: a board under $work/TREE; its variables
+# (ZUNDRAL_DRIVE_C, bbs_main) go to $work/TREE.env.
+lay_out() {
+  tree=$1
+  shift
+  "$linux_build/make_bbs" --print-env "$@" "$work/$tree" >"$work/$tree.env"
+}
+
+# run ROW TREE HOST ARGS...: zundral of HOST (linux or windows) from the
+# main directory of $work/TREE with ARGS and the host's shell directory;
+# the report goes to $work/ROW.HOST.report, the exit code to .status.
+run() {
+  row=$1 tree=$2 host=$3
+  shift 3
+  (
+    . "$work/$tree.env"
+    cd "$bbs_main"
+    status=0
+    if [ "$host" = linux ]; then
+      "$linux_build/zundral" "$@" "$linux_build/4dos" >"$work/$row.$host.report" 2>"$work/$row.$host.errors" || status=$?
+    else
+      # Drive C: is the tree's directory as a Windows path (Z:\...); the
+      # shell directory is the Windows build tree, where 4DOS.COM lies.
+      ZUNDRAL_DRIVE_C=$(winepath -w "$ZUNDRAL_DRIVE_C" 2>/dev/null)
+      export ZUNDRAL_DRIVE_C
+      wine "$windows_build/zundral.exe" "$@" "$(winepath -w "$windows_build" 2>/dev/null)" \
+        >"$work/$row.$host.report" 2>"$work/$row.$host.errors" || status=$?
+    fi
+    echo "$status" >"$work/$row.$host.status"
+  )
+  if [ "$host" = windows ]; then from_crlf "$row" "$work/$row.$host.report"; fi
+}
+
+# The JSON lines with each tree's place as TREE and every "\" as "/", so
+# that Linux and Windows host paths compare (DOS paths alike on both).
+portable_json() {
+  row=$1 host=$2 tree_dir=$3
+  if [ "$host" = windows ]; then
+    escaped=$(winepath -w "$tree_dir" 2>/dev/null | sed 's/\\/\\\\\\\\/g')
+    sed -e "s|$escaped|TREE|g" -e 's|\\\\|/|g' "$work/$row.$host.report"
+  else
+    sed -e "s|$tree_dir|TREE|g" -e 's|\\\\|/|g' "$work/$row.$host.report"
+  fi >"$work/$row.$host.portable"
+}
+
+# compare ROW LINUX_TREE WINDOWS_TREE PARTS...: the parts (status, report,
+# portable) of the row's two runs, and the trees' DESCRIPT.ION files.
+compare() {
+  row=$1 linux_tree=$2 windows_tree=$3
+  shift 3
+  for part in "$@"; do
+    if ! cmp -s "$work/$row.linux.$part" "$work/$row.windows.$part"; then
+      fail "$row: the $part differs between Linux and Windows:"
+      diff "$work/$row.linux.$part" "$work/$row.windows.$part" >&2 || true
+    fi
+  done
+  (cd "$work/$linux_tree" && find . -iname descript.ion | sort) >"$work/$row.linux.files"
+  (cd "$work/$windows_tree" && find . -iname descript.ion | sort) >"$work/$row.windows.files"
+  if ! cmp -s "$work/$row.linux.files" "$work/$row.windows.files"; then
+    fail "$row: the DESCRIPT.ION files differ in name:"
+    diff "$work/$row.linux.files" "$work/$row.windows.files" >&2 || true
+  fi
+  while IFS= read -r file; do
+    cmp -s "$work/$linux_tree/$file" "$work/$windows_tree/$file" || fail "$row: $file differs between Linux and Windows"
+  done <"$work/$row.linux.files"
+  echo "compare_demo: $row: $* equal (exit code $(cat "$work/$row.linux.status")," \
+    "$(wc -l <"$work/$row.linux.files") DESCRIPT.ION files)"
+}
+
+# expect_line ROW HOST LINE: the report holds LINE.
+expect_line() {
+  grep -qxF -- "$3" "$work/$1.$2.report" || fail "$1: no line \"$3\" in $(cat "$work/$1.$2.report")"
+}
+
+# The sample board: the run, then --check and --json --check on what it
+# wrote (all up to date), and --check on a fresh board (all to be added).
+for host in linux windows; do
+  lay_out sample.$host "$sample"
+  run sample sample.$host $host
+  run check-after-run sample.$host $host --check
+  run json-check-after-run sample.$host $host --json --check
+  portable_json json-check-after-run $host "$work/sample.$host"
+  lay_out fresh.$host "$sample"
+  run check-fresh fresh.$host $host --check
+done
+compare sample sample.linux sample.windows status report
+grep -q "would be added" "$work/check-after-run.linux.report" && fail "check-after-run: Linux would add descriptions"
+compare check-after-run sample.linux sample.windows status report
+compare json-check-after-run sample.linux sample.windows status portable
+compare check-fresh fresh.linux fresh.windows status report
+[ -s "$work/sample.linux.files" ] || fail "the Linux run wrote no DESCRIPT.ION"
+
+# Files named in lower case on disk: the descriptions and host paths name
+# them as they stand there.
+for host in linux windows; do
+  lay_out lower.$host --synthetic --areas 2 --files 4 --present --lower-on-disk
+  run lower lower.$host $host
+  run json-lower lower.$host $host --json --check
+  portable_json json-lower $host "$work/lower.$host"
+done
+compare lower lower.linux lower.windows status report
+compare json-lower lower.linux lower.windows status portable
+grep -q '"host_path":"TREE/[^"]*/[a-z0-9]*\.[a-z]*"' "$work/json-lower.windows.portable" ||
+  fail "json-lower: no host path with a lower-case name: $(head -c 600 "$work/json-lower.windows.portable")"
+
+# The board copied into D:\Boards\tg with ZUNDRAL_DRIVE_C=D:\Boards\tg\c,
+# the programs unpacked into C:\ZUNDRAL: the shell directory C:\ZUNDRAL is
+# that Windows folder, not C:\ZUNDRAL on the board's drive C:.
+lay_out boards.linux "$sample"
+run boards boards.linux linux
+mkdir -p "$work/d-drive/Boards"
+ln -sfn "$work/d-drive" "$WINEPREFIX/dosdevices/d:"
+lay_out boards.windows "$sample"
+mv "$work/boards.windows" "$work/d-drive/Boards/tg"
+stand_in="$WINEPREFIX/drive_c/ZUNDRAL"
+rm -rf "$stand_in"
+mkdir -p "$stand_in"
+cp "$windows_build/zundral.exe" "$windows_build/4DOS.COM" "$windows_build/4DOS.EXE" "$stand_in/"
+(
+  cd "$work/d-drive/Boards/tg/c/BBS"
+  status=0
+  ZUNDRAL_DRIVE_C='D:\Boards\tg\c' wine 'C:\ZUNDRAL\zundral.exe' 'C:\ZUNDRAL' \
+    >"$work/boards.windows.report" 2>"$work/boards.windows.errors" || status=$?
+  echo "$status" >"$work/boards.windows.status"
+)
+ln -sfn "$work/d-drive/Boards/tg" "$work/boards.windows"
+compare boards boards.linux boards.windows status report
+
+# --drives: the Windows drives as themselves, mapped letters with their
+# variable, judged as a run judges them; exit code 2 for a drive with a
+# problem.
+drives() {
+  row=$1
+  shift
+  status=0
+  env -u ZUNDRAL_DRIVE_C "$@" wine "$windows_build/zundral.exe" --drives >"$work/$row.windows.report" 2>&1 || status=$?
+  echo "$status" >"$work/$row.windows.status"
+  from_crlf "$row" "$work/$row.windows.report"
+}
+drives drives-unset
+expect_line drives-unset windows 'C: C:\'
+expect_line drives-unset windows '   from Windows drive'
+expect_line drives-unset windows 'D: D:\'
+[ "$(cat "$work/drives-unset.windows.status")" = 0 ] || fail "drives-unset: exit code $(cat "$work/drives-unset.windows.status")"
+drives drives-mapped 'ZUNDRAL_DRIVE_C=D:\Boards\tg\c'
+expect_line drives-mapped windows 'C: D:\Boards\tg\c'
+expect_line drives-mapped windows '   from ZUNDRAL_DRIVE_C=D:\Boards\tg\c'
+expect_line drives-mapped windows 'D: D:\'
+grep -q problem "$work/drives-mapped.windows.report" && fail "drives-mapped: $(cat "$work/drives-mapped.windows.report")"
+[ "$(cat "$work/drives-mapped.windows.status")" = 0 ] || fail "drives-mapped: exit code $(cat "$work/drives-mapped.windows.status")"
+drives drives-problem 'ZUNDRAL_DRIVE_E=Boards\e'
+expect_line drives-problem windows '   problem: ZUNDRAL_DRIVE_E=Boards\e is not an absolute path; drive E: is taken as not mapped'
+[ "$(cat "$work/drives-problem.windows.status")" = 2 ] || fail "drives-problem: exit code $(cat "$work/drives-problem.windows.status")"
+echo "compare_demo: --drives rows done"
+
+# The sample board once more in a console: `script` gives Wine a terminal,
+# and Wine's console takes the virtual-terminal mode without carrying the
 # sequences out; what a program writes to it as text, an escape byte too,
 # reaches the terminal as it is. The report must come through the console
 # API: none of the sequences the report's console writes (the screen clear,
 # a move to column 15) may reach the terminal.
-run_in_tree console script -qec '
+lay_out console "$sample"
+(
+  . "$work/console.env"
+  cd "$bbs_main"
   ZUNDRAL_DRIVE_C=$(winepath -w "$ZUNDRAL_DRIVE_C" 2>/dev/null)
-  export ZUNDRAL_DRIVE_C
-  exec wine "$windows_build/zundral.exe" "$(winepath -w "$windows_build" 2>/dev/null)"' /dev/null
-
-failed=0
+  export ZUNDRAL_DRIVE_C windows_build
+  script -qec 'exec wine "$windows_build/zundral.exe" "$(winepath -w "$windows_build" 2>/dev/null)"' /dev/null \
+    >"$work/console.report" 2>&1 || true
+)
 if grep -q "$(printf '\033')\[2J\|$(printf '\033')\[15G" "$work/console.report" ||
   ! grep -q "Total Good Filenames" "$work/console.report"; then
-  echo "compare_demo: the run in a console without virtual-terminal sequences shows them, or no report:" >&2
+  fail "console: the run in a console without virtual-terminal sequences shows them, or no report:"
   cat -v "$work/console.report" | head -20 >&2
-  failed=1
 fi
-mv "$work/windows.report" "$work/windows.report.crlf"
-if awk '!/\r$/ { bad = 1 } END { exit !bad }' "$work/windows.report.crlf" ||
-  [ -n "$(tail -c 1 "$work/windows.report.crlf")" ]; then
-  echo "compare_demo: not every line of the Windows report ends in CR LF" >&2
-  failed=1
-fi
-sed 's/\r$//' "$work/windows.report.crlf" >"$work/windows.report"
-for part in status report; do
-  if ! cmp -s "$work/linux.$part" "$work/windows.$part"; then
-    echo "compare_demo: the $part differs between Linux and Windows:" >&2
-    diff "$work/linux.$part" "$work/windows.$part" >&2 || true
-    failed=1
-  fi
-done
-(cd "$work/linux" && find . -iname descript.ion | sort) >"$work/linux.files"
-(cd "$work/windows" && find . -iname descript.ion | sort) >"$work/windows.files"
-if ! cmp -s "$work/linux.files" "$work/windows.files"; then
-  echo "compare_demo: the DESCRIPT.ION files differ in name:" >&2
-  diff "$work/linux.files" "$work/windows.files" >&2 || true
-  failed=1
-fi
-if [ ! -s "$work/linux.files" ]; then
-  echo "compare_demo: the Linux run wrote no DESCRIPT.ION" >&2
-  failed=1
-fi
-while IFS= read -r file; do
-  if ! cmp -s "$work/linux/$file" "$work/windows/$file"; then
-    echo "compare_demo: $file differs between Linux and Windows" >&2
-    failed=1
-  fi
-done <"$work/linux.files"
-if [ "$failed" = 0 ]; then
-  echo "compare_demo: report, exit code ($(cat "$work/linux.status")) and $(wc -l <"$work/linux.files") DESCRIPT.ION files equal"
-fi
+echo "compare_demo: console row done"
+
 exit "$failed"

@@ -39,7 +39,8 @@ TEST(Win32DosPathTest, AMappedLetterIsItsDirectoryAndDotDotStopsAtItsRoot) {
   const std::string drive_c = p.dir / "c";
   DosPathTranslator translator = p.Translator({{'C', DriveMapping{drive_c + "\\", "ZUNDRAL_DRIVE_C"}}});
   EXPECT_EQ(translator.Translate("C:\\BBS\\STATUS.DAT").value(), drive_c + "\\BBS\\STATUS.DAT");
-  EXPECT_EQ(translator.Translate("c:\\..\\..\\BBS\\status.dat").value(), drive_c + "\\BBS\\status.dat");
+  // The name as it stands on disk, whatever case the DOS path gives it.
+  EXPECT_EQ(translator.Translate("c:\\..\\..\\bbs\\status.dat").value(), drive_c + "\\BBS\\STATUS.DAT");
   // A mapping must be a Windows absolute path.
   DosPathTranslator relative = p.Translator({{'D', DriveMapping{"files", "ZUNDRAL_DRIVE_D=files"}}});
   EXPECT_EQ(relative.Translate("D:\\X").error(), DosError::kInvalidDrive);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "os/host_path.h"
 #include "os/win32_host_file_system.h"
 #include "win32_temp_directory.h"
 
@@ -20,6 +21,33 @@ TEST(Win32HostFileSystemTest, StatTellsKinds) {
   EXPECT_EQ(fs.Stat(dir / "NUL"), EntryKind::kOther);
   EXPECT_EQ(fs.Stat(dir / "con.txt"), EntryKind::kOther);
   EXPECT_EQ(fs.Stat(""), EntryKind::kNone);
+}
+
+TEST(Win32HostFileSystemTest, FindGivesTheNameAsItStandsOnDisk) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  dir.Write("keen4.zip", "x");
+  dir.Write("Sub/Mixed.Txt", "y");
+  const std::optional<FoundEntry> file = fs.Find(dir / "KEEN4.ZIP");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->kind, EntryKind::kFile);
+  EXPECT_EQ(file->name, "keen4.zip");
+  const std::optional<FoundEntry> sub = fs.Find(dir / "SUB");
+  ASSERT_TRUE(sub.has_value());
+  EXPECT_EQ(sub->kind, EntryKind::kDirectory);
+  EXPECT_EQ(sub->name, "Sub");
+  EXPECT_EQ(fs.Find(dir / "sub\\MIXED.TXT")->name, "Mixed.Txt");
+  EXPECT_FALSE(fs.Find(dir / "MISSING").has_value());
+  EXPECT_FALSE(fs.Find(dir / "k*.zip").has_value());  // a look-up, not a search
+  EXPECT_EQ(fs.Find(dir / "NUL")->kind, EntryKind::kOther);
+  EXPECT_EQ(fs.Find("C:\\")->kind, EntryKind::kDirectory);
+}
+
+// The Windows host splits host paths at both separators.
+TEST(Win32HostFileSystemTest, HostPathsSplitAtBothSeparators) {
+  EXPECT_EQ(SplitHostPath("C:\\BBS/FILES\\KEEN4.ZIP"), (HostPathParts{"C:\\BBS/FILES", "KEEN4.ZIP"}));
+  EXPECT_EQ(SplitHostPath("C:\\KEEN4.ZIP"), (HostPathParts{"C:\\", "KEEN4.ZIP"}));
+  EXPECT_EQ(JoinHostPath("C:\\BBS", "x"), "C:\\BBS\\x");
 }
 
 TEST(Win32HostFileSystemTest, NamesBeyondAsciiAreUtf8) {

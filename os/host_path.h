@@ -1,0 +1,33 @@
+#pragma once
+
+// Host paths taken apart and put together by the host's rules: on Windows
+// "\" and "/" both separate components and "\" joins them; on POSIX only
+// "/" does, and "\" is a character of names.
+
+#include <string>
+#include <string_view>
+
+namespace zundral {
+
+enum class HostPathRules { kPosix, kWindows };
+
+#ifdef _WIN32
+inline constexpr HostPathRules kHostPathRules = HostPathRules::kWindows;
+#else
+inline constexpr HostPathRules kHostPathRules = HostPathRules::kPosix;
+#endif
+
+// A host path cut before its last component.
+struct HostPathParts {
+  std::string directory;  // "" when the path has no separator; a root keeps its own ("/", "C:\")
+  std::string name;       // the last component; "" when the path ends with a separator
+  friend bool operator==(const HostPathParts&, const HostPathParts&) = default;
+};
+
+HostPathParts SplitHostPath(std::string_view path, HostPathRules rules = kHostPathRules);
+
+// `name` in `directory` ("" is the current directory), with one separator
+// between them.
+std::string JoinHostPath(std::string_view directory, std::string_view name, HostPathRules rules = kHostPathRules);
+
+}  // namespace zundral
