@@ -24,7 +24,6 @@
 namespace zundral {
 namespace {
 
-constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
 // A new file's first, inode-less name in the fallback; not of the form
