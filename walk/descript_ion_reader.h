@@ -19,7 +19,7 @@ class DescriptIonReader {
   explicit DescriptIonReader(HostFileSystem& fs) : fs_(fs) {}
 
   // The file's bytes, or nothing when the directory has none; the error
-  // says why it cannot be read ("cannot read PATH: ...").
+  // says why it cannot be read ("cannot read PATH (reason)").
   Result<std::optional<std::string>, std::string> Read(const std::string& host_directory);
 
  private:
