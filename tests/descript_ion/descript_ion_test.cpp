@@ -180,6 +180,7 @@ struct PlanCase {
   std::string name;
   std::string description;
   DescriptIonPlan::Kind kind;
+  std::optional<std::string> expected = std::nullopt;  // the file after the update, where a row shows it
 };
 
 class PlanTable : public ::testing::TestWithParam<PlanCase> {};
@@ -190,6 +191,9 @@ TEST_P(PlanTable, TakesTheQuickWayWhereItMayAndAgreesWithTheWholeUpdate) {
   EXPECT_EQ(plan.kind, c.kind);
   const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(c.old_content, c.name, c.description);
   ASSERT_TRUE(update.has_value());
+  if (c.expected) {
+    EXPECT_EQ(update->content, *c.expected);
+  }
   if (plan.kind == DescriptIonPlan::Kind::kNothing) {
     EXPECT_EQ(update->content, c.old_content);
   }
@@ -242,7 +246,31 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kNothing},
         PlanCase{"utf8_file_holding_the_code_page_bytes", "\xEF\xBB\xBF" "A.ZIP Caf\x82\r\n", "A.ZIP", "Caf\x82",
                  Kind::kRewrite},
-        PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend}),
+        PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend},
+        // A line this shell writes ends as the file's lines end: LF when all
+        // of them end in LF (as Linux file managers write the file), CR LF
+        // otherwise. A replaced line keeps its own line end.
+        PlanCase{"lf_file_gets_an_lf_line", "B.ZIP two\nC.ZIP three\n", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\nC.ZIP three\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_a_partial_last_line", "B.ZIP two\n\nC.ZIP thr", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\n\nC.ZIP thr\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_a_mark", "\xEF\xBB\xBF" "B.ZIP two\n", "A.ZIP", "one", Kind::kAppend,
+                 "\xEF\xBB\xBF" "B.ZIP two\nA.ZIP one\n"},
+        PlanCase{"lf_file_line_replaced", "B.ZIP two\nA.ZIP old\n", "a.zip", "one", Kind::kRewrite,
+                 "B.ZIP two\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_an_end_mark", "B.ZIP two\n\x1a", "A.ZIP", "one", Kind::kRewrite,
+                 "B.ZIP two\nA.ZIP one\n\x1a"},
+        PlanCase{"lf_file_bytes_after_the_end_mark_do_not_count", "B.ZIP two\n\x1a\r\n", "A.ZIP", "one",
+                 Kind::kRewrite, "B.ZIP two\nA.ZIP one\n\x1a\r\n"},
+        PlanCase{"mixed_file_gets_a_crlf_line", "B.ZIP two\nC.ZIP three\r\n", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\nC.ZIP three\r\nA.ZIP one\r\n"},
+        PlanCase{"mixed_file_replaced_line_keeps_its_lf", "A.ZIP old\nC.ZIP three\r\n", "A.ZIP", "one",
+                 Kind::kRewrite, "A.ZIP one\nC.ZIP three\r\n"},
+        PlanCase{"crlf_file_gets_a_crlf_line", "B.ZIP two\r\n", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\r\nA.ZIP one\r\n"},
+        PlanCase{"new_file_gets_a_crlf_line", "", "A.ZIP", "one", Kind::kAppend, "A.ZIP one\r\n"},
+        PlanCase{"one_line_without_an_end_shows_no_lf_file", "B.ZIP two", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\r\nA.ZIP one\r\n"}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
