@@ -15,6 +15,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
@@ -103,25 +104,41 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   // The probed names in their order (kProbedDescriptIonNames), otherwise the
   // first name in byte order that is DESCRIPT.ION in another letter case:
-  // only when none of the probed names stands is the directory read.
+  // only when none of the probed names stands is the directory read. A
+  // second spelling is found as FindDescriptIonSpellings finds it: after
+  // the first probed name that stands, the later ones are looked up too.
   Result<std::optional<FoundFile>, HostError> Search() override {
-    struct stat st {};
-    for (const std::string_view probe : kProbedDescriptIonNames) {
-      if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return std::optional<FoundFile>(FoundFile{std::string(probe), FactsOf(st)});
+    std::optional<FileFacts> first_facts;
+    auto stands = [&](std::string_view probe) -> Result<bool, HostError> {
+      struct stat st {};
+      if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!first_facts) first_facts = FactsOf(st);
+        return true;
+      }
       if (errno != ENOENT) return Fail(HostError{errno, std::string(probe)});
+      return false;
+    };
+    auto list_names = [&]() -> Result<std::vector<std::string>, HostError> {
+      std::vector<std::string> names;
+      if (int error = ForEachName([&](const char* name) {
+            if (SameIgnoringAsciiCase(name, kNewName)) names.emplace_back(name);
+          });
+          error != 0)
+        return Fail(HostError{error, ""});
+      return names;
+    };
+    Result<DescriptIonSpellings, HostError> found = FindDescriptIonSpellings<HostError>(stands, list_names);
+    if (!found.ok()) return Fail(found.error());
+    DescriptIonSpellings& spellings = found.value();
+    if (spellings.name.empty()) return std::optional<FoundFile>();
+    if (!first_facts) {
+      Result<std::optional<FileFacts>, HostError> facts = StatName(spellings.name);
+      if (!facts.ok()) return Fail(facts.error());
+      if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
+      first_facts = facts.value();
     }
-    std::optional<std::string> best;
-    if (int error = ForEachName([&](const char* name) {
-          if (SameIgnoringAsciiCase(name, kNewName) && (!best || *best > name)) best = name;
-        });
-        error != 0)
-      return Fail(HostError{error, ""});
-    if (!best) return std::optional<FoundFile>();
-    Result<std::optional<FileFacts>, HostError> facts = StatName(*best);
-    if (!facts.ok()) return Fail(facts.error());
-    if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
-    return std::optional<FoundFile>(FoundFile{*best, *facts.value()});
+    return std::optional<FoundFile>(
+        FoundFile{std::move(spellings.name), *first_facts, std::move(spellings.other)});
   }
 
   Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -333,6 +334,54 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
 TEST(DescriptIonNameTest, FirstNameInByteOrderInAnyCase) {
   EXPECT_EQ(DescriptIonNameAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX"}), "DESCRIPT.Ion");
   EXPECT_EQ(DescriptIonNameAmong({"DESCRIPT.IO", "files.bbs"}), std::nullopt);
+}
+
+// The lookups the stand-in makes: every probed name, the directory read only
+// when none stands; the first name that stands is the file, a second one
+// the conflict.
+TEST(DescriptIonNameTest, SpellingsAreFoundWithFewLookups) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string name;
+    std::string other;
+    bool listed;  // whether the directory was read
+  } cases[] = {
+      {{"descript.ion"}, "descript.ion", "", false},
+      {{"DESCRIPT.ION", "descript.ion"}, "descript.ion", "DESCRIPT.ION", false},
+      {{"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", "Descript.ion", false},
+      {{"descript.ion", "DESCRIPT.ion"}, "descript.ion", "", false},  // an unusual spelling is not looked for
+      {{"a.zip", "DESCRIPT.ion"}, "DESCRIPT.ion", "", true},
+      {{"dEsCrIpT.iOn", "DESCRIPT.ion", "DeScRiPt.IoN", "DESCRIPT.IONX"}, "DESCRIPT.ion", "DeScRiPt.IoN", true},
+      {{"files.bbs"}, "", "", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> looked_up;
+    bool listed = false;
+    Result<DescriptIonSpellings, int> found = FindDescriptIonSpellings<int>(
+        [&](std::string_view name) -> Result<bool, int> {
+          looked_up.emplace_back(name);
+          return std::find(c.names.begin(), c.names.end(), name) != c.names.end();
+        },
+        [&]() -> Result<std::vector<std::string>, int> {
+          listed = true;
+          return c.names;
+        });
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->name, c.name) << c.names[0];
+    EXPECT_EQ(found->other, c.other) << c.names[0];
+    EXPECT_EQ(listed, c.listed) << c.names[0];
+    EXPECT_LE(looked_up.size(), 3u);
+  }
+  // A failed lookup or listing is the result.
+  Result<DescriptIonSpellings, int> failed = FindDescriptIonSpellings<int>(
+      [](std::string_view) -> Result<bool, int> { return Fail(13); },
+      []() -> Result<std::vector<std::string>, int> { return std::vector<std::string>{}; });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), 13);
+  failed = FindDescriptIonSpellings<int>([](std::string_view) -> Result<bool, int> { return false; },
+                                         []() -> Result<std::vector<std::string>, int> { return Fail(5); });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), 5);
 }
 
 // The word-wide name test against the byte-wide one, for names shorter and
