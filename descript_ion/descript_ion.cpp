@@ -126,6 +126,11 @@ bool OnlyBlankBytes(std::string_view content) {
   return true;
 }
 
+// The line end of a line this shell adds: LF when the text's lines all end
+// in LF (it holds an LF and no CR, which always ends a line), CR LF
+// otherwise, in a file without any line end too.
+std::string_view LineEndToWrite(bool has_cr, bool has_lf) { return has_lf && !has_cr ? "\n" : "\r\n"; }
+
 // The name as it stands in a line: in double quotes when it holds a blank.
 std::string NameField(std::string_view name) {
   if (name.find_first_of(" \t") == std::string_view::npos) return std::string(name);
@@ -189,7 +194,9 @@ bool DescriptIonPlanner::FeedText(std::string_view bytes) {
   if (bytes.empty()) return true;
   has_text_ = true;
   last_byte_ = bytes.back();
+  if (!has_cr_) has_cr_ = std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
   const size_t last_lf = bytes.rfind('\n');
+  has_lf_ = has_lf_ || last_lf != std::string_view::npos;
   if (last_lf == std::string_view::npos) {
     pending_.append(bytes);
     return true;
@@ -240,11 +247,12 @@ DescriptIonPlan DescriptIonPlanner::Finish() {
   }
   if (clean_.empty()) return plan;
   plan.kind = DescriptIonPlan::Kind::kAppend;
-  if (has_text_ && last_byte_ != '\n' && last_byte_ != '\r') plan.appended = "\r\n";
+  const std::string_view line_end = LineEndToWrite(has_cr_, has_lf_);
+  if (has_text_ && last_byte_ != '\n' && last_byte_ != '\r') plan.appended = line_end;
   plan.appended += NameField(name_);
   plan.appended += ' ';
   plan.appended += clean_;
-  plan.appended += "\r\n";
+  plan.appended += line_end;
   if (!has_text_ && text_kind_ == DescriptIonText::kCp437 &&
       TextOfDescriptIon(plan.appended) != DescriptIonText::kCp437)
     return DescriptIonPlan{};  // UpdateDescriptIon puts an empty line first
@@ -329,6 +337,13 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
   if (text_kind == DescriptIonText::kUtf16) return std::nullopt;
   const std::string clean = DescriptionForDescriptIon(description, text_kind);
   const ParsedDescriptIon parsed = ParseDescriptIon(old_content);
+  bool has_cr = false;
+  bool has_lf = false;
+  for (const DescriptIonLine& line : parsed.lines) {
+    has_cr = has_cr || line.line_end.starts_with('\r');
+    has_lf = has_lf || line.line_end.ends_with('\n');
+  }
+  const std::string_view line_end = LineEndToWrite(has_cr, has_lf);
 
   DescriptIonUpdate update;
   std::string& out = update.content;
@@ -352,16 +367,16 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
     out += line.line_end;
   }
   if (!found && !clean.empty()) {
-    if (!parsed.lines.empty() && parsed.lines.back().line_end.empty()) out += "\r\n";
+    if (!parsed.lines.empty() && parsed.lines.back().line_end.empty()) out += line_end;
     out += NameField(name);
     out += ' ';
     out += clean;
-    out += "\r\n";
+    out += line_end;
   }
   out += parsed.after_end_mark;
   // A first line whose name begins with the bytes of a byte-order mark would
   // make the file read as marked: an empty line goes before it.
-  if (parsed.byte_order_mark.empty() && TextOfDescriptIon(out) != DescriptIonText::kCp437) out.insert(0, "\r\n");
+  if (parsed.byte_order_mark.empty() && TextOfDescriptIon(out) != DescriptIonText::kCp437) out.insert(0, line_end);
   update.delete_file = OnlyBlankBytes(std::string_view(out).substr(parsed.byte_order_mark.size()));
   return update;
 }

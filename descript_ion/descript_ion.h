@@ -76,8 +76,14 @@ struct DescriptIonUpdate {
 // in the DESCRIPT.ION content `old_content` (empty when there is no file).
 //  - Every line of that name (in any letter case) gets the new description
 //    in place and keeps its name as written, its Ctrl-D information and its
-//    line end; with none, a line is appended, after a CR LF when the text
-//    does not end in a line end, and before a Ctrl-Z end mark.
+//    line end; with none, a line is appended, after a line end when the
+//    text does not end in one, and before a Ctrl-Z end mark.
+//  - A line end this update writes is the file's own: LF when every line
+//    of the text that has a line end ends in LF (file managers on Linux
+//    write such files), CR LF otherwise: in a file with a CR LF or a lone
+//    CR anywhere, in a new file and in one whose only line has no end.
+//    A replaced line keeps its own line end, so a file of one kind of line
+//    end stays one.
 //  - An empty description removes the name's lines; a line that carries
 //    Ctrl-D information stays with the name and that information.
 //  - Every other byte of the file stays as it was, the byte-order mark too;
@@ -95,8 +101,8 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
 //    would be written;
 //  - kAppend: the name has no line and the description is not empty, and
 //    the file has no Ctrl-Z end mark: `appended` is what goes at the end of
-//    the old bytes (a CR LF first when the text after any byte-order mark
-//    does not end in a line end);
+//    the old bytes, ended by the file's line end (as above; a line end
+//    first when the text after any byte-order mark does not end in one);
 //  - kRewrite: anything else; UpdateDescriptIon gives the new content.
 struct DescriptIonPlan {
   enum class Kind { kNothing, kAppend, kRewrite };
@@ -144,6 +150,8 @@ class DescriptIonPlanner {
   bool rewrite_ = false;
   bool found_ = false;
   bool has_text_ = false;       // the file holds bytes after any byte-order mark
+  bool has_cr_ = false;         // the text holds a CR
+  bool has_lf_ = false;         // the text holds an LF
   char last_byte_ = '\0';       // its last byte
 };
 

@@ -5,10 +5,23 @@
 namespace zundral {
 
 std::optional<std::string> DescriptIonNameAmong(const std::vector<std::string>& names) {
-  std::optional<std::string> best;
-  for (const std::string& name : names)
-    if (SameIgnoringAsciiCase(name, kNewDescriptIonName) && (!best || *best > name)) best = name;
-  return best;
+  DescriptIonSpellings spellings = DescriptIonSpellingsAmong(names);
+  if (spellings.name.empty()) return std::nullopt;
+  return std::move(spellings.name);
+}
+
+DescriptIonSpellings DescriptIonSpellingsAmong(const std::vector<std::string>& names) {
+  DescriptIonSpellings first_two;
+  for (const std::string& name : names) {
+    if (!SameIgnoringAsciiCase(name, kNewDescriptIonName)) continue;
+    if (first_two.name.empty() || name < first_two.name) {
+      first_two.other = std::move(first_two.name);
+      first_two.name = name;
+    } else if (name != first_two.name && (first_two.other.empty() || name < first_two.other)) {
+      first_two.other = name;
+    }
+  }
+  return first_two;
 }
 
 }  // namespace zundral

@@ -160,7 +160,9 @@ class DescribeRun {
 
   bool StoreFail(const std::string& action, const StoreError& error) {
     if (!error.refusal.empty()) {
-      report_error_(std::string(kPrefix) + "DESCRIBE: refused " + ShowHostPath(error.path) + ": " + error.refusal);
+      std::string paths = ShowHostPath(error.path);
+      if (!error.other_path.empty()) paths += " and " + ShowHostPath(error.other_path);
+      report_error_(std::string(kPrefix) + "DESCRIBE: refused " + paths + ": " + error.refusal);
       return false;
     }
     report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(error.path) + ": " +

@@ -60,6 +60,9 @@ struct HostError {
 struct FoundFile {
   std::string name;  // as spelt in the directory
   FileFacts facts;   // of what stands there, not followed
+  // DESCRIPT.ION in another letter case that stands beside it (only on a
+  // case-sensitive file system); empty when none was seen.
+  std::string other_name = {};
 };
 
 // The outcome of opening the found file.
@@ -94,7 +97,8 @@ class DirectoryPrimitives {
   // The refusal of a file that FileFacts::read_only marks.
   virtual const char* ReadOnlyRefusal() const = 0;
 
-  // Looks for the directory's DESCRIPT.ION in whatever letter case.
+  // Looks for the directory's DESCRIPT.ION in whatever letter case, and for
+  // a second spelling of it beside the first.
   virtual Result<std::optional<FoundFile>, HostError> Search() = 0;
   // What stands under `name` now, without following it; nothing when
   // nothing stands there.

@@ -20,6 +20,9 @@ struct StoreError {
   // Another program changed the file after Read (a writer that ignores the
   // lock): nothing was written; read and plan again.
   bool changed = false;
+  // A second file the refusal concerns (DESCRIPT.ION under two letter
+  // cases); empty for one file.
+  std::string other_path = {};
 };
 
 // A directory's DESCRIPT.ION, held under the directory's lock. Only one
@@ -39,7 +42,11 @@ class LockedDirectory {
   // refused without being read or followed, and so is a file with no write
   // permission bit at all ("read-only"), one that this process's user may
   // not write, and one with other hard links, which an append would reach
-  // and a replace would split from it.
+  // and a replace would split from it. A directory that holds the file
+  // under two letter cases (a file manager wrote "descript.ion" beside a
+  // DESCRIPT.ION) is refused too, neither file touched: the descriptions
+  // would be split between them. Beside a probed name, only the other
+  // probed names are looked for.
   virtual Result<std::optional<std::string_view>, StoreError> Read() = 0;
   // Finds and checks the file as Read does, but hands its bytes to `visit`
   // in pieces, in order, until visit returns false or the file ends, so

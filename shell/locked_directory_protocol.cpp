@@ -17,6 +17,11 @@ constexpr const char* kNotWritable = "not writable by this user";
 // from them.
 constexpr const char* kOtherHardLinks = "a file with other hard links, not a file of its own";
 
+// Two spellings of DESCRIPT.ION in one directory: a write to either splits
+// the descriptions, and DOS programs see only one file.
+constexpr const char* kTwoSpellings =
+    "both hold descriptions; merge them into one file (descript.ion) and delete the other";
+
 // Why a file of this kind is no DESCRIPT.ION, or nullptr for a regular file.
 const char* NotRegularFile(FileKind kind) {
   switch (kind) {
@@ -314,6 +319,12 @@ class ProtocolLockedDirectory : public LockedDirectory {
         name_.clear();
         return std::optional<FileFacts>();
       }
+      if (!found.value()->other_name.empty()) {
+        // Not used as found: the next call looks again.
+        searched_ = false;
+        name_.clear();
+        return Fail(TwoSpellings(found.value()->name, found.value()->other_name));
+      }
       name_ = found.value()->name;
       return std::optional<FileFacts>(found.value()->facts);
     }
@@ -329,6 +340,14 @@ class ProtocolLockedDirectory : public LockedDirectory {
   }
   StoreError ErrorAt(const HostError& error) const { return ErrorAt(error.error, error.name); }
   StoreError Refusal(const char* why) const { return StoreError{Errno{0}, host_->PathOf(name_), why}; }
+  // Names both files, in byte order, so the line is the same whichever
+  // was found first.
+  StoreError TwoSpellings(const std::string& name, const std::string& other) const {
+    const bool name_first = name < other;
+    StoreError error{Errno{0}, host_->PathOf(name_first ? name : other), kTwoSpellings};
+    error.other_path = host_->PathOf(name_first ? other : name);
+    return error;
+  }
   StoreError Changed(const std::string& name) const {
     StoreError error = ErrorAt(0, name);
     error.changed = true;

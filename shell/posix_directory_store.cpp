@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "descript_ion/descript_ion_name.h"
+#include "os/ascii_case.h"
 #include "os/posix_write.h"
 #include "shell/locked_directory_protocol.h"
 
 namespace zundral {
 namespace {
+
+constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 
 constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
 constexpr std::string_view kTemporarySuffix = ".zundral-new";
@@ -100,34 +103,43 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   const char* ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
 
-  // Found by the one DESCRIPT.ION finder: the probed names in their order,
-  // and only when none of them stands, a read of the directory.
+  // The probed names in their order (kProbedDescriptIonNames), otherwise the
+  // first name in byte order that is DESCRIPT.ION in another letter case:
+  // only when none of the probed names stands is the directory read. A
+  // second spelling is found as FindDescriptIonSpellings finds it: after
+  // the first probed name that stands, the later ones are looked up too.
   Result<std::optional<FoundFile>, HostError> Search() override {
-    std::optional<FileFacts> probed;  // what stands under a probed name
-    const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, HostError> {
+    std::optional<FileFacts> first_facts;
+    auto stands = [&](std::string_view probe) -> Result<bool, HostError> {
       struct stat st {};
-      const std::string probed_name(name);
-      if (::fstatat(fd_, probed_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        probed = FactsOf(st);
-        return std::optional<std::string>(probed_name);
+      if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!first_facts) first_facts = FactsOf(st);
+        return true;
       }
-      if (errno != ENOENT) return Fail(HostError{errno, probed_name});
-      return std::optional<std::string>();
+      if (errno != ENOENT) return Fail(HostError{errno, std::string(probe)});
+      return false;
     };
-    const auto list = [&]() -> Result<std::vector<std::string>, HostError> {
+    auto list_names = [&]() -> Result<std::vector<std::string>, HostError> {
       std::vector<std::string> names;
-      if (int error = ForEachName([&](const char* name) { names.emplace_back(name); }); error != 0)
+      if (int error = ForEachName([&](const char* name) {
+            if (SameIgnoringAsciiCase(name, kNewName)) names.emplace_back(name);
+          });
+          error != 0)
         return Fail(HostError{error, ""});
       return names;
     };
-    Result<std::optional<std::string>, HostError> found = FindDescriptIonName<HostError>(probe, list);
+    Result<DescriptIonSpellings, HostError> found = FindDescriptIonSpellings<HostError>(stands, list_names);
     if (!found.ok()) return Fail(found.error());
-    if (!found.value()) return std::optional<FoundFile>();
-    if (probed) return std::optional<FoundFile>(FoundFile{*found.value(), *probed});
-    Result<std::optional<FileFacts>, HostError> facts = StatName(*found.value());
-    if (!facts.ok()) return Fail(facts.error());
-    if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
-    return std::optional<FoundFile>(FoundFile{*found.value(), *facts.value()});
+    DescriptIonSpellings& spellings = found.value();
+    if (spellings.name.empty()) return std::optional<FoundFile>();
+    if (!first_facts) {
+      Result<std::optional<FileFacts>, HostError> facts = StatName(spellings.name);
+      if (!facts.ok()) return Fail(facts.error());
+      if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
+      first_facts = facts.value();
+    }
+    return std::optional<FoundFile>(
+        FoundFile{std::move(spellings.name), *first_facts, std::move(spellings.other)});
   }
 
   Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {

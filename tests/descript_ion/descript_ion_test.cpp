@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,6 +181,7 @@ struct PlanCase {
   std::string name;
   std::string description;
   DescriptIonPlan::Kind kind;
+  std::optional<std::string> expected = std::nullopt;  // the file after the update, where a row shows it
 };
 
 class PlanTable : public ::testing::TestWithParam<PlanCase> {};
@@ -190,6 +192,9 @@ TEST_P(PlanTable, TakesTheQuickWayWhereItMayAndAgreesWithTheWholeUpdate) {
   EXPECT_EQ(plan.kind, c.kind);
   const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(c.old_content, c.name, c.description);
   ASSERT_TRUE(update.has_value());
+  if (c.expected) {
+    EXPECT_EQ(update->content, *c.expected);
+  }
   if (plan.kind == DescriptIonPlan::Kind::kNothing) {
     EXPECT_EQ(update->content, c.old_content);
   }
@@ -242,7 +247,31 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kNothing},
         PlanCase{"utf8_file_holding_the_code_page_bytes", "\xEF\xBB\xBF" "A.ZIP Caf\x82\r\n", "A.ZIP", "Caf\x82",
                  Kind::kRewrite},
-        PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend}),
+        PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend},
+        // A line this shell writes ends as the file's lines end: LF when all
+        // of them end in LF (as Linux file managers write the file), CR LF
+        // otherwise. A replaced line keeps its own line end.
+        PlanCase{"lf_file_gets_an_lf_line", "B.ZIP two\nC.ZIP three\n", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\nC.ZIP three\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_a_partial_last_line", "B.ZIP two\n\nC.ZIP thr", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\n\nC.ZIP thr\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_a_mark", "\xEF\xBB\xBF" "B.ZIP two\n", "A.ZIP", "one", Kind::kAppend,
+                 "\xEF\xBB\xBF" "B.ZIP two\nA.ZIP one\n"},
+        PlanCase{"lf_file_line_replaced", "B.ZIP two\nA.ZIP old\n", "a.zip", "one", Kind::kRewrite,
+                 "B.ZIP two\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_an_end_mark", "B.ZIP two\n\x1a", "A.ZIP", "one", Kind::kRewrite,
+                 "B.ZIP two\nA.ZIP one\n\x1a"},
+        PlanCase{"lf_file_bytes_after_the_end_mark_do_not_count", "B.ZIP two\n\x1a\r\n", "A.ZIP", "one",
+                 Kind::kRewrite, "B.ZIP two\nA.ZIP one\n\x1a\r\n"},
+        PlanCase{"mixed_file_gets_a_crlf_line", "B.ZIP two\nC.ZIP three\r\n", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\nC.ZIP three\r\nA.ZIP one\r\n"},
+        PlanCase{"mixed_file_replaced_line_keeps_its_lf", "A.ZIP old\nC.ZIP three\r\n", "A.ZIP", "one",
+                 Kind::kRewrite, "A.ZIP one\nC.ZIP three\r\n"},
+        PlanCase{"crlf_file_gets_a_crlf_line", "B.ZIP two\r\n", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\r\nA.ZIP one\r\n"},
+        PlanCase{"new_file_gets_a_crlf_line", "", "A.ZIP", "one", Kind::kAppend, "A.ZIP one\r\n"},
+        PlanCase{"one_line_without_an_end_shows_no_lf_file", "B.ZIP two", "A.ZIP", "one", Kind::kAppend,
+                 "B.ZIP two\r\nA.ZIP one\r\n"}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
@@ -368,6 +397,54 @@ TEST(DescriptIonNameTest, FinderStopsAtAnError) {
   const Result<std::optional<std::string>, int> list_failed = FindDescriptIonName<int>(nothing, failing_list);
   ASSERT_FALSE(list_failed.ok());
   EXPECT_EQ(list_failed.error(), 2);
+}
+
+// The lookups the stand-in makes: every probed name, the directory read only
+// when none stands; the first name that stands is the file, a second one
+// the conflict.
+TEST(DescriptIonNameTest, SpellingsAreFoundWithFewLookups) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string name;
+    std::string other;
+    bool listed;  // whether the directory was read
+  } cases[] = {
+      {{"descript.ion"}, "descript.ion", "", false},
+      {{"DESCRIPT.ION", "descript.ion"}, "descript.ion", "DESCRIPT.ION", false},
+      {{"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", "Descript.ion", false},
+      {{"descript.ion", "DESCRIPT.ion"}, "descript.ion", "", false},  // an unusual spelling is not looked for
+      {{"a.zip", "DESCRIPT.ion"}, "DESCRIPT.ion", "", true},
+      {{"dEsCrIpT.iOn", "DESCRIPT.ion", "DeScRiPt.IoN", "DESCRIPT.IONX"}, "DESCRIPT.ion", "DeScRiPt.IoN", true},
+      {{"files.bbs"}, "", "", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> looked_up;
+    bool listed = false;
+    Result<DescriptIonSpellings, int> found = FindDescriptIonSpellings<int>(
+        [&](std::string_view name) -> Result<bool, int> {
+          looked_up.emplace_back(name);
+          return std::find(c.names.begin(), c.names.end(), name) != c.names.end();
+        },
+        [&]() -> Result<std::vector<std::string>, int> {
+          listed = true;
+          return c.names;
+        });
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->name, c.name) << c.names[0];
+    EXPECT_EQ(found->other, c.other) << c.names[0];
+    EXPECT_EQ(listed, c.listed) << c.names[0];
+    EXPECT_LE(looked_up.size(), 3u);
+  }
+  // A failed lookup or listing is the result.
+  Result<DescriptIonSpellings, int> failed = FindDescriptIonSpellings<int>(
+      [](std::string_view) -> Result<bool, int> { return Fail(13); },
+      []() -> Result<std::vector<std::string>, int> { return std::vector<std::string>{}; });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), 13);
+  failed = FindDescriptIonSpellings<int>([](std::string_view) -> Result<bool, int> { return false; },
+                                         []() -> Result<std::vector<std::string>, int> { return Fail(5); });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), 5);
 }
 
 // The word-wide name test against the byte-wide one, for names shorter and

@@ -141,21 +141,30 @@ TEST_F(PosixDirectoryStoreTest, ReplaceKeepsThePermissions) {
 
 // The three usual spellings are looked up by name, in this order; the
 // directory is read only when none of them stands, and then the first
-// other spelling in byte order is taken.
+// other spelling in byte order is taken. Two spellings side by side are
+// refused, naming both in byte order: all of them when the directory is
+// read, beside a probed name only the other probed names, so the common
+// case costs two more lookups and no directory read.
 TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory) {
   struct Case {
     std::vector<std::string> names;  // each file holds its own name
     std::string found;               // empty: none
     int directory_reads;
+    std::string refused_with = {};   // the second file of a refusal, `found` the first
   };
   for (const Case& c : std::vector<Case>{
            {{"DESCRIPT.ION"}, "DESCRIPT.ION", 0},
            {{"descript.ion"}, "descript.ion", 0},
            {{"Descript.ion"}, "Descript.ion", 0},
-           {{"descript.ion", "Descript.ion", "DESCRIPT.ION"}, "descript.ion", 0},
-           {{"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", 0},
-           {{"dEsCrIpT.iOn", "DeScRiPt.IoN"}, "DeScRiPt.IoN", 1},
+           {{"DeScRiPt.IoN"}, "DeScRiPt.IoN", 1},
            {{"other.ion"}, "", 1},
+           {{"DESCRIPT.ION", "descript.ion"}, "DESCRIPT.ION", 0, "descript.ion"},
+           {{"descript.ion", "Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", 0, "descript.ion"},
+           {{"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", 0, "Descript.ion"},
+           {{"Descript.ion", "descript.ion"}, "Descript.ion", 0, "descript.ion"},
+           {{"dEsCrIpT.iOn", "DeScRiPt.IoN"}, "DeScRiPt.IoN", 1, "dEsCrIpT.iOn"},
+           // Not seen: an unusual spelling beside a probed name.
+           {{"descript.ion", "Descript.ION"}, "descript.ion", 0},
        }) {
     TempDirectory dir;
     for (const std::string& name : c.names) WriteFile(dir / name, name);
@@ -166,9 +175,20 @@ TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory)
     Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
     ASSERT_TRUE(locked.ok());
     Result<std::optional<std::string_view>, StoreError> content = locked.value()->Read();
+    EXPECT_EQ(directory_reads, c.directory_reads) << c.names[0];
+    if (!c.refused_with.empty()) {
+      ASSERT_FALSE(content.ok()) << c.names[0];
+      EXPECT_EQ(content.error().path, dir / c.found);
+      EXPECT_EQ(content.error().other_path, dir / c.refused_with);
+      EXPECT_EQ(content.error().refusal,
+                "both hold descriptions; merge them into one file (descript.ion) and delete the other");
+      // A change is refused as well, and no file is touched.
+      EXPECT_FALSE(locked.value()->Replace("x\r\n").ok());
+      for (const std::string& name : c.names) EXPECT_EQ(ReadFile(dir / name), name);
+      continue;
+    }
     ASSERT_TRUE(content.ok());
     EXPECT_EQ(content->value_or(""), c.found) << c.names[0];
-    EXPECT_EQ(directory_reads, c.directory_reads) << c.names[0];
   }
 }
 

@@ -120,12 +120,14 @@ TEST_F(ShellProgramTest, AnErrorIsOneLineAndChangesNothing) {
 // Only a regular file is a DESCRIPT.ION. Whatever else stands under the
 // name, in any letter case, is refused with one line and exit code 3, and
 // neither it nor what it points to is read or changed. Each case must end
-// within seconds: a FIFO that is opened for reading blocks for ever.
+// within seconds: a FIFO that is opened for reading blocks for ever. So is
+// a directory that holds the file under two letter cases.
 struct RefusalCase {
   const char* label;
   std::string name;  // what stands in C:\DL
   std::function<void(const std::string& path, const std::string& drive)> make;
   std::string refusal;
+  std::string second_file = {};  // a second DESCRIPT.ION beside it, named in the line after it
 };
 
 class ShellRefusals : public ShellProgramTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -136,6 +138,8 @@ TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
   WriteFile(drive / "UP/TARGET.ION", "SECRET.ZIP keep this\r\n");
   const std::string path = drive / ("DL/" + c.name);
   c.make(path, drive.path().string());
+  const std::string second = c.second_file.empty() ? "" : drive / ("DL/" + c.second_file);
+  if (!second.empty()) WriteFile(second, "file.zip second\n");
   struct stat before {};
   ASSERT_EQ(::lstat(path.c_str(), &before), 0);
   for (const std::string description : {"new text", ""}) {
@@ -143,7 +147,11 @@ TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
     pid_t pid = test::StartProgram(args, env, scratch / "out", scratch / "err");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(test::WaitForProgram(pid, std::chrono::seconds(5)), 3) << "-1: still running after 5 s";
-    EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + ": " + c.refusal + "\n");
+    EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + (second.empty() ? "" : " and " + second) +
+                                             ": " + c.refusal + "\n");
+  }
+  if (!second.empty()) {
+    EXPECT_EQ(ReadFile(second), "file.zip second\n");
   }
   struct stat after {};
   ASSERT_EQ(::lstat(path.c_str(), &after), 0);
@@ -153,7 +161,7 @@ TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
   EXPECT_EQ(ReadFile(drive / "UP/TARGET.ION"), "SECRET.ZIP keep this\r\n");
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drive / "DL")) ++entries;
-  EXPECT_EQ(entries, 2) << "nothing new in the directory";
+  EXPECT_EQ(entries, second.empty() ? 2 : 3) << "nothing new in the directory";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(path, "FILE.ZIP old\r\n");
                       ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
                     },
-                    "read-only (no write permission bit)"}),
+                    "read-only (no write permission bit)"},
+        // A file manager that writes only the lower-case name, beside the
+        // file copied from DOS; and two spellings found by reading the
+        // directory.
+        RefusalCase{"two_spellings", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
+                      WriteFile(path, "FILE.ZIP old\r\n");
+                    },
+                    "both hold descriptions; merge them into one file (descript.ion) and delete the other",
+                    "descript.ion"},
+        RefusalCase{"two_unusual_spellings", "DESCRIPT.ion", [](const std::string& path, const std::string&) {
+                      WriteFile(path, "FILE.ZIP old\r\n");
+                    },
+                    "both hold descriptions; merge them into one file (descript.ion) and delete the other",
+                    "Descript.ION"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 // What once was the fixed temporary name never blocks an update and is
