@@ -68,7 +68,11 @@ TEST(CommandLineE2e, HelpShowsAUtf8InstallPathAsItIs) {
   fs::create_directories(bin / "4dos");
   fs::copy_file(ZUNDRAL_PROGRAM, bin / "zundral");
   root.Write("t\xc3\xa9mp/bin/4dos/4DOS.COM", "#!/bin/sh\n", 0755);
-  const ChildResult run = RunChild({.program = (bin / "zundral").string(), .args = {"--help"}, .env = BaseEnvironment()});
+  ChildOptions options;
+  options.program = (bin / "zundral").string();
+  options.args = {"--help"};
+  options.env = BaseEnvironment();
+  const ChildResult run = RunChild(options);
   EXPECT_EQ(run.exit_code, 0);
   const std::string shown = fs::canonical(bin / "4dos").string();
   ASSERT_NE(shown.find("/t\xc3\xa9mp/bin/4dos"), std::string::npos);
