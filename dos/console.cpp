@@ -1,6 +1,7 @@
 #include "dos/console.h"
 
 #include "dos/cp437.h"
+#include "dos/host_text.h"
 
 namespace zundral {
 namespace {
@@ -62,8 +63,22 @@ void Console::MoveCursor(int x, int y) {
 
 void Console::Write(std::string_view text) {
   AppendCp437AsUtf8(text, buffer_);
+  Advance(static_cast<int64_t>(text.size()));
+}
+
+void Console::WriteHostText(std::string_view host_text) {
+  std::string shown;
+  AppendHostText(host_text, shown);
+  buffer_ += shown;
+  // One cell a character: every byte but UTF-8 continuation bytes.
+  int64_t characters = 0;
+  for (const char c : shown) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  Advance(characters);
+}
+
+void Console::Advance(int64_t cells_written) {
   // The cursor wraps at the right edge of the screen.
-  const int64_t cells = column_ - 1 + static_cast<int64_t>(text.size());
+  const int64_t cells = column_ - 1 + cells_written;
   row_ += static_cast<int>(cells / kScreenWidth);
   column_ = static_cast<int>(cells % kScreenWidth) + 1;
   if (buffer_.size() >= kFlushThreshold) Flush();

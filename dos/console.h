@@ -49,6 +49,9 @@ class Console {
   int CursorRow() const { return row_; }
 
   void Write(std::string_view text);
+  // Host text (a host path) in the line: shown as UTF-8, not as code page
+  // 437, its controls and non-UTF-8 bytes made visible (AppendHostText).
+  void WriteHostText(std::string_view host_text);
   void WriteLine(std::string_view text = {});
 
   void Flush();
@@ -60,6 +63,8 @@ class Console {
 
  private:
   void Emit(std::string_view bytes);
+  // Moves the cursor on past text just buffered.
+  void Advance(int64_t cells_written);
 
   OutputSink& out_;
   ConsoleMode mode_;

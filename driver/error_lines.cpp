@@ -1,17 +1,13 @@
 #include "driver/error_lines.h"
 
-#include "dos/cp437.h"
+#include "dos/host_text.h"
 
 namespace zundral {
 
 std::string ShowControlBytes(std::string_view line) {
   std::string shown;
   shown.reserve(line.size());
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) AppendCp437AsUtf8(std::string_view(&c, 1), shown);
-    else shown += c;
-  }
+  AppendHostText(line, shown);
   return shown;
 }
 

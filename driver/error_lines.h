@@ -2,8 +2,8 @@
 
 // The lines a run writes on standard error: warnings, notes, the reason of
 // a stop and hints. Every line goes out through here, so that
-//  - a control byte in it (below 0x20, and 0x7F) is shown as its code page
-//    437 glyph, as the report shows it, and never reaches the terminal raw;
+//  - it is host text: no control in it reaches the terminal raw, and a
+//    byte that is not UTF-8 is shown escaped (AppendHostText);
 //  - lines written before the title banner are held until the banner is
 //    out: the banner clears the screen, and would clear them too.
 
@@ -14,8 +14,9 @@
 
 namespace zundral {
 
-// `line` with every control byte replaced by the UTF-8 of its glyph; other
-// bytes, UTF-8 included, are kept.
+// `line` as host text is shown: valid UTF-8 kept, C0 controls and DEL as
+// their code page 437 glyphs, C1 controls as \u0080-\u009F, any byte that
+// is not UTF-8 as \xNN.
 std::string ShowControlBytes(std::string_view line);
 
 class ErrorLines {

@@ -76,7 +76,9 @@ void WriteHelp(Console& console, const std::string& installed_shell_directory) {
     // The directory on a line of its own: the text keeps to 79 columns
     // however long the path.
     console.WriteLine("The 4DOS stand-in that came with zundral is in:");
-    console.WriteLine("  " + installed_shell_directory);
+    console.Write("  ");
+    console.WriteHostText(installed_shell_directory);
+    console.WriteLine();
   }
 }
 

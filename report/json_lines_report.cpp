@@ -1,8 +1,12 @@
 #include "report/json_lines_report.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "dos/cp437.h"
+#include "dos/host_text.h"
 
 namespace zundral {
 namespace {
@@ -14,6 +18,34 @@ std::string Utf8(std::string_view dos_text) {
   std::string utf8;
   AppendCp437AsUtf8(dos_text, utf8);
   return utf8;
+}
+
+// Standard base64 (RFC 4648), with padding.
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string encoded;
+  encoded.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t taken = std::min<size_t>(3, bytes.size() - at);
+    uint32_t group = 0;
+    for (size_t i = 0; i < 3; ++i)
+      group = group << 8 | (i < taken ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+    for (size_t i = 0; i < 4; ++i) encoded += i <= taken ? kDigits[(group >> (18 - 6 * i)) & 0x3F] : '=';
+  }
+  return encoded;
+}
+
+// A host path as it is when it is UTF-8; else its bytes in base64 beside
+// it, and the path with the bytes that are not UTF-8 escaped.
+void SetHostPath(Json& entry, std::string_view host_path) {
+  if (IsUtf8(host_path)) {
+    entry["host_path"] = host_path;
+    return;
+  }
+  std::string escaped;
+  AppendEscapingNonUtf8(host_path, escaped);
+  entry["host_path"] = escaped;
+  entry["host_path_bytes"] = Base64(host_path);
 }
 
 const char* StateName(DescriptionOutcome::Kind kind) {
@@ -121,7 +153,7 @@ void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const Descri
   entry["listing"] = Utf8(listing_name_);
   entry["name"] = Utf8(file.name);
   entry["dos_path"] = Utf8(file.dos_path);
-  if (present) entry["host_path"] = file.host_path;
+  if (present) SetHostPath(entry, file.host_path);
   entry["present"] = present;
   entry["description"] = Utf8(file.description);
   if (outcome) {

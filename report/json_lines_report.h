@@ -21,7 +21,8 @@ namespace zundral {
 //  - {"type":"stop"} when the run or the walk of the area list stops early;
 //  - {"type":"summary"} with the counts at the end of a complete run.
 // Text from the BBS's files is code page 437 and goes out as UTF-8; a host
-// path that is not UTF-8 has its bad bytes replaced. The lines are plain
+// path goes out as it is when it is UTF-8, else escaped and with its exact
+// bytes in base64 beside it ("host_path_bytes"). The lines are plain
 // ASCII (other characters as \u escapes), so they pass the console as they
 // are, which must be in plain mode; its write failures stop the run as the
 // report's do.

@@ -124,6 +124,17 @@ TEST(ConsoleTest, PlainColumnMoveCountsCharactersNotBytes) {
   EXPECT_EQ(f.Output(), "a long first line\nx  y");
 }
 
+TEST(ConsoleTest, HostTextGoesOutAsUtf8AndTakesACellACharacter) {
+  // Code page 437 text beside host text: 0x82 is a letter in one and a
+  // byte that is no UTF-8 in the other; C1 controls are escaped.
+  ConsoleFixture f(kPlainConsole);
+  f.console.Write("  \x82 ");
+  f.console.WriteHostText("/t\xc3\xa9mp\x82\xc2\x9b");
+  f.console.MoveCursor(25, f.console.CursorRow());
+  f.console.Write("|");
+  EXPECT_EQ(f.Output(), "  \u00e9 /t\u00e9mp\\x82\\u009B" + std::string(5, ' ') + "|");
+}
+
 TEST(ConsoleTest, TerminalColumnMoveOffTheScreenIsIgnored) {
   ConsoleFixture f(kTerminalConsole);
   f.console.Write("ab");

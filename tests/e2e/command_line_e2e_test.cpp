@@ -60,6 +60,27 @@ TEST(CommandLineE2e, HelpAnywhereAnswersAloneAndNamesTheStandIn) {
   }
 }
 
+// A program installed under a directory with a UTF-8 name: the help names
+// the stand-in's host path as UTF-8, not read as code page 437.
+TEST(CommandLineE2e, HelpShowsAUtf8InstallPathAsItIs) {
+  TempDirectory root;
+  const fs::path bin = root.path() / "t\xc3\xa9mp" / "bin";
+  fs::create_directories(bin / "4dos");
+  fs::copy_file(ZUNDRAL_PROGRAM, bin / "zundral");
+  root.Write("t\xc3\xa9mp/bin/4dos/4DOS.COM", "#!/bin/sh\n", 0755);
+  ChildOptions options;
+  options.program = (bin / "zundral").string();
+  options.args = {"--help"};
+  options.env = BaseEnvironment();
+  const ChildResult run = RunChild(options);
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string shown = fs::canonical(bin / "4dos").string();
+  ASSERT_NE(shown.find("/t\xc3\xa9mp/bin/4dos"), std::string::npos);
+  EXPECT_NE(run.out.find("The 4DOS stand-in that came with zundral is in:\n  " + shown + "\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
 // Options before or after the shell directory, and "--" before a shell
 // directory that looks like an option.
 TEST(CommandLineE2e, OptionsAnywhereAndDoubleDash) {

@@ -1,0 +1,97 @@
+#include "report/json_lines_report.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/console_fixture.h"
+
+namespace zundral::test {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> JsonLines(const std::string& out) {
+  std::vector<Json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) objects.push_back(Json::parse(line));
+  return objects;
+}
+
+// Standard base64 back to bytes; the test's own reading of the field.
+std::string FromBase64(const std::string& text) {
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t group = 0;
+  int bits = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const size_t value = digits.find(c);
+    if (value == std::string::npos) ADD_FAILURE() << "not base64: " << text;
+    group = group << 6 | static_cast<uint32_t>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes += static_cast<char>((group >> bits) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// The "file" object of a present file at `host_path`.
+Json PresentFileLine(const std::string& host_path) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.ListingStart("MAIN.DIR", "C:\\BBS\\MAIN.DIR");
+  report.PresentFile({"CAF\x82.ZIP", "Caf\x82", "C:\\FILES\\CAF\x82.ZIP", host_path});
+  report.Description({});
+  const std::vector<Json> lines = JsonLines(out.Output());
+  EXPECT_EQ(lines.size(), 1u) << out.Output();
+  return lines.empty() ? Json() : lines[0];
+}
+
+TEST(JsonLinesReport, HostPathIsKeptWhenUtf8AndCarriesItsBytesWhenNot) {
+  struct Case {
+    std::string host_path;
+    std::string shown;  // host_path in the line
+  };
+  const Case utf8_cases[] = {
+      {"/srv/bbs/CAFE.ZIP", "/srv/bbs/CAFE.ZIP"},
+      {"/srv/t\xc3\xa9mp/CAF\xc3\x89.ZIP", "/srv/t\xc3\xa9mp/CAF\xc3\x89.ZIP"},
+      // Controls are the JSON writer's to escape; the string stays exact.
+      {"/srv/a\x1b\xc2\x85" "b", "/srv/a\x1b\xc2\x85" "b"},
+  };
+  for (const Case& c : utf8_cases) {
+    const Json line = PresentFileLine(c.host_path);
+    EXPECT_EQ(line["host_path"], c.shown);
+    EXPECT_FALSE(line.contains("host_path_bytes")) << c.host_path;
+    // The name and description are code page 437 whatever the path is.
+    EXPECT_EQ(line["name"], "CAF\xc3\xa9.ZIP");
+  }
+  const Case non_utf8_cases[] = {
+      {"/srv/t\x82mp/CAFE.ZIP", "/srv/t\\x82mp/CAFE.ZIP"},
+      {"/srv/\x9b[2J\xff\xfe\xc3\xa9", "/srv/\\x9B[2J\\xFF\\xFE\xc3\xa9"},
+      {"\xc3", "\\xC3"},
+      {"/\xed\xa0\x80z", "/\\xED\\xA0\\x80z"},
+  };
+  for (const Case& c : non_utf8_cases) {
+    const Json line = PresentFileLine(c.host_path);
+    EXPECT_EQ(line["host_path"], c.shown);
+    ASSERT_TRUE(line.contains("host_path_bytes")) << c.shown;
+    EXPECT_EQ(FromBase64(line["host_path_bytes"].get<std::string>()), c.host_path) << c.shown;
+  }
+}
+
+TEST(JsonLinesReport, Base64HasItsPadding) {
+  // One, two and three bytes after a whole group: every padding case.
+  EXPECT_EQ(PresentFileLine("\xff")["host_path_bytes"], "/w==");
+  EXPECT_EQ(PresentFileLine("\xff\xfe")["host_path_bytes"], "//4=");
+  EXPECT_EQ(PresentFileLine("\xff\xfe\xfd")["host_path_bytes"], "//79");
+  EXPECT_EQ(PresentFileLine("/a\x82\xff")["host_path_bytes"], "L2GC/w==");
+}
+
+}  // namespace
+}  // namespace zundral::test
