@@ -28,7 +28,12 @@ void WriteUsage(Console& console) {
 
 void WriteUsageWithHelpPointer(Console& console, const std::string& installed_shell_directory) {
   WriteUsage(console);
-  if (!installed_shell_directory.empty()) console.WriteLine("Example: zundral " + ShellWord(installed_shell_directory));
+  // The stand-in's directory is host text, not code page 437.
+  if (!installed_shell_directory.empty()) {
+    console.Write("Example: zundral ");
+    console.WriteHostText(ShellWord(installed_shell_directory));
+    console.WriteLine();
+  }
   console.WriteLine("Try 'zundral --help' for more.");
 }
 
@@ -159,9 +164,10 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
   std::string message = "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
   console.WriteLine(message);
   if (!other_shell_directory.empty()) {
-    const std::string hint = "Use the 4DOS stand-in in " + other_shell_directory;
-    console.WriteLine(hint);
-    message += "; " + hint;
+    console.Write("Use the 4DOS stand-in in ");
+    console.WriteHostText(other_shell_directory);
+    console.WriteLine();
+    message += "; Use the 4DOS stand-in in " + other_shell_directory;
   }
   console.WriteLine();
   console.RestoreNormalColour();
