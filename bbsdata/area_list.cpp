@@ -19,8 +19,7 @@ Result<FileArea, DosError> AreaList::Read(int64_t n) {
   FileArea area;
   area.listing_name = ReadString(record, ULREC::FILENAME);
   area.download_path = ReadString(record, ULREC::DLPATH);
-  area.listing_in_download_directory =
-      (record[ULREC::FBSTAT.offset] >> ULREC::kListingInDownloadDirectoryBit) & 1;
+  area.listing_in_download_directory = (record[ULREC::FBSTAT.offset] >> ULREC::kListingInDownloadDirectoryBit) & 1;
   return area;
 }
 

@@ -34,8 +34,7 @@ class RecordFile {
   Status<DosError> Read(int64_t record, std::span<uint8_t> buffer);
 
  private:
-  RecordFile(std::unique_ptr<HostFile> file, size_t record_size)
-      : file_(std::move(file)), record_size_(record_size) {}
+  RecordFile(std::unique_ptr<HostFile> file, size_t record_size) : file_(std::move(file)), record_size_(record_size) {}
 
   std::unique_ptr<HostFile> file_;
   size_t record_size_;

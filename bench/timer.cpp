@@ -14,9 +14,7 @@ extern char** environ;
 
 namespace {
 
-long long Microseconds(const timeval& time) {
-  return static_cast<long long>(time.tv_sec) * 1000000 + time.tv_usec;
-}
+long long Microseconds(const timeval& time) { return static_cast<long long>(time.tv_sec) * 1000000 + time.tv_usec; }
 
 }  // namespace
 

@@ -82,9 +82,7 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string ShellProgramPath(std::string_view shell_directory) {
-  return std::string(shell_directory) + "\\4DOS.COM";
-}
+std::string ShellProgramPath(std::string_view shell_directory) { return std::string(shell_directory) + "\\4DOS.COM"; }
 
 std::string BuildDescribeCommandTail(std::string_view shell_directory, std::string_view file_path,
                                      std::string_view description) {

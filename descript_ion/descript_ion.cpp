@@ -114,8 +114,7 @@ bool NamePrefix::Begins(std::string_view text) const {
   const size_t whole_words = name_.size() / 8;
   for (size_t i = 0; i < whole_words; ++i)
     if (AsciiUpperEight(LoadEight(text.data() + i * 8)) != words_[i]) return false;
-  return whole_words == words_.size() ||
-         AsciiUpperEight(LoadEight(text.data() + name_.size() - 8)) == words_.back();
+  return whole_words == words_.size() || AsciiUpperEight(LoadEight(text.data() + name_.size() - 8)) == words_.back();
 }
 
 namespace {
@@ -221,8 +220,7 @@ bool DescriptIonPlanner::ReadLines(std::string_view lines) {
     if ((text.empty() || text[0] != '"') && !name_prefix_.Begins(text)) return true;
     DescriptIonLine line;
     const size_t name_end = ReadNameField(text, line);
-    if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name_))
-      return true;
+    if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name_)) return true;
     found_ = true;
     // Written again, the line would be: its name field, its separator (or
     // one blank), the description, its Ctrl-D information.
@@ -305,9 +303,7 @@ bool CanWriteNameInDescriptIon(std::string_view name) {
   return true;
 }
 
-bool SameDescriptIonName(std::string_view a, std::string_view b) {
-  return SameIgnoringAsciiCase(a, b);
-}
+bool SameDescriptIonName(std::string_view a, std::string_view b) { return SameIgnoringAsciiCase(a, b); }
 
 DescriptIonText TextOfDescriptIon(std::string_view content) {
   if (content.starts_with(kUtf8Mark)) return DescriptIonText::kUtf8;

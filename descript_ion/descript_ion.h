@@ -64,11 +64,10 @@ bool SameDescriptIonName(std::string_view a, std::string_view b);
 // Ctrl-D and Ctrl-Z become blanks, so the text cannot break its line; every
 // other byte is kept. In a UTF-8 file every control byte becomes a blank and
 // the text is converted to UTF-8.
-std::string DescriptionForDescriptIon(std::string_view description,
-                                      DescriptIonText text = DescriptIonText::kCp437);
+std::string DescriptionForDescriptIon(std::string_view description, DescriptIonText text = DescriptIonText::kCp437);
 
 struct DescriptIonUpdate {
-  std::string content;      // the file's new bytes
+  std::string content;       // the file's new bytes
   bool delete_file = false;  // nothing but line ends, blanks, tabs and Ctrl-Z is left
 };
 
@@ -143,16 +142,16 @@ class DescriptIonPlanner {
   std::string_view name_;
   NamePrefix name_prefix_;
   std::string_view description_;
-  std::string clean_;           // the description as written, once the text's kind is known
-  std::string pending_;         // the bytes of a line not ended yet, or the file's first bytes
-  bool text_known_ = false;     // whether the first bytes showed the file's kind
+  std::string clean_;        // the description as written, once the text's kind is known
+  std::string pending_;      // the bytes of a line not ended yet, or the file's first bytes
+  bool text_known_ = false;  // whether the first bytes showed the file's kind
   DescriptIonText text_kind_ = DescriptIonText::kCp437;
   bool rewrite_ = false;
   bool found_ = false;
-  bool has_text_ = false;       // the file holds bytes after any byte-order mark
-  bool has_cr_ = false;         // the text holds a CR
-  bool has_lf_ = false;         // the text holds an LF
-  char last_byte_ = '\0';       // its last byte
+  bool has_text_ = false;  // the file holds bytes after any byte-order mark
+  bool has_cr_ = false;    // the text holds a CR
+  bool has_lf_ = false;    // the text holds an LF
+  char last_byte_ = '\0';  // its last byte
 };
 
 // How recording `description` for the file `name` (its name as it stands on

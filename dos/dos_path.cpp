@@ -43,7 +43,9 @@ std::string LookupKey(std::string_view name) { return AsciiLowerCase(WithoutFina
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool HasDrive(std::string_view dos_path) { return dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0]); }
+bool HasDrive(std::string_view dos_path) {
+  return dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0]);
+}
 
 // Longest name the host takes for one component.
 constexpr size_t kMaxComponentLength = 255;
@@ -65,7 +67,8 @@ DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn w
       separator_(style == HostPathStyle::kWindows ? '\\' : '/') {}
 
 bool DosPathTranslator::IsHostPath(std::string_view dos_path) const {
-  if (style_ == HostPathStyle::kWindows) return dos_path.size() >= 2 && IsSeparator(dos_path[0]) && IsSeparator(dos_path[1]);
+  if (style_ == HostPathStyle::kWindows)
+    return dos_path.size() >= 2 && IsSeparator(dos_path[0]) && IsSeparator(dos_path[1]);
   return !dos_path.empty() && dos_path[0] == '/';
 }
 

@@ -54,8 +54,7 @@ struct HostDirectoryPath {
 class DosPathTranslator {
  public:
   using Warn = std::function<void(const std::string&)>;
-  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn,
-                    HostPathStyle style = HostPathStyle::kPosix);
+  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style = HostPathStyle::kPosix);
 
   // Translates the whole path to the host path of an existing entry; fails
   // with kFileNotFound, kPathNotFound or kInvalidDrive.
@@ -69,8 +68,8 @@ class DosPathTranslator {
 
  private:
   struct DirectoryIndex {
-    std::vector<std::string> names;                      // sorted
-    std::map<std::string, std::string> by_folded_name;   // lower case -> first name
+    std::vector<std::string> names;                     // sorted
+    std::map<std::string, std::string> by_folded_name;  // lower case -> first name
   };
   struct CurrentDrive {
     char letter;

@@ -18,10 +18,10 @@ namespace {
 // Staging's) is taken as known.
 bool IsKnownSection(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "autoexec", "capture", "composite", "cpu",      "debug",       "disknoise", "dos",   "dosbox",
-      "ethernet", "fluidsynth", "gus",    "imfc",     "innovation",  "ipx",       "joystick", "log",
-      "midi",     "mixer",   "mouse",     "mt32",     "reelmagic",   "render",    "sblaster", "sdl",
-      "serial",   "soundcanvas", "speaker", "voodoo", "webserver"};
+      "autoexec", "capture",     "composite", "cpu",    "debug",      "disknoise", "dos",      "dosbox",
+      "ethernet", "fluidsynth",  "gus",       "imfc",   "innovation", "ipx",       "joystick", "log",
+      "midi",     "mixer",       "mouse",     "mt32",   "reelmagic",  "render",    "sblaster", "sdl",
+      "serial",   "soundcanvas", "speaker",   "voodoo", "webserver"};
   const std::string lower = AsciiLowerCase(name);
   return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
 }
@@ -44,8 +44,8 @@ bool IsRemovedFlag(const std::string& option) { return option == "-pr" || option
 // cdrom; Staging 0.82 adds overlay; Staging 0.83 iso, fdd and hdd (on a
 // directory, hdd is a directory mount).
 bool IsMountType(const std::string& type) {
-  return type == "dir" || type == "floppy" || type == "cdrom" || type == "overlay" || type == "iso" ||
-         type == "fdd" || type == "hdd";
+  return type == "dir" || type == "floppy" || type == "cdrom" || type == "overlay" || type == "iso" || type == "fdd" ||
+         type == "hdd";
 }
 
 // "c", "C" or "c:" as 'C' (MOUNT: at most two characters, the second a
@@ -62,8 +62,8 @@ struct MountLine {
   std::vector<std::string> positional;  // drive, directory, ...
   std::optional<std::string> unmount;   // the word naming the drive to unmount
   bool lists_cd_drives = false;
-  bool relative_to_config = false;      // -pr
-  std::optional<std::string> type;      // of -t, as written
+  bool relative_to_config = false;  // -pr
+  std::optional<std::string> type;  // of -t, as written
 };
 
 MountLine ReadMountWords(const std::vector<std::string>& words) {
@@ -155,7 +155,8 @@ class Parser {
     if (!in_autoexec_) return;
     // The batch reader skips labels (0.74: a line that starts with ":";
     // Staging: ":" after blanks and "=").
-    if (const size_t first = line.find_first_not_of("=\t "); first != std::string_view::npos && line[first] == ':') return;
+    if (const size_t first = line.find_first_not_of("=\t "); first != std::string_view::npos && line[first] == ':')
+      return;
     std::vector<std::string> unset;
     const std::string expanded = environment_.Expand(line, unset);
     const DosboxCommandLine command = SplitCommandName(WithoutRedirections(expanded));
@@ -228,7 +229,8 @@ class Parser {
     std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1], mount.relative_to_config);
     if (!directory || !IsDirectory(number, *directory)) return;
     mounted_on_line_[*drive] = number;
-    std::string source = std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " + *directory;
+    std::string source =
+        std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " + *directory;
     result_.drives[*drive] = DriveMapping{std::move(*directory), std::move(source)};
   }
 
@@ -244,8 +246,9 @@ class Parser {
         Note(number, "mount skipped: " + directory + " does not exist; DOSBox refuses the mount");
         return false;
       case EntryKind::kFile:
-        Note(number, "mount skipped: " + directory + " is a file, not a directory; DOSBox refuses the mount (disk "
-                     "images are not mapped)");
+        Note(number, "mount skipped: " + directory +
+                         " is a file, not a directory; DOSBox refuses the mount (disk "
+                         "images are not mapped)");
         return false;
       case EntryKind::kOther:
         break;
@@ -258,14 +261,16 @@ class Parser {
   // names none.
   // `relative_to_config`: -pr, with which Staging takes a relative directory
   // from the configuration file's directory (MOUNT::ApplyRelativePath).
-  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written, bool relative_to_config) {
+  std::optional<std::string> HostDirectory(int number, char drive, const std::string& written,
+                                           bool relative_to_config) {
     const HostPathStyle style = bases_.style;
     if (written.empty()) {
       Note(number, "mount skipped: the directory for drive " + DriveName(drive) + " is empty");
       return std::nullopt;
     }
     if (style == HostPathStyle::kPosix && IsWindowsPath(written)) {
-      Note(number, "mount skipped: " + written + " is a path written for DOSBox on Windows; " + SetVariableInstead(drive));
+      Note(number,
+           "mount skipped: " + written + " is a path written for DOSBox on Windows; " + SetVariableInstead(drive));
       return std::nullopt;
     }
     if (written[0] == '~') {
@@ -372,10 +377,12 @@ Result<DosboxDrives, DosboxConfigError> ReadDosboxConfig(HostFileSystem& fs, con
     return Fail(DosboxConfigError{DosboxConfigProblem::kNotAFile, {}, kind});
   Result<std::string, Errno> text = ReadUpTo(fs, path, kMaxDosboxConfigBytes);
   if (!text.ok()) return Fail(DosboxConfigError{DosboxConfigProblem::kUnreadable, text.error(), EntryKind::kNone});
-  if (text.value().size() > kMaxDosboxConfigBytes) return Fail(DosboxConfigError{DosboxConfigProblem::kTooLarge, {}, EntryKind::kNone});
+  if (text.value().size() > kMaxDosboxConfigBytes)
+    return Fail(DosboxConfigError{DosboxConfigProblem::kTooLarge, {}, EntryKind::kNone});
   const DosboxPathBases bases{home, ParentDirectory(Absolute(fs, path, style), style),
                               dosbox_dir.empty() ? "" : Absolute(fs, dosbox_dir, style), style};
-  return ParseDosboxConfig(text.value(), path, bases, [&fs](const std::string& directory) { return fs.Stat(directory); });
+  return ParseDosboxConfig(text.value(), path, bases,
+                           [&fs](const std::string& directory) { return fs.Stat(directory); });
 }
 
 }  // namespace zundral

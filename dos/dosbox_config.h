@@ -105,8 +105,8 @@ enum class DosboxConfigProblem {
 
 struct DosboxConfigError {
   DosboxConfigProblem problem = DosboxConfigProblem::kUnreadable;
-  Errno error;                          // for kUnreadable
-  EntryKind kind = EntryKind::kNone;    // for kNotAFile
+  Errno error;                        // for kUnreadable
+  EntryKind kind = EntryKind::kNone;  // for kNotAFile
 };
 
 // Reads the configuration file at `path` and parses it. The file is opened

@@ -58,8 +58,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         break;
       case Option::Kind::kValue: {
         std::string value;
-        if (equals != std::string::npos) value = arg.substr(equals + 1);
-        else if (i + 1 < args.size()) value = args[++i];
+        if (equals != std::string::npos)
+          value = arg.substr(equals + 1);
+        else if (i + 1 < args.size())
+          value = args[++i];
         if (value.empty()) return Wrong(std::string(option->missing_value));
         option->set(given, std::move(value));
         break;
@@ -70,8 +72,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   CommandLine line;
   line.options = std::move(given.options);
-  if (given.version) line.action = CommandLine::Action::kVersion;
-  else if (given.list_drives) line.action = CommandLine::Action::kListDrives;
+  if (given.version)
+    line.action = CommandLine::Action::kVersion;
+  else if (given.list_drives)
+    line.action = CommandLine::Action::kListDrives;
   return line;
 }
 

@@ -7,7 +7,8 @@ DriveListing ListDrives(const DriveMap& drives, HostFileSystem& fs, HostPathStyl
   // The translator checks a drive when a path first uses it, and says why
   // it cannot use it through its warning.
   std::string problem;
-  DosPathTranslator paths(fs, drives, [&](const std::string& warning) { problem = warning; }, style);
+  DosPathTranslator paths(
+      fs, drives, [&](const std::string& warning) { problem = warning; }, style);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string root{letter, ':', '\\'};
     const auto mapping = drives.find(letter);
@@ -25,8 +26,7 @@ DriveListing ListDrives(const DriveMap& drives, HostFileSystem& fs, HostPathStyl
     }
   }
   if (listing.lines.empty()) {
-    listing.lines = {"No drive is mapped: set ZUNDRAL_DRIVE_<X> or name a DOSBox configuration",
-                     "with --dosbox-conf."};
+    listing.lines = {"No drive is mapped: set ZUNDRAL_DRIVE_<X> or name a DOSBox configuration", "with --dosbox-conf."};
   }
   return listing;
 }

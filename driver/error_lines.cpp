@@ -15,8 +15,10 @@ ErrorLines::ErrorLines(std::function<void(const std::string&)> write_line) : wri
 
 void ErrorLines::Write(std::string_view line) {
   std::string shown = ShowControlBytes(line);
-  if (holding_) held_.push_back(std::move(shown));
-  else write_line_(shown);
+  if (holding_)
+    held_.push_back(std::move(shown));
+  else
+    write_line_(shown);
 }
 
 void ErrorLines::Release() {

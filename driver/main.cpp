@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
   // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
   // leave unmapped a DOSBox configuration's mounts.
   DriveMap drives = DriveMapFromVariables(environment);
-  const bool needs_drives = command_line.action == CommandLine::Action::kRun ||
-                            command_line.action == CommandLine::Action::kListDrives;
+  const bool needs_drives =
+      command_line.action == CommandLine::Action::kRun || command_line.action == CommandLine::Action::kListDrives;
   if (needs_drives) {
-    Result<DosboxOption, std::vector<std::string>> dosbox = TakeDosboxOption(
-        command_line.options.dosbox_conf, command_line.options.dosbox_dir, environment, file_system);
+    Result<DosboxOption, std::vector<std::string>> dosbox =
+        TakeDosboxOption(command_line.options.dosbox_conf, command_line.options.dosbox_dir, environment, file_system);
     if (!dosbox.ok()) {
       error_lines.Release();
       for (const std::string& line : dosbox.error()) error_lines.Write(line);

@@ -9,34 +9,54 @@ namespace {
 using Kind = Option::Kind;
 
 const Option kOptions[] = {
-    {Kind::kFlag, {"--check"}, {},
+    {Kind::kFlag,
+     {"--check"},
+     {},
      "start no shell and write nothing: say for each present\n"
      "file whether DESCRIPT.ION is up to date, would change\n"
      "or would have its description added",
      [](GivenOptions& given, std::string) { given.options.check = true; }},
-    {Kind::kFlag, {"--missing-only"}, {},
+    {Kind::kFlag,
+     {"--missing-only"},
+     {},
      "show only missing files, unreadable listings and\n"
      "descriptions not recorded, and the summary",
      [](GivenOptions& given, std::string) { given.options.missing_only = true; }},
-    {Kind::kFlag, {"--json"}, {}, "JSON lines on standard output instead of the report",
+    {Kind::kFlag,
+     {"--json"},
+     {},
+     "JSON lines on standard output instead of the report",
      [](GivenOptions& given, std::string) { given.options.report_format = ReportFormat::kJsonLines; }},
-    {Kind::kValue, {"--dosbox-conf"}, "FILE",
+    {Kind::kValue,
+     {"--dosbox-conf"},
+     "FILE",
      "map the drives that no ZUNDRAL_DRIVE_<X> maps as the\n"
      "mounts in the [autoexec] section of this DOSBox\n"
      "configuration",
      [](GivenOptions& given, std::string value) { given.options.dosbox_conf = std::move(value); },
      "--dosbox-conf needs a DOSBox configuration file"},
-    {Kind::kValue, {"--dosbox-dir"}, "DIR",
+    {Kind::kValue,
+     {"--dosbox-dir"},
+     "DIR",
      "the directory DOSBox runs in: relative mount\n"
      "directories start there",
      [](GivenOptions& given, std::string value) { given.options.dosbox_dir = std::move(value); },
      "--dosbox-dir needs a directory"},
-    {Kind::kFlag, {"--drives"}, {}, "show the drive mapping in effect and exit",
+    {Kind::kFlag,
+     {"--drives"},
+     {},
+     "show the drive mapping in effect and exit",
      [](GivenOptions& given, std::string) { given.list_drives = true; }},
-    {Kind::kFlag, {"--no-clear"}, {}, "write the report below what is on the screen",
+    {Kind::kFlag,
+     {"--no-clear"},
+     {},
+     "write the report below what is on the screen",
      [](GivenOptions& given, std::string) { given.options.keep_screen = true; }},
     {Kind::kHelp, {"-h", "--help", "/?"}, {}, "show this help and exit"},
-    {Kind::kFlag, {"--version"}, {}, "show the version and exit",
+    {Kind::kFlag,
+     {"--version"},
+     {},
+     "show the version and exit",
      [](GivenOptions& given, std::string) { given.version = true; }},
     {Kind::kEndOfOptions, {"--"}, {}, "end of the options; the shell directory follows"},
 };
@@ -71,8 +91,8 @@ bool Option::Named(std::string_view name) const {
 std::span<const Option> OptionTable() { return kOptions; }
 
 const Option* FindOption(std::string_view name) {
-  const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                  [&](const Option& option) { return option.Named(name); });
+  const auto found =
+      std::find_if(std::begin(kOptions), std::end(kOptions), [&](const Option& option) { return option.Named(name); });
   return found == std::end(kOptions) ? nullptr : found;
 }
 

@@ -17,12 +17,12 @@ namespace zundral {
 
 // The settings that the options give a run.
 struct RunOptions {
-  std::optional<std::string> shell_directory;  // the one argument, as given
-  std::optional<std::string> dosbox_conf;      // --dosbox-conf FILE
-  std::optional<std::string> dosbox_dir;       // --dosbox-dir DIR
-  bool keep_screen = false;                    // --no-clear
-  bool check = false;                          // --check: no shell, nothing written
-  bool missing_only = false;                   // --missing-only: only the problems
+  std::optional<std::string> shell_directory;           // the one argument, as given
+  std::optional<std::string> dosbox_conf;               // --dosbox-conf FILE
+  std::optional<std::string> dosbox_dir;                // --dosbox-dir DIR
+  bool keep_screen = false;                             // --no-clear
+  bool check = false;                                   // --check: no shell, nothing written
+  bool missing_only = false;                            // --missing-only: only the problems
   ReportFormat report_format = ReportFormat::kConsole;  // --json: JSON lines
 };
 
@@ -46,7 +46,7 @@ struct Option {
   // What the help says, wrapped to its width: lines separated by '\n'.
   std::string_view help;
   void (*set)(GivenOptions& given, std::string value) = nullptr;  // kFlag, kValue
-  std::string_view missing_value = {};  // kValue: the fault when no value is given
+  std::string_view missing_value = {};                            // kValue: the fault when no value is given
 
   bool Named(std::string_view name) const;
 };

@@ -13,8 +13,8 @@ namespace zundral {
 
 std::optional<std::string> GivenShellArgument(const std::optional<std::string>& argument) {
   if (!argument) return std::nullopt;
-  const bool blank = std::all_of(argument->begin(), argument->end(),
-                                 [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  const bool blank =
+      std::all_of(argument->begin(), argument->end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   if (blank) return std::nullopt;
   return argument;
 }
@@ -48,7 +48,8 @@ bool TailCarriesShellDirectory(const std::string& directory) {
 }
 
 std::string UncarriedShellDirectoryMessage(const std::string& directory) {
-  const bool slash_after_blank = directory.find(" /") != std::string::npos || directory.find("\t/") != std::string::npos;
+  const bool slash_after_blank =
+      directory.find(" /") != std::string::npos || directory.find("\t/") != std::string::npos;
   if (slash_after_blank)
     return "4DOS cannot be given the shell directory " + directory + ": a blank followed by \"/\" ends its /L: switch";
   return "4DOS cannot be given the shell directory " + directory + " on its command line";
@@ -88,8 +89,7 @@ ShellFiles LookForShell(DosFiles& files, const std::string& directory, bool find
 // On Windows a drive-letter path names a Windows folder before the board's
 // drive of that letter: the shell kept beside zundral.exe (C:\ZUNDRAL) is
 // found there even while ZUNDRAL_DRIVE_C maps C: into the board.
-std::optional<ShellFiles> LookInWindowsFolder(DosFiles& files, const std::string& directory,
-                                              HostPathStyle host_paths) {
+std::optional<ShellFiles> LookInWindowsFolder(DosFiles& files, const std::string& directory, HostPathStyle host_paths) {
   const bool drive_path = directory.size() >= 2 && directory[1] == ':';
   if (host_paths != HostPathStyle::kWindows || !drive_path) return std::nullopt;
   DosPathTranslator windows_drives(files.HostFiles(), DriveMap{}, nullptr, HostPathStyle::kWindows);
@@ -107,9 +107,12 @@ bool SameFolder(HostFileSystem& fs, const std::optional<std::string>& folder, co
 
 std::string NotRunnableReason(Errno error) {
   switch (error.value) {
-    case ENOEXEC: return "not a program for this system";
-    case EACCES: return "not executable";
-    default: return std::strerror(error.value);
+    case ENOEXEC:
+      return "not a program for this system";
+    case EACCES:
+      return "not executable";
+    default:
+      return std::strerror(error.value);
   }
 }
 
@@ -151,8 +154,8 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
     console.WriteLine();
     console.RestoreNormalColour();
     // A directory part that is no directory: the argument names a file.
-    const bool is_file = !shell.program.ok() && shell.program.error() == DosError::kPathNotFound &&
-                         files.HostPath(directory).ok();
+    const bool is_file =
+        !shell.program.ok() && shell.program.error() == DosError::kPathNotFound && files.HostPath(directory).ok();
     return Fail(RunStop::Planned(
         message, is_file ? "zundral: " + *argument + " is a file; give the directory that holds 4DOS.COM"
                          : MissingShellHint(directory, shell.program.ok(), shell.has_exe, other_shell_directory)));
@@ -161,7 +164,8 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
   // Checked once here rather than failing for every described file.
   const Status<Errno> runnable = runner.CheckRunnable(host_program);
   if (runnable.ok()) return ShellLocation{directory, host_program};
-  std::string message = "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
+  std::string message =
+      "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
   console.WriteLine(message);
   if (!other_shell_directory.empty()) {
     console.Write("Use the 4DOS stand-in in ");

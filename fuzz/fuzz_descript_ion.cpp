@@ -77,7 +77,8 @@ File Read(std::string_view content) {
     size_t end = pos;
     while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
     size_t end_length = 0;
-    if (end < content.size()) end_length = (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1;
+    if (end < content.size())
+      end_length = (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1;
     line.text = content.substr(pos, end - pos);
     line.line_end = content.substr(end, end_length);
     pos = end + end_length;
@@ -197,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (matched < old_others.size()) {
       const Line& old_line = *old_others[matched];
       const bool was_last = &old_line == &before.lines.back();
-      const bool same_end = line->line_end == old_line.line_end ||
-                            (was_last && old_line.line_end.empty() && line->line_end == "\r\n");
+      const bool same_end =
+          line->line_end == old_line.line_end || (was_last && old_line.line_end.empty() && line->line_end == "\r\n");
       if (line->text == old_line.text && same_end) {
         ++matched;
         continue;

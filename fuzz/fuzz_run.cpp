@@ -6,9 +6,9 @@
 //    line, count or shell run from a record that was not read);
 //  - start the shell once per file counted as present;
 //  - hand the shell the command tail built by BuildDescribeCommandTail from
-//    the shell directory, path + name and description: exactly one pair of double quotes, around the description, at the
-//    end; a name of at most 12 characters without blanks in a directory of
-//    at most 40 (plus its backslash); a description of at most 40;
+//    the shell directory, path + name and description: exactly one pair of double quotes, around the description, at
+//    the end; a name of at most 12 characters without blanks in a directory of at most 40 (plus its backslash); a
+//    description of at most 40;
 //  - give a command line that the shell stand-in parses back into the same
 //    directory, file and description;
 //  - put no control byte of the data on the console: plain output holds
@@ -45,7 +45,7 @@ namespace {
 constexpr size_t kMaxNameInCommand = 12;
 constexpr size_t kMaxDirectoryInCommand = 41;
 constexpr size_t kMaxDescriptionInCommand = 40;
-constexpr size_t kRecordSize = ULFREC::kSize;             // one listing record
+constexpr size_t kRecordSize = ULFREC::kSize;            // one listing record
 constexpr size_t kBlocksOffset = ULFREC::BLOCKS.offset;  // the header's entry count
 
 tools::CountedString Counted(const RawField& field, std::string padding = {}) {
@@ -74,8 +74,8 @@ std::string LowerAscii(std::string text) {
 std::optional<std::vector<std::string>> HostComponentsOf(std::string_view dos) {
   std::vector<std::string> parts;
   size_t floor = 1;
-  const bool has_drive = dos.size() >= 2 && dos[1] == ':' &&
-                         ((dos[0] >= 'A' && dos[0] <= 'Z') || (dos[0] >= 'a' && dos[0] <= 'z'));
+  const bool has_drive =
+      dos.size() >= 2 && dos[1] == ':' && ((dos[0] >= 'A' && dos[0] <= 'Z') || (dos[0] >= 'a' && dos[0] <= 'z'));
   if (has_drive) {
     if ((dos[0] & ~0x20) != 'C') return std::nullopt;
     parts = {"c"};
@@ -144,7 +144,8 @@ RawField DownloadPathOf(const RunArea& area) {
 // when its flag set says so (bit 2), else in the data-files directory.
 std::string ListingPathOf(const std::string& data_files_directory, const RunArea& area) {
   const bool in_download_directory = (area.fbstat >> 2) & 1;
-  const std::string directory = in_download_directory ? WithBackslash(DownloadPathOf(area).chars) : data_files_directory;
+  const std::string directory =
+      in_download_directory ? WithBackslash(DownloadPathOf(area).chars) : data_files_directory;
   return directory + area.filename.chars + ".DIR";
 }
 
@@ -154,7 +155,8 @@ void LayOutTree(const RunInput& input, test::FakeHostFileSystem& fs) {
     fs.AddFile(std::string(shell_dir) + "/4DOS.EXE");
   }
 
-  const RawField gfilepath = input.raw_gfilepath() ? input.gfilepath : Field(kDataDirectories[input.data_directory_index]);
+  const RawField gfilepath =
+      input.raw_gfilepath() ? input.gfilepath : Field(kDataDirectories[input.data_directory_index]);
   tools::Bytes status = tools::EncodeStatus(Counted(gfilepath));
   if (input.status_size_given()) status.resize(input.status_size % 6000, 0);
   if (!input.status_size_given() || input.status_size != kNoStatusFile) fs.AddFile("/c/BBS/STATUS.DAT", status);
@@ -164,14 +166,18 @@ void LayOutTree(const RunInput& input, test::FakeHostFileSystem& fs) {
   std::set<std::string> listings;
   for (const RunArea& area : input.areas) {
     const RawField dlpath = DownloadPathOf(area);
-    tools::AppendRecord(uploads, tools::EncodeArea({.name = "AREA", .filename = Counted(area.filename),
-                                                    .dlpath = Counted(dlpath), .ulpath = {}, .fbstat = area.fbstat}));
+    tools::AppendRecord(uploads, tools::EncodeArea({.name = "AREA",
+                                                    .filename = Counted(area.filename),
+                                                    .dlpath = Counted(dlpath),
+                                                    .ulpath = {},
+                                                    .fbstat = area.fbstat}));
 
     tools::Bytes listing = tools::EncodeListingHeader(area.blocks);
     for (const RunEntry& entry : area.entries) {
       const std::string padding = (entry.flags & entry_flag::kQuotePadding) ? std::string(12, '"') : std::string();
       tools::AppendRecord(listing, tools::EncodeEntry({.filename = Counted(entry.filename, padding),
-                                                       .description = Counted(entry.description), .blocks = 1}));
+                                                       .description = Counted(entry.description),
+                                                       .blocks = 1}));
       if (!(entry.flags & entry_flag::kPresent)) continue;
       std::string name = entry.filename.chars;
       std::erase(name, ' ');
@@ -207,10 +213,14 @@ int64_t ReadableEntries(test::RunFixture& f, const std::string& dos_name) {
 
 test::FakeProgramRunner::Outcome ShellRunResult(ShellResult result) {
   switch (result) {
-    case ShellResult::kExit0: return test::FakeProgramRunner::Exited(0);
-    case ShellResult::kExit1: return test::FakeProgramRunner::Exited(1);
-    case ShellResult::kNotStarted: return test::FakeProgramRunner::NotStarted(2);
-    case ShellResult::kKilled: return test::FakeProgramRunner::Signaled(SIGTERM);
+    case ShellResult::kExit0:
+      return test::FakeProgramRunner::Exited(0);
+    case ShellResult::kExit1:
+      return test::FakeProgramRunner::Exited(1);
+    case ShellResult::kNotStarted:
+      return test::FakeProgramRunner::NotStarted(2);
+    case ShellResult::kKilled:
+      return test::FakeProgramRunner::Signaled(SIGTERM);
   }
   return test::FakeProgramRunner::Exited(0);
 }
@@ -275,8 +285,7 @@ void CheckConsoleBytes(const std::string& out, bool terminal) {
       FUZZ_CHECK(k < out.size() && out[k] == '[', out.substr(i, 16));
       ++k;
       while (k < out.size() && ((out[k] >= '0' && out[k] <= '9') || out[k] == ';')) ++k;
-      FUZZ_CHECK(k < out.size() && std::string_view("mGHJ").find(out[k]) != std::string_view::npos,
-                 out.substr(i, 16));
+      FUZZ_CHECK(k < out.size() && std::string_view("mGHJ").find(out[k]) != std::string_view::npos, out.substr(i, 16));
       i = k + 1;
       continue;
     }
@@ -331,8 +340,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t readable = 0;
     for (const RunArea& area : input.areas) readable += ReadableEntries(f, ListingPathOf(data_files_directory, area));
     const int64_t reported = counts.present_files + counts.missing_files;
-    FUZZ_CHECK(reported <= readable, std::to_string(reported) + " entries reported, " +
-                   std::to_string(readable) + " readable");
+    FUZZ_CHECK(reported <= readable,
+               std::to_string(reported) + " entries reported, " + std::to_string(readable) + " readable");
   }
   if (!calls.empty()) {
     std::string shell_directory = shell.dos;
@@ -342,7 +351,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // FUZZ_RUN_SHOW=1 shows what one input does (for reading a crash input).
   if (std::getenv("FUZZ_RUN_SHOW")) {
     std::fprintf(stderr, "%s", f.Output().c_str());
-    for (const auto& call : calls) std::fprintf(stderr, "shell: %s %s\n", call.program.c_str(), Printable(call.argument).c_str());
+    for (const auto& call : calls)
+      std::fprintf(stderr, "shell: %s %s\n", call.program.c_str(), Printable(call.argument).c_str());
     std::fprintf(stderr, "exit code %d\n", exit_code);
   }
   CheckConsoleBytes(f.Output(), terminal);

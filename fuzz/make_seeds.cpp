@@ -49,13 +49,13 @@ void RunSeeds(const fs::path& dir) {
   RunInput sample;
   sample.setup = 0;  // C:\4DOS, plain console, shell exits 0
   sample.data_directory_index = 0;
-  sample.areas.push_back(Area(0, "GENERAL", 0,
-                              {Entry(kPresent, "FILE.ZIP", "A plain description"),
-                               Entry(kPresent | kLowerCaseOnDisk, "GAME    .ARJ", "A \"quoted\" game"),
-                               Entry(0, "GONE.ZIP", "This file is missing"),
-                               Entry(kPresent, "LONG.TXT",
-                                     "Sixty characters of description, cut at forty by the walk.."),
-                               Entry(kPresent, "CAFE.TXT", "Caf\x82 \xB0\xB0 in code page 437")}));
+  sample.areas.push_back(
+      Area(0, "GENERAL", 0,
+           {Entry(kPresent, "FILE.ZIP", "A plain description"),
+            Entry(kPresent | kLowerCaseOnDisk, "GAME    .ARJ", "A \"quoted\" game"),
+            Entry(0, "GONE.ZIP", "This file is missing"),
+            Entry(kPresent, "LONG.TXT", "Sixty characters of description, cut at forty by the walk.."),
+            Entry(kPresent, "CAFE.TXT", "Caf\x82 \xB0\xB0 in code page 437")}));
   sample.areas.push_back(Area(0, "GENERAL", 3, {}));
   sample.areas.push_back(Area(0, "EMPTY", 6, {}));
   WriteSeed(dir, "sample_bbs", AsText(EncodeRunInput(sample)));

@@ -116,25 +116,27 @@ struct PlacedPath {
 
 // The shell argument and the host path of the program it starts.
 inline constexpr PlacedPath kShellArguments[8] = {
-    {"C:\\4DOS", "/c/4DOS/4DOS.COM"}, {"C:\\4DOS\\", "/c/4DOS/4DOS.COM"},
-    {"c:\\4dos", "/c/4DOS/4DOS.COM"}, {"C:\\", "/c/4DOS.COM"},
-    {"\\", "/c/4DOS.COM"},            {"C:\\NOSHELL", ""},  // "\\": the current drive's root
-    {nullptr, ""},  // no argument at all
+    {"C:\\4DOS", "/c/4DOS/4DOS.COM"},
+    {"C:\\4DOS\\", "/c/4DOS/4DOS.COM"},
+    {"c:\\4dos", "/c/4DOS/4DOS.COM"},
+    {"C:\\", "/c/4DOS.COM"},
+    {"\\", "/c/4DOS.COM"},
+    {"C:\\NOSHELL", ""},  // "\\": the current drive's root
+    {nullptr, ""},        // no argument at all
     {"C:\\SHELL DIR", "/c/SHELL DIR/4DOS.COM"},
 };
 
 // GFILEPATH values: different spellings of /c/BBS/GFILES, the root, and an
 // unmapped drive.
 inline constexpr const char* kDataDirectories[8] = {
-    "C:\\BBS\\GFILES", "C:\\BBS\\GFILES\\", "GFILES",     "c:\\bbs\\gfiles",
-    "",                 "D:\\GFILES",          "C:\\BBS\\..\\BBS\\GFILES", "C:/BBS/GFILES/",
+    "C:\\BBS\\GFILES", "C:\\BBS\\GFILES\\",        "GFILES",         "c:\\bbs\\gfiles", "",
+    "D:\\GFILES",      "C:\\BBS\\..\\BBS\\GFILES", "C:/BBS/GFILES/",
 };
 
 // DLPATH values: with and without the trailing backslash, in lower case,
 // the root, an unmapped drive, relative, with a blank, the data directory.
 inline constexpr const char* kDownloadDirectories[8] = {
-    "C:\\FILES", "C:\\FILES\\", "",            "c:\\files",
-    "D:\\FILES", "FILES",       "C:\\MY FILES", "C:\\BBS\\GFILES",
+    "C:\\FILES", "C:\\FILES\\", "", "c:\\files", "D:\\FILES", "FILES", "C:\\MY FILES", "C:\\BBS\\GFILES",
 };
 
 RunInput DecodeRunInput(const uint8_t* data, size_t size);

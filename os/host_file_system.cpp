@@ -18,8 +18,9 @@ Result<std::string, Errno> ReadToEnd(HostFile& file, size_t limit) {
   while (text.size() <= limit) {
     const size_t had = text.size();
     text.resize(had + std::min(kChunk, limit + 1 - had));
-    const Result<size_t, Errno> got = file.ReadAt(
-        static_cast<int64_t>(had), std::span<uint8_t>(reinterpret_cast<uint8_t*>(text.data() + had), text.size() - had));
+    const Result<size_t, Errno> got =
+        file.ReadAt(static_cast<int64_t>(had),
+                    std::span<uint8_t>(reinterpret_cast<uint8_t*>(text.data() + had), text.size() - had));
     if (!got.ok()) return Fail(got.error());
     text.resize(had + got.value());
     if (got.value() == 0) break;

@@ -29,7 +29,8 @@ class PosixFile : public HostFile {
   Result<size_t, Errno> ReadAt(int64_t pos, std::span<uint8_t> buffer) override {
     size_t got = 0;
     while (got < buffer.size()) {
-      ssize_t n = ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(pos) + static_cast<off_t>(got));
+      ssize_t n =
+          ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(pos) + static_cast<off_t>(got));
       if (n < 0) {
         if (errno == EINTR) continue;
         return LastError();
@@ -67,7 +68,8 @@ Result<std::vector<std::string>, Errno> PosixHostFileSystem::ListDirectory(const
   std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
   }
   const int error = errno;
   ::closedir(dir);

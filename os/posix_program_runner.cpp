@@ -70,7 +70,12 @@ Result<Header, Errno> ReadHeader(const char* path) {
   return header;
 }
 
-bool IsElf(const Header& header) { return std::memcmp(header.data(), "\x7f" "ELF", 4) == 0; }
+bool IsElf(const Header& header) {
+  return std::memcmp(header.data(),
+                     "\x7f"
+                     "ELF",
+                     4) == 0;
+}
 
 // ELF class (4), byte order (5) and machine (18, 19) decide where it runs.
 bool SameMachine(const Header& a, const Header& b) {

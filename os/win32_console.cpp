@@ -22,7 +22,8 @@ Status<Errno> WriteWideToConsole(HANDLE console, std::wstring_view text) {
     // A surrogate pair stays in one part.
     if (start + count < text.size() && IS_HIGH_SURROGATE(text[start + count - 1])) --count;
     DWORD written = 0;
-    if (!::WriteConsoleW(console, text.data() + start, static_cast<DWORD>(count), &written, nullptr)) return LastWin32Error();
+    if (!::WriteConsoleW(console, text.data() + start, static_cast<DWORD>(count), &written, nullptr))
+      return LastWin32Error();
     if (written == 0) return Fail(Errno{EIO});
     start += written;
   }

@@ -73,8 +73,8 @@ EntryKind Win32HostFileSystem::Stat(const std::string& path) {
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     // A link or junction: its target decides, and one whose target is gone
     // is an entry of its own kind, as a dangling symbolic link on Linux.
-    UniqueHandle target(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle target(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!target || !::GetFileInformationByHandle(target.get(), &info)) return EntryKind::kOther;
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kDirectory : EntryKind::kFile;
@@ -90,12 +90,12 @@ std::optional<FoundEntry> Win32HostFileSystem::Find(const std::string& path) {
   FoundEntry found{kind, std::string(LastPathComponent(path))};
   // A name with a wildcard would be a search, not a look-up; a device has
   // no directory entry; a root ("C:\") has no name to find.
-  if (kind == EntryKind::kOther || found.name.find_first_of("*?") != std::string::npos ||
-      found.name.empty() || found.name.back() == ':')
+  if (kind == EntryKind::kOther || found.name.find_first_of("*?") != std::string::npos || found.name.empty() ||
+      found.name.back() == ':')
     return found;
   WIN32_FIND_DATAW entry{};
-  HANDLE find = ::FindFirstFileExW(WideFromUtf8(path).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                   nullptr, 0);
+  HANDLE find =
+      ::FindFirstFileExW(WideFromUtf8(path).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return found;
   ::FindClose(find);
   found.name = Utf8FromWide(entry.cFileName);
@@ -163,8 +163,9 @@ Result<std::string, Errno> Win32HostFileSystem::CurrentDirectory() {
 Result<std::string, Errno> Win32HostFileSystem::CanonicalPath(const std::string& path) {
   if (Unnameable(path)) return Fail(Errno{ENOENT});
   if (IsWindowsDeviceName(LastPathComponent(path))) return Fail(Errno{ENOENT});
-  UniqueHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  UniqueHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle) return LastWin32Error();
   std::wstring final_path(MAX_PATH, L'\0');
   for (;;) {

@@ -18,9 +18,14 @@ void Record(int signal) {
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
-    case CTRL_C_EVENT: Record(SIGINT); return TRUE;
-    case CTRL_BREAK_EVENT: Record(SIGBREAK); return TRUE;
-    default: return FALSE;
+    case CTRL_C_EVENT:
+      Record(SIGINT);
+      return TRUE;
+    case CTRL_BREAK_EVENT:
+      Record(SIGBREAK);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 

@@ -23,8 +23,7 @@ void WriteFileReportStart(Console& console, std::string_view file_name) {
 }  // namespace
 
 void ConsoleReport::Banner() {
-  WriteTitleBanner(console_, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION,
-                   clear_screen_);
+  WriteTitleBanner(console_, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION, clear_screen_);
 }
 
 void ConsoleReport::Stop(const ReportedStop& stop) {

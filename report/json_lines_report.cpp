@@ -28,8 +28,7 @@ std::string Base64(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size(); at += 3) {
     const size_t taken = std::min<size_t>(3, bytes.size() - at);
     uint32_t group = 0;
-    for (size_t i = 0; i < 3; ++i)
-      group = group << 8 | (i < taken ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+    for (size_t i = 0; i < 3; ++i) group = group << 8 | (i < taken ? static_cast<unsigned char>(bytes[at + i]) : 0u);
     for (size_t i = 0; i < 4; ++i) encoded += i <= taken ? kDigits[(group >> (18 - 6 * i)) & 0x3F] : '=';
   }
   return encoded;
@@ -51,12 +50,18 @@ void SetHostPath(Json& entry, std::string_view host_path) {
 const char* StateName(DescriptionOutcome::Kind kind) {
   using Kind = DescriptionOutcome::Kind;
   switch (kind) {
-    case Kind::kRecorded: return "recorded";
-    case Kind::kNotRecorded: return "not recorded";
-    case Kind::kUpToDate: return "up to date";
-    case Kind::kWouldChange: return "would change";
-    case Kind::kWouldBeAdded: return "would be added";
-    case Kind::kWouldNotBeRecorded: return "would not be recorded";
+    case Kind::kRecorded:
+      return "recorded";
+    case Kind::kNotRecorded:
+      return "not recorded";
+    case Kind::kUpToDate:
+      return "up to date";
+    case Kind::kWouldChange:
+      return "would change";
+    case Kind::kWouldBeAdded:
+      return "would be added";
+    case Kind::kWouldNotBeRecorded:
+      return "would not be recorded";
   }
   return "";
 }
@@ -158,8 +163,10 @@ void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const Descri
   entry["description"] = Utf8(file.description);
   if (outcome) {
     entry["description_state"] = StateName(outcome->kind);
-    if (outcome->shell_exit_code) entry["shell_exit_code"] = *outcome->shell_exit_code;
-    else if (!outcome->reason.empty()) entry["reason"] = outcome->reason;
+    if (outcome->shell_exit_code)
+      entry["shell_exit_code"] = *outcome->shell_exit_code;
+    else if (!outcome->reason.empty())
+      entry["reason"] = outcome->reason;
   }
   WriteLine(console_, entry);
 }

@@ -9,9 +9,7 @@ void MissingOnlyReport::ListingStart(std::string_view listing_name, std::string_
   present_.reset();
 }
 
-void MissingOnlyReport::PresentFile(const ReportedFile& file) {
-  present_.emplace(file);
-}
+void MissingOnlyReport::PresentFile(const ReportedFile& file) { present_.emplace(file); }
 
 void MissingOnlyReport::MissingFile(const ReportedFile& file) {
   present_.reset();

@@ -8,8 +8,8 @@ namespace {
 constexpr const char* kCreditText = " by the Zundral crew ";
 }  // namespace
 
-void WriteTitleBanner(Console& console, std::string_view name, std::string_view description,
-                      std::string_view version, bool clear_screen) {
+void WriteTitleBanner(Console& console, std::string_view name, std::string_view description, std::string_view version,
+                      bool clear_screen) {
   if (clear_screen) console.ClearScreen();
   console.SetColour(Colour::kLightBlue);
   console.Write(std::string(name) + " ");

@@ -10,7 +10,7 @@ namespace zundral {
 // it is written where the cursor is) and writes the program's name, its
 // description, the credit text and "v" version in colour, then an empty
 // line.
-void WriteTitleBanner(Console& console, std::string_view name, std::string_view description,
-                      std::string_view version, bool clear_screen = true);
+void WriteTitleBanner(Console& console, std::string_view name, std::string_view description, std::string_view version,
+                      bool clear_screen = true);
 
 }  // namespace zundral

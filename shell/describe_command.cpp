@@ -34,14 +34,18 @@ std::string ShowHostPath(std::string_view path) {
 
 std::string DosErrorText(DosError dos_error, std::string_view dos_path) {
   switch (dos_error) {
-    case DosError::kFileNotFound: return "file not found";
-    case DosError::kPathNotFound: return "path not found";
-    case DosError::kNameTooLong: return "name too long";
+    case DosError::kFileNotFound:
+      return "file not found";
+    case DosError::kPathNotFound:
+      return "path not found";
+    case DosError::kNameTooLong:
+      return "name too long";
     case DosError::kInvalidDrive: {
       const char drive = static_cast<char>(dos_path[0] & ~0x20);
       return std::string("drive ") + drive + ": is not mapped (set " + DriveVariable(drive) + ")";
     }
-    default: return "cannot be found (DOS error " + std::to_string(static_cast<int>(dos_error)) + ")";
+    default:
+      return "cannot be found (DOS error " + std::to_string(static_cast<int>(dos_error)) + ")";
   }
 }
 
@@ -131,8 +135,7 @@ class DescribeRun {
       StoreFail("", StoreError{Errno{0}, locked.FilePath(), "a UTF-16 file, which this shell does not write"});
       return Fail(reported);
     }
-    std::optional<DescriptIonUpdate> update =
-        UpdateDescriptIon(old_content, target.name, target.request->description);
+    std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) {
       ReportProblem("the name cannot stand in DESCRIPT.ION", target.request->name);
       return Fail(reported);

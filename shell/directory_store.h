@@ -14,7 +14,7 @@ namespace zundral {
 // Why a store operation failed: the system's error, or the store's refusal
 // of what stands under the name, and the host path it concerns.
 struct StoreError {
-  Errno error;          // 0 when the store refused the file (see refusal) or it changed
+  Errno error;  // 0 when the store refused the file (see refusal) or it changed
   std::string path;
   std::string refusal;  // e.g. "a symbolic link, not a regular file"; empty for a system error
   // Another program changed the file after Read (a writer that ignores the

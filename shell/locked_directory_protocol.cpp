@@ -25,16 +25,26 @@ constexpr const char* kTwoSpellings =
 // Why a file of this kind is no DESCRIPT.ION, or nullptr for a regular file.
 const char* NotRegularFile(FileKind kind) {
   switch (kind) {
-    case FileKind::kRegular: return nullptr;
-    case FileKind::kSymbolicLink: return "a symbolic link, not a regular file";
-    case FileKind::kReparsePoint: return "a reparse point (symbolic link or junction), not a regular file";
-    case FileKind::kFifo: return "a FIFO, not a regular file";
-    case FileKind::kCharacterDevice: return "a character device, not a regular file";
-    case FileKind::kBlockDevice: return "a block device, not a regular file";
-    case FileKind::kSocket: return "a socket, not a regular file";
-    case FileKind::kDirectory: return "a directory, not a regular file";
-    case FileKind::kDevice: return "a device, not a regular file";
-    case FileKind::kOther: break;
+    case FileKind::kRegular:
+      return nullptr;
+    case FileKind::kSymbolicLink:
+      return "a symbolic link, not a regular file";
+    case FileKind::kReparsePoint:
+      return "a reparse point (symbolic link or junction), not a regular file";
+    case FileKind::kFifo:
+      return "a FIFO, not a regular file";
+    case FileKind::kCharacterDevice:
+      return "a character device, not a regular file";
+    case FileKind::kBlockDevice:
+      return "a block device, not a regular file";
+    case FileKind::kSocket:
+      return "a socket, not a regular file";
+    case FileKind::kDirectory:
+      return "a directory, not a regular file";
+    case FileKind::kDevice:
+      return "a device, not a regular file";
+    case FileKind::kOther:
+      break;
   }
   return "not a regular file";
 }
@@ -361,8 +371,8 @@ class ProtocolLockedDirectory : public LockedDirectory {
   bool read_ = false;       // Read has found the file (or none) that a change rests on
   bool file_open_ = false;  // the primitives hold the file, after Read
   bool appendable_ = false;
-  FileFacts file_facts_;  // the open file as Read found it, and after appends
-  ReadBuffer content_;    // the file as read
+  FileFacts file_facts_;       // the open file as Read found it, and after appends
+  ReadBuffer content_;         // the file as read
   bool content_held_ = false;  // content_ holds the open file's bytes
 };
 

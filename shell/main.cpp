@@ -19,10 +19,9 @@ int main(int argc, char** argv) {
   zundral::EnvironmentOfThisHost environment;
   // An unmapped drive is named in the one error line for that name, so the
   // translator's own warning is not written as a second line.
-  zundral::DosPathTranslator translator(file_system, zundral::DriveMapFromVariables(environment),
-                                        [](const std::string&) {},
-                                        zundral::kHostHasDriveLetters ? zundral::HostPathStyle::kWindows
-                                                                      : zundral::HostPathStyle::kPosix);
+  zundral::DosPathTranslator translator(
+      file_system, zundral::DriveMapFromVariables(environment), [](const std::string&) {},
+      zundral::kHostHasDriveLetters ? zundral::HostPathStyle::kWindows : zundral::HostPathStyle::kPosix);
   zundral::DirectoryStoreOfThisHost store;
   const std::string tail = zundral::OwnCommandTail(argc, argv);
   return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine);

@@ -138,8 +138,7 @@ class PosixPrimitives : public DirectoryPrimitives {
       if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
       first_facts = facts.value();
     }
-    return std::optional<FoundFile>(
-        FoundFile{std::move(spellings.name), *first_facts, std::move(spellings.other)});
+    return std::optional<FoundFile>(FoundFile{std::move(spellings.name), *first_facts, std::move(spellings.other)});
   }
 
   Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {

@@ -165,7 +165,8 @@ class Win32Primitives : public DirectoryPrimitives {
     at_end.Offset = 0xFFFFFFFF;
     at_end.OffsetHigh = 0xFFFFFFFF;
     DWORD written = 0;
-    if (!::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at_end)) return LastErrno();
+    if (!::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at_end))
+      return LastErrno();
     return written == bytes.size() ? 0 : ENOSPC;
   }
 
@@ -250,7 +251,8 @@ class Win32Primitives : public DirectoryPrimitives {
   // calls, after which writes by others land in the new file or fail.
   Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
     const std::wstring temporary_path = WideFromUtf8(PathOf(temporary_name_));
-    if (replacing) ::SetFileAttributesW(temporary_path.c_str(), file_info_.dwFileAttributes & ~FILE_ATTRIBUTE_TEMPORARY);
+    if (replacing)
+      ::SetFileAttributesW(temporary_path.c_str(), file_info_.dwFileAttributes & ~FILE_ATTRIBUTE_TEMPORARY);
     Close();
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExW(temporary_path.c_str(), WideFromUtf8(PathOf(target)).c_str(), flags)) {
@@ -326,8 +328,10 @@ Result<std::unique_ptr<LockedDirectory>, StoreError> Win32DirectoryStore::Lock(c
   // WAIT_ABANDONED: the last holder ended without letting go; the lock is
   // ours all the same.
   const DWORD waited = ::WaitForSingleObject(mutex.get(), INFINITE);
-  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return Fail(StoreError{ErrnoFromWin32(::GetLastError()), directory, {}});
-  return MakeLockedDirectory(std::make_unique<Win32Primitives>(std::move(mutex), directory.empty() ? directory : opened));
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+    return Fail(StoreError{ErrnoFromWin32(::GetLastError()), directory, {}});
+  return MakeLockedDirectory(
+      std::make_unique<Win32Primitives>(std::move(mutex), directory.empty() ? directory : opened));
 }
 
 }  // namespace zundral

@@ -57,7 +57,8 @@ void WriteEmptyFile(const fs::path& path) { WriteBytes(path, {}); }
 
 void CheckDiskName(const std::string& name, const std::string& listing) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("\\/\0", 3)) != std::string::npos) {
-    throw std::runtime_error("listing " + listing + ": entry \"" + name + "\" cannot be placed on disk as a present file");
+    throw std::runtime_error("listing " + listing + ": entry \"" + name +
+                             "\" cannot be placed on disk as a present file");
   }
 }
 

@@ -45,8 +45,8 @@ struct TreeEntry {
 struct TreeListing {
   std::string name;
   std::vector<TreeEntry> entries;
-  std::optional<std::int16_t> count;    // header BLOCKS; default: the number of entries
-  std::optional<std::size_t> cut_to;    // keep only the first N bytes of the file
+  std::optional<std::int16_t> count;  // header BLOCKS; default: the number of entries
+  std::optional<std::size_t> cut_to;  // keep only the first N bytes of the file
 };
 
 // The shell's directory: 4DOS.COM and 4DOS.EXE, both copies of `program`
@@ -58,13 +58,13 @@ struct ShellFiles {
 
 struct BbsTree {
   DriveMap drives;
-  std::string main_dir;          // DOS directory of STATUS.DAT
-  CountedString gfilepath;       // GFILEPATH as written into STATUS.DAT
-  std::string data_dir;          // DOS directory of UPLOADS.DAT and the listings;
-                                 // empty: the value of gfilepath
-  std::vector<AreaFields> areas;       // UPLOADS.DAT, in record order
+  std::string main_dir;           // DOS directory of STATUS.DAT
+  CountedString gfilepath;        // GFILEPATH as written into STATUS.DAT
+  std::string data_dir;           // DOS directory of UPLOADS.DAT and the listings;
+                                  // empty: the value of gfilepath
+  std::vector<AreaFields> areas;  // UPLOADS.DAT, in record order
   std::vector<TreeListing> listings;
-  std::vector<std::string> extra_files;  // DOS paths of further empty files
+  std::vector<std::string> extra_files;       // DOS paths of further empty files
   std::optional<std::size_t> status_cut_to;   // keep only the first N bytes of STATUS.DAT
   std::optional<std::size_t> uploads_cut_to;  // same for UPLOADS.DAT
   std::optional<ShellFiles> shell;

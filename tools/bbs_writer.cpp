@@ -11,9 +11,8 @@ namespace {
 
 void CheckRange(const Bytes& buffer, std::size_t offset, std::size_t width) {
   if (offset > buffer.size() || width > buffer.size() - offset) {
-    throw std::out_of_range("write of " + std::to_string(width) + " bytes at offset " +
-                            std::to_string(offset) + " beyond a buffer of " +
-                            std::to_string(buffer.size()) + " bytes");
+    throw std::out_of_range("write of " + std::to_string(width) + " bytes at offset " + std::to_string(offset) +
+                            " beyond a buffer of " + std::to_string(buffer.size()) + " bytes");
   }
 }
 
@@ -70,8 +69,8 @@ Bytes EncodeSet(const std::vector<int>& members, int low, int high) {
   Bytes bytes(static_cast<std::size_t>(high / 8 - low / 8 + 1), 0);
   for (int member : members) {
     if (member < low || member > high) {
-      throw std::out_of_range("set member " + std::to_string(member) + " outside " + std::to_string(low) +
-                              ".." + std::to_string(high));
+      throw std::out_of_range("set member " + std::to_string(member) + " outside " + std::to_string(low) + ".." +
+                              std::to_string(high));
     }
     bytes[static_cast<std::size_t>(member / 8 - low / 8)] |= static_cast<std::uint8_t>(1u << (member % 8));
   }
@@ -155,9 +154,7 @@ Bytes EncodeEntry(const EntryFields& entry) {
       .bytes();
 }
 
-Bytes EncodeListingHeader(std::int16_t count) {
-  return RecordImage(UlfRecLayout()).SetNumber("BLOCKS", count).bytes();
-}
+Bytes EncodeListingHeader(std::int16_t count) { return RecordImage(UlfRecLayout()).SetNumber("BLOCKS", count).bytes(); }
 
 Bytes EncodeListing(std::int16_t count, const std::vector<EntryFields>& entries) {
   Bytes file = EncodeListingHeader(count);

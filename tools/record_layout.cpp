@@ -151,37 +151,24 @@ constexpr FieldLayout kSystatFields[] = {
 
 // ULREC, one file area of UPLOADS.DAT.
 constexpr FieldLayout kUlFields[] = {
-    {"NAME", 0, 41, FieldKind::kString},
-    {"FILENAME", 41, 13, FieldKind::kString},
-    {"DLPATH", 54, 41, FieldKind::kString},
-    {"ULPATH", 95, 41, FieldKind::kString},
-    {"MAXFILES", 136, 2, FieldKind::kInt16},
-    {"PASSWORD", 138, 21, FieldKind::kString},
-    {"ARCTYPE", 159, 1, FieldKind::kUint8},
-    {"CMTTYPE", 160, 1, FieldKind::kUint8},
-    {"FBDEPTH", 161, 2, FieldKind::kInt16},
-    {"FBSTAT", 163, 1, FieldKind::kRaw},
-    {"ACS", 164, 21, FieldKind::kString},
-    {"ULACS", 185, 21, FieldKind::kString},
-    {"NAMEACS", 206, 21, FieldKind::kString},
-    {"PERMINDX", 227, 4, FieldKind::kInt32},
+    {"NAME", 0, 41, FieldKind::kString},      {"FILENAME", 41, 13, FieldKind::kString},
+    {"DLPATH", 54, 41, FieldKind::kString},   {"ULPATH", 95, 41, FieldKind::kString},
+    {"MAXFILES", 136, 2, FieldKind::kInt16},  {"PASSWORD", 138, 21, FieldKind::kString},
+    {"ARCTYPE", 159, 1, FieldKind::kUint8},   {"CMTTYPE", 160, 1, FieldKind::kUint8},
+    {"FBDEPTH", 161, 2, FieldKind::kInt16},   {"FBSTAT", 163, 1, FieldKind::kRaw},
+    {"ACS", 164, 21, FieldKind::kString},     {"ULACS", 185, 21, FieldKind::kString},
+    {"NAMEACS", 206, 21, FieldKind::kString}, {"PERMINDX", 227, 4, FieldKind::kInt32},
     {"RES", 231, 6, FieldKind::kRaw},
 };
 
 // ULFREC, one record of a *.DIR listing (record 0 is the header).
 constexpr FieldLayout kUlfFields[] = {
-    {"FILENAME", 0, 13, FieldKind::kString},
-    {"DESCRIPTION", 13, 61, FieldKind::kString},
-    {"FILEPOINTS", 74, 2, FieldKind::kInt16},
-    {"NACC", 76, 2, FieldKind::kInt16},
-    {"FT", 78, 1, FieldKind::kUint8},
-    {"BLOCKS", 79, 2, FieldKind::kInt16},
-    {"OWNER", 81, 2, FieldKind::kInt16},
-    {"STOWNER", 83, 37, FieldKind::kString},
-    {"DATE", 120, 9, FieldKind::kString},
-    {"DATEN", 129, 2, FieldKind::kInt16},
-    {"VPOINTER", 131, 4, FieldKind::kInt32},
-    {"FILESTAT", 135, 1, FieldKind::kRaw},
+    {"FILENAME", 0, 13, FieldKind::kString},  {"DESCRIPTION", 13, 61, FieldKind::kString},
+    {"FILEPOINTS", 74, 2, FieldKind::kInt16}, {"NACC", 76, 2, FieldKind::kInt16},
+    {"FT", 78, 1, FieldKind::kUint8},         {"BLOCKS", 79, 2, FieldKind::kInt16},
+    {"OWNER", 81, 2, FieldKind::kInt16},      {"STOWNER", 83, 37, FieldKind::kString},
+    {"DATE", 120, 9, FieldKind::kString},     {"DATEN", 129, 2, FieldKind::kInt16},
+    {"VPOINTER", 131, 4, FieldKind::kInt32},  {"FILESTAT", 135, 1, FieldKind::kRaw},
     {"RES", 136, 10, FieldKind::kRaw},
 };
 

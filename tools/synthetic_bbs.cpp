@@ -34,8 +34,8 @@ BbsTree SyntheticTree(const SyntheticOptions& options, const std::filesystem::pa
   tree.listings.reserve(static_cast<std::size_t>(options.areas));
   for (int area = 1; area <= options.areas; ++area) {
     const std::string listing_name = Numbered("A%05d", area);
-    tree.areas.push_back(AreaFields{Numbered("Area %05d", area), listing_name,
-                                    "C:\\FILES\\" + listing_name + "\\", {}});
+    tree.areas.push_back(
+        AreaFields{Numbered("Area %05d", area), listing_name, "C:\\FILES\\" + listing_name + "\\", {}});
     TreeListing listing;
     listing.name = listing_name;
     listing.entries.reserve(static_cast<std::size_t>(options.files));

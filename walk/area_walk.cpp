@@ -14,7 +14,6 @@ void ReportUnreadableAreaList(WalkReport& report, const std::string& list_path, 
   counts.area_list_unreadable = true;
 }
 
-
 }  // namespace
 
 WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& counts) {

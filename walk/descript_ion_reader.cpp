@@ -41,7 +41,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadAfresh(co
   if (!name.ok()) return Fail(name.error());
   if (!name.value()) return std::optional<std::string>();
   const std::string path = JoinHostPath(host_directory, *name.value());
-  if (kind == EntryKind::kNone) kind = fs_.Stat(path);  // found in the listing
+  if (kind == EntryKind::kNone) kind = fs_.Stat(path);                // found in the listing
   if (kind == EntryKind::kNone) return std::optional<std::string>();  // gone since it was listed
   if (kind != EntryKind::kFile) return Fail("refused " + path + ": not a regular file");
 

@@ -17,8 +17,7 @@ namespace zundral {
 class DescriptionCheck : public DescriptionStep {
  public:
   explicit DescriptionCheck(DescriptIonReader& reader) : reader_(reader) {}
-  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
-                const ReportedFile& file) override;
+  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
 
  private:
   DescriptIonReader& reader_;

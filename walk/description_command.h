@@ -13,8 +13,7 @@ namespace zundral {
 class ShellDescription : public DescriptionStep {
  public:
   explicit ShellDescription(DosProgram& shell) : shell_(shell) {}
-  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
-                const ReportedFile& file) override;
+  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
 
  private:
   DosProgram& shell_;

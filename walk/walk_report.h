@@ -20,16 +20,16 @@ struct ReportedFile {
 // What became of a present file's description.
 struct DescriptionOutcome {
   enum class Kind {
-    kRecorded,           // the shell recorded it
-    kNotRecorded,        // the shell could not record it: see `reason`
-    kUpToDate,           // --check: DESCRIPT.ION holds it already
-    kWouldChange,        // --check: the file's line would change or go
-    kWouldBeAdded,       // --check: a line would be added
-    kWouldNotBeRecorded, // --check: the shell would refuse, see `reason`
+    kRecorded,            // the shell recorded it
+    kNotRecorded,         // the shell could not record it: see `reason`
+    kUpToDate,            // --check: DESCRIPT.ION holds it already
+    kWouldChange,         // --check: the file's line would change or go
+    kWouldBeAdded,        // --check: a line would be added
+    kWouldNotBeRecorded,  // --check: the shell would refuse, see `reason`
   };
   Kind kind = Kind::kRecorded;
-  std::string reason;                    // kNotRecorded and kWouldNotBeRecorded
-  std::optional<int> shell_exit_code;    // kNotRecorded by a shell that exited
+  std::string reason;                  // kNotRecorded and kWouldNotBeRecorded
+  std::optional<int> shell_exit_code;  // kNotRecorded by a shell that exited
 };
 
 // Where the walk's report goes: the part of the run's report (report/) that

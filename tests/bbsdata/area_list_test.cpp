@@ -108,8 +108,8 @@ TEST_F(AreaListTest, TheListingInDownloadDirectoryFlagIsBitTwoOfTheFlagByte) {
     uint8_t flags;
     bool in_download_directory;
   } cases[] = {
-      {0x00, false}, {0x04, true}, {0x01, false}, {0x02, false}, {0x08, false},
-      {0x80, false}, {0xFB, false}, {0xFF, true}, {0x05, true},
+      {0x00, false}, {0x04, true},  {0x01, false}, {0x02, false}, {0x08, false},
+      {0x80, false}, {0xFB, false}, {0xFF, true},  {0x05, true},
   };
   std::vector<AreaFields> areas;
   for (const auto& c : cases) {

@@ -86,9 +86,9 @@ TEST_F(RecordFileTest, OpenFailuresGiveDosErrorNumbersAndLeaveNothingOpen) {
     const char* name;
     DosError error;
   } cases[] = {
-      {"NONE.DAT", DosError::kFileNotFound},       {"NODIR\\X.DAT", DosError::kPathNotFound},
-      {"LOCKED.DAT", DosError::kAccessDenied},     {"ADIR", DosError::kAccessDenied},
-      {"BUSY.DAT", DosError::kTooManyOpenFiles},   {"Q:\\X.DAT", DosError::kInvalidDrive},
+      {"NONE.DAT", DosError::kFileNotFound},     {"NODIR\\X.DAT", DosError::kPathNotFound},
+      {"LOCKED.DAT", DosError::kAccessDenied},   {"ADIR", DosError::kAccessDenied},
+      {"BUSY.DAT", DosError::kTooManyOpenFiles}, {"Q:\\X.DAT", DosError::kInvalidDrive},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(RecordFile::Open(f.files, c.name, 146)), c.error) << c.name;

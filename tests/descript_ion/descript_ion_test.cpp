@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "file.zip new\r\n"},
         UpdateCase{"quoted_name_is_read", "\"long name.txt\" old\r\nX y\r\n", "LONG NAME.TXT", "new",
                    "\"long name.txt\" new\r\nX y\r\n"},
-        UpdateCase{"name_with_blank_is_written_in_quotes", "", "long name.txt", "text",
-                   "\"long name.txt\" text\r\n"},
+        UpdateCase{"name_with_blank_is_written_in_quotes", "", "long name.txt", "text", "\"long name.txt\" text\r\n"},
         UpdateCase{"every_line_of_a_doubled_name_is_updated", "A.ZIP one\r\nB x\r\na.zip two\x04i\r\n", "A.ZIP", "n",
                    "A.ZIP n\r\nB x\r\na.zip n\x04i\r\n"},
         UpdateCase{"tab_separator_is_kept", "A.ZIP\told\r\n", "A.ZIP", "new", "A.ZIP\tnew\r\n"},
@@ -65,11 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"replaced_last_line_keeps_its_missing_line_end", "A.ZIP one\r\nB.ZIP two", "B.ZIP", "new",
                    "A.ZIP one\r\nB.ZIP new"},
         UpdateCase{"empty_lines_are_kept", "\r\nA x\r\n\r\n", "B", "y", "\r\nA x\r\n\r\nB y\r\n"},
-        UpdateCase{"forbidden_bytes_become_blanks", "", "A", "a\rb\nc\0d\x04" "e\x1a" "f"s, "A a b c d e f\r\n"},
+        UpdateCase{"forbidden_bytes_become_blanks", "", "A",
+                   "a\rb\nc\0d\x04"
+                   "e\x1a"
+                   "f"s,
+                   "A a b c d e f\r\n"},
         UpdateCase{"code_page_bytes_are_kept", "", "A", "caf\x82 \xb0\xff", "A caf\x82 \xb0\xff\r\n"},
         UpdateCase{"line_is_appended_before_the_end_mark", "A x\r\n\x1a", "B", "y", "A x\r\nB y\r\n\x1a"},
-        UpdateCase{"bytes_after_the_end_mark_are_never_parsed", "A x\r\n\x1a" "B old\r\n", "B", "y",
-                   "A x\r\nB y\r\n\x1a" "B old\r\n"},
+        UpdateCase{"bytes_after_the_end_mark_are_never_parsed",
+                   "A x\r\n\x1a"
+                   "B old\r\n",
+                   "B", "y",
+                   "A x\r\nB y\r\n\x1a"
+                   "B old\r\n"},
         UpdateCase{"unclosed_quote_names_no_file", "\"A x\r\n", "A", "y", "\"A x\r\nA y\r\n"},
         UpdateCase{"empty_description_removes_the_line", "A x\r\nB y\r\nC z\r\n", "b", "", "A x\r\nC z\r\n"},
         UpdateCase{"empty_description_keeps_ctrl_d_information", "A x\r\nB y\x04\x01info\r\n", "B", "",
@@ -80,27 +87,50 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"no_file_and_empty_description", "", "A", "", "", true},
         UpdateCase{"removal_does_not_join_a_lone_cr_with_a_following_lf", "A x\rB y\r\n\nC z\r\n", "B", "",
                    "A x\r\r\n\nC z\r\n"},
-        UpdateCase{"utf8_mark_is_kept_and_no_part_of_the_first_name", "\xEF\xBB\xBF" "A.ZIP old\r\n", "A.ZIP", "new",
-                   "\xEF\xBB\xBF" "A.ZIP new\r\n"},
+        UpdateCase{"utf8_mark_is_kept_and_no_part_of_the_first_name",
+                   "\xEF\xBB\xBF"
+                   "A.ZIP old\r\n",
+                   "A.ZIP", "new",
+                   "\xEF\xBB\xBF"
+                   "A.ZIP new\r\n"},
         UpdateCase{"utf8_file_gets_the_text_in_utf8_without_control_glyphs", "\xEF\xBB\xBF", "CAFE.ZIP",
-                   "Caf\x82 \xb0\x01\x1b\x7f!", "\xEF\xBB\xBF" "CAFE.ZIP Caf\xC3\xA9 \xE2\x96\x91   !\r\n"},
-        UpdateCase{"utf8_file_emptied_is_deleted", "\xEF\xBB\xBF" "A x\r\n", "A", "", "\xEF\xBB\xBF", true},
-        UpdateCase{"a_first_name_that_begins_like_a_mark_gets_an_empty_line_before_it", "", "\xEF\xBB\xBF" "A", "x",
-                   "\r\n\xEF\xBB\xBF" "A x\r\n"},
-        UpdateCase{"a_removal_never_makes_a_name_the_files_mark", "A x\r\n\xFF\xFE" "B y\r\n", "A", "",
-                   "\r\n\xFF\xFE" "B y\r\n"},
+                   "Caf\x82 \xb0\x01\x1b\x7f!",
+                   "\xEF\xBB\xBF"
+                   "CAFE.ZIP Caf\xC3\xA9 \xE2\x96\x91   !\r\n"},
+        UpdateCase{"utf8_file_emptied_is_deleted",
+                   "\xEF\xBB\xBF"
+                   "A x\r\n",
+                   "A", "", "\xEF\xBB\xBF", true},
+        UpdateCase{"a_first_name_that_begins_like_a_mark_gets_an_empty_line_before_it", "",
+                   "\xEF\xBB\xBF"
+                   "A",
+                   "x",
+                   "\r\n\xEF\xBB\xBF"
+                   "A x\r\n"},
+        UpdateCase{"a_removal_never_makes_a_name_the_files_mark",
+                   "A x\r\n\xFF\xFE"
+                   "B y\r\n",
+                   "A", "",
+                   "\r\n\xFF\xFE"
+                   "B y\r\n"},
         UpdateCase{"unmarked_utf8_looking_bytes_stay_code_page_bytes", "B.ZIP caf\xC3\xA9\r\n", "A", "\xC3\xA9",
                    "B.ZIP caf\xC3\xA9\r\nA \xC3\xA9\r\n"}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.label); });
 
 TEST(DescriptIon, NamesThatCannotStandInALineAreRefused) {
-  for (std::string name : {""s, "a\"b"s, "a\rb"s, "a\nb"s, "a\0b"s, "a\x04" "b"s, "a\x1a" "b"s}) {
+  for (std::string name : {""s, "a\"b"s, "a\rb"s, "a\nb"s, "a\0b"s,
+                           "a\x04"
+                           "b"s,
+                           "a\x1a"
+                           "b"s}) {
     EXPECT_FALSE(UpdateDescriptIon("A x\r\n", name, "text").has_value()) << name;
   }
 }
 
 TEST(DescriptIon, Utf16FilesAreNotWritten) {
-  for (std::string old_content : {"\xFF\xFE" "A\0 \0x\0"s, "\xFE\xFF\0A\0 \0x"s}) {
+  for (std::string old_content : {"\xFF\xFE"
+                                  "A\0 \0x\0"s,
+                                  "\xFE\xFF\0A\0 \0x"s}) {
     EXPECT_EQ(TextOfDescriptIon(old_content), DescriptIonText::kUtf16);
     EXPECT_FALSE(UpdateDescriptIon(old_content, "A", "text").has_value());
     EXPECT_EQ(PlanDescriptIonUpdate(old_content, "A", "text").kind, DescriptIonPlan::Kind::kRewrite);
@@ -225,8 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"new_name_after_lf_and_lone_cr", "B.ZIP two\nC.ZIP three\r", "A.ZIP", "one", Kind::kAppend},
         PlanCase{"new_name_after_a_partial_last_line", "B.ZIP two\r\nC.ZIP thr", "A.ZIP", "one", Kind::kAppend},
         PlanCase{"new_name_with_a_blank_is_quoted", "B.ZIP two\r\n", "my file.txt", "one", Kind::kAppend},
-        PlanCase{"name_only_inside_a_longer_name", "A.ZIPX other\r\nXA.ZIP other\r\n", "A.ZIP", "one",
-                 Kind::kAppend},
+        PlanCase{"name_only_inside_a_longer_name", "A.ZIPX other\r\nXA.ZIP other\r\n", "A.ZIP", "one", Kind::kAppend},
         PlanCase{"name_only_in_a_description", "B.ZIP about A.ZIP\r\n", "A.ZIP", "one", Kind::kAppend},
         PlanCase{"end_mark", "B.ZIP two\r\n\x1a", "A.ZIP", "one", Kind::kRewrite},
         PlanCase{"same_in_any_case", "B.ZIP two\r\na.zip one\r\n", "A.ZIP", "one", Kind::kNothing},
@@ -235,19 +264,25 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"same_after_a_lone_cr", "B.ZIP two\rA.ZIP one\r\n", "A.ZIP", "one", Kind::kNothing},
         PlanCase{"same_description_after_cleaning", "A.ZIP one two\r\n", "A.ZIP", "one\rtwo", Kind::kNothing},
         PlanCase{"changed", "A.ZIP old\r\n", "A.ZIP", "new", Kind::kRewrite},
-        PlanCase{"one_of_two_lines_changed", "A.ZIP one\r\nB.ZIP x\r\na.zip other\r\n", "A.ZIP", "one",
-                 Kind::kRewrite},
+        PlanCase{"one_of_two_lines_changed", "A.ZIP one\r\nB.ZIP x\r\na.zip other\r\n", "A.ZIP", "one", Kind::kRewrite},
         PlanCase{"name_without_separator", "A.ZIP\r\n", "A.ZIP", "one", Kind::kRewrite},
         PlanCase{"name_hidden_behind_a_lone_cr", "B.ZIP two\rA.ZIP old\r\n", "A.ZIP", "one", Kind::kRewrite},
         PlanCase{"removed", "A.ZIP one\r\n", "A.ZIP", "", Kind::kRewrite},
         PlanCase{"empty_description_for_a_new_name", "B.ZIP two\r\n", "A.ZIP", "", Kind::kRewrite},
         PlanCase{"unclosed_quote_names_nothing", "\"A.ZIP one\r\n", "A.ZIP", "one", Kind::kAppend},
         PlanCase{"utf8_mark_alone", "\xEF\xBB\xBF", "A.ZIP", "one", Kind::kAppend},
-        PlanCase{"utf8_file_same_after_conversion", "\xEF\xBB\xBF" "A.ZIP Caf\xC3\xA9\r\n", "A.ZIP", "Caf\x82",
-                 Kind::kNothing},
-        PlanCase{"utf8_file_holding_the_code_page_bytes", "\xEF\xBB\xBF" "A.ZIP Caf\x82\r\n", "A.ZIP", "Caf\x82",
-                 Kind::kRewrite},
-        PlanCase{"utf8_file_new_name", "\xEF\xBB\xBF" "B.ZIP two", "A.ZIP", "one", Kind::kAppend},
+        PlanCase{"utf8_file_same_after_conversion",
+                 "\xEF\xBB\xBF"
+                 "A.ZIP Caf\xC3\xA9\r\n",
+                 "A.ZIP", "Caf\x82", Kind::kNothing},
+        PlanCase{"utf8_file_holding_the_code_page_bytes",
+                 "\xEF\xBB\xBF"
+                 "A.ZIP Caf\x82\r\n",
+                 "A.ZIP", "Caf\x82", Kind::kRewrite},
+        PlanCase{"utf8_file_new_name",
+                 "\xEF\xBB\xBF"
+                 "B.ZIP two",
+                 "A.ZIP", "one", Kind::kAppend},
         // A line this shell writes ends as the file's lines end: LF when all
         // of them end in LF (as Linux file managers write the file), CR LF
         // otherwise. A replaced line keeps its own line end.
@@ -255,18 +290,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "B.ZIP two\nC.ZIP three\nA.ZIP one\n"},
         PlanCase{"lf_file_with_a_partial_last_line", "B.ZIP two\n\nC.ZIP thr", "A.ZIP", "one", Kind::kAppend,
                  "B.ZIP two\n\nC.ZIP thr\nA.ZIP one\n"},
-        PlanCase{"lf_file_with_a_mark", "\xEF\xBB\xBF" "B.ZIP two\n", "A.ZIP", "one", Kind::kAppend,
-                 "\xEF\xBB\xBF" "B.ZIP two\nA.ZIP one\n"},
+        PlanCase{"lf_file_with_a_mark",
+                 "\xEF\xBB\xBF"
+                 "B.ZIP two\n",
+                 "A.ZIP", "one", Kind::kAppend,
+                 "\xEF\xBB\xBF"
+                 "B.ZIP two\nA.ZIP one\n"},
         PlanCase{"lf_file_line_replaced", "B.ZIP two\nA.ZIP old\n", "a.zip", "one", Kind::kRewrite,
                  "B.ZIP two\nA.ZIP one\n"},
         PlanCase{"lf_file_with_an_end_mark", "B.ZIP two\n\x1a", "A.ZIP", "one", Kind::kRewrite,
                  "B.ZIP two\nA.ZIP one\n\x1a"},
-        PlanCase{"lf_file_bytes_after_the_end_mark_do_not_count", "B.ZIP two\n\x1a\r\n", "A.ZIP", "one",
-                 Kind::kRewrite, "B.ZIP two\nA.ZIP one\n\x1a\r\n"},
+        PlanCase{"lf_file_bytes_after_the_end_mark_do_not_count", "B.ZIP two\n\x1a\r\n", "A.ZIP", "one", Kind::kRewrite,
+                 "B.ZIP two\nA.ZIP one\n\x1a\r\n"},
         PlanCase{"mixed_file_gets_a_crlf_line", "B.ZIP two\nC.ZIP three\r\n", "A.ZIP", "one", Kind::kAppend,
                  "B.ZIP two\nC.ZIP three\r\nA.ZIP one\r\n"},
-        PlanCase{"mixed_file_replaced_line_keeps_its_lf", "A.ZIP old\nC.ZIP three\r\n", "A.ZIP", "one",
-                 Kind::kRewrite, "A.ZIP one\nC.ZIP three\r\n"},
+        PlanCase{"mixed_file_replaced_line_keeps_its_lf", "A.ZIP old\nC.ZIP three\r\n", "A.ZIP", "one", Kind::kRewrite,
+                 "A.ZIP one\nC.ZIP three\r\n"},
         PlanCase{"crlf_file_gets_a_crlf_line", "B.ZIP two\r\n", "A.ZIP", "one", Kind::kAppend,
                  "B.ZIP two\r\nA.ZIP one\r\n"},
         PlanCase{"new_file_gets_a_crlf_line", "", "A.ZIP", "one", Kind::kAppend, "A.ZIP one\r\n"},
@@ -307,11 +346,18 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
       {"other names only", "B.ZIP Hello\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldBeAdded},
       {"added before Ctrl-Z", "B.ZIP x\r\n\x1a"s, "A.ZIP", "Hello", DescriptionState::kWouldBeAdded},
       {"empty description, no line", "B.ZIP x\r\n"s, "A.ZIP", "", DescriptionState::kUpToDate},
-      {"UTF-8 file, converted text", "\xEF\xBB\xBF" "A.ZIP \xC3\xA9t\xC3\xA9\r\n"s, "A.ZIP", "\x82t\x82",
-       DescriptionState::kUpToDate},
-      {"UTF-8 file, CP437 bytes differ", "\xEF\xBB\xBF" "A.ZIP \x82t\x82\r\n"s, "A.ZIP", "\x82t\x82",
-       DescriptionState::kWouldChange},
-      {"UTF-16 file", "\xFF\xFE" "A\0"s, "A.ZIP", "Hello", DescriptionState::kRefused},
+      {"UTF-8 file, converted text",
+       "\xEF\xBB\xBF"
+       "A.ZIP \xC3\xA9t\xC3\xA9\r\n"s,
+       "A.ZIP", "\x82t\x82", DescriptionState::kUpToDate},
+      {"UTF-8 file, CP437 bytes differ",
+       "\xEF\xBB\xBF"
+       "A.ZIP \x82t\x82\r\n"s,
+       "A.ZIP", "\x82t\x82", DescriptionState::kWouldChange},
+      {"UTF-16 file",
+       "\xFF\xFE"
+       "A\0"s,
+       "A.ZIP", "Hello", DescriptionState::kRefused},
       {"name with a quote", std::nullopt, "A\".ZIP", "Hello", DescriptionState::kRefused},
   };
   for (const auto& c : cases) {

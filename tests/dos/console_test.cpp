@@ -84,7 +84,9 @@ TEST(ConsoleTest, PlainReportHasBlanksForColumnMovesAndNoEscapes) {
   EXPECT_EQ(f.Output(),
             "Processing *.DIR file: GAMES.DIR\n"
             "\n"
-            "  GAME.ZIP" "    " " = " +
+            "  GAME.ZIP"
+            "    "
+            " = " +
                 kDescription +
                 "\n"
                 "  ABCDEFGH.ZIP = File Does Not Actually Exist!\n"
@@ -102,9 +104,9 @@ TEST(ConsoleTest, PlainColumnMoveCountsCharactersNotBytes) {
       {"", 5, "    "},
       {"ab", 5, "ab  "},
       {"abcd", 5, "abcd"},
-      {"abcdefg", 5, "abcdefg"},                           // never back
-      {"\xB3\xE9\x07", 6, "\u2502\u0398\u2022  "},         // three glyphs take three columns
-      {"ab", 0, "ab"},                                     // off the screen: ignored
+      {"abcdefg", 5, "abcdefg"},                    // never back
+      {"\xB3\xE9\x07", 6, "\u2502\u0398\u2022  "},  // three glyphs take three columns
+      {"ab", 0, "ab"},                              // off the screen: ignored
       {"ab", 81, "ab"},
       {"ab", 80, "ab" + std::string(77, ' ')},
   };

@@ -20,14 +20,13 @@ using test::MapEnvironment;
 // Drive C: is /srv/dos/c; the current directory is the BBS main directory.
 class DosFilesTest : public ::testing::Test {
  protected:
-  DosFilesTest() {
-    fs.SetCurrentDirectory("/home/sysop/bbs");
-  }
+  DosFilesTest() { fs.SetCurrentDirectory("/home/sysop/bbs"); }
 
   FakeHostFileSystem fs;
   MapEnvironment env{{{"ZUNDRAL_DRIVE_C", "/srv/dos/c"}}};
   std::vector<std::string> warnings;
-  DosPathTranslator paths{fs, DriveMapFromVariables(env), [this](const std::string& line) { warnings.push_back(line); }};
+  DosPathTranslator paths{fs, DriveMapFromVariables(env),
+                          [this](const std::string& line) { warnings.push_back(line); }};
   DosFiles files{paths, fs, [this](const std::string& line) { warnings.push_back(line); }};
 };
 
@@ -35,8 +34,8 @@ TEST_F(DosFilesTest, FileExistsFindsEntriesOfAnyKind) {
   fs.AddFile("/srv/dos/c/4DOS/4DOS.COM", "c");
   fs.AddFile("/srv/dos/c/4DOS/4dos.exe", "e");
   fs.AddFile("/srv/dos/c/4DOS/.hidden", "h");
-  fs.AddDirectory("/srv/dos/c/SHELLDIR/4DOS.COM");   // a directory counts as the file
-  fs.AddOther("/srv/dos/c/LINKED/4DOS.COM");         // so does a dangling link
+  fs.AddDirectory("/srv/dos/c/SHELLDIR/4DOS.COM");  // a directory counts as the file
+  fs.AddOther("/srv/dos/c/LINKED/4DOS.COM");        // so does a dangling link
   fs.AddFile("/srv/dos/c/BAKONLY/4DOS.COM", "c");
   fs.AddFile("/srv/dos/c/BAKONLY/4DOS.EXE.BAK", "b");
   fs.AddFile("/srv/dos/c/BAKONLY/X4DOS.EXE", "x");
@@ -72,9 +71,8 @@ TEST_F(DosFilesTest, FileExistsFindsEntriesOfAnyKind) {
       {"D:\\4DOS\\4DOS*.EXE", false},
   };
   for (const auto& c : cases) EXPECT_EQ(files.FileExists(c.name), c.exists) << c.name;
-  EXPECT_EQ(warnings, std::vector<std::string>{
-                          "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory "
-                          "or name the board's DOSBox configuration with --dosbox-conf"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory "
+                                               "or name the board's DOSBox configuration with --dosbox-conf"});
 }
 
 TEST_F(DosFilesTest, FileExistsWithoutCutAtSeventyNineCharacters) {
@@ -117,14 +115,10 @@ TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
     const char* name;
     DosError error;
   } cases[] = {
-      {"C:\\BBS\\STATUS.DAT", DosError::kNone},
-      {"c:\\bbs\\status.dat", DosError::kNone},
-      {"C:\\BBS\\UPLOADS.DAT", DosError::kFileNotFound},
-      {"C:\\NOBBS\\STATUS.DAT", DosError::kPathNotFound},
-      {"C:\\BBS\\LOCKED.DAT", DosError::kAccessDenied},
-      {"C:\\BBS\\ADIR", DosError::kAccessDenied},
-      {"C:\\BBS\\FIFO.DAT", DosError::kAccessDenied},
-      {"D:\\BBS\\STATUS.DAT", DosError::kInvalidDrive},
+      {"C:\\BBS\\STATUS.DAT", DosError::kNone},          {"c:\\bbs\\status.dat", DosError::kNone},
+      {"C:\\BBS\\UPLOADS.DAT", DosError::kFileNotFound}, {"C:\\NOBBS\\STATUS.DAT", DosError::kPathNotFound},
+      {"C:\\BBS\\LOCKED.DAT", DosError::kAccessDenied},  {"C:\\BBS\\ADIR", DosError::kAccessDenied},
+      {"C:\\BBS\\FIFO.DAT", DosError::kAccessDenied},    {"D:\\BBS\\STATUS.DAT", DosError::kInvalidDrive},
   };
   for (const auto& c : cases) {
     Result<std::unique_ptr<HostFile>, DosError> opened = files.OpenForReading(c.name);

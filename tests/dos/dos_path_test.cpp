@@ -44,7 +44,8 @@ class DosPathTest : public ::testing::Test {
   FakeHostFileSystem fs;
   MapEnvironment env{{{"ZUNDRAL_DRIVE_C", "/srv/dos/c"}}};
   std::vector<std::string> warnings;
-  DosPathTranslator paths{fs, DriveMapFromVariables(env), [this](const std::string& line) { warnings.push_back(line); }};
+  DosPathTranslator paths{fs, DriveMapFromVariables(env),
+                          [this](const std::string& line) { warnings.push_back(line); }};
 };
 
 TEST_F(DosPathTest, TranslatesDosPathsToHostPaths) {

@@ -31,8 +31,7 @@ TEST(DosProgram, StartsItsProgramWithTheWholeCommandLineAndItsEnvironment) {
   ASSERT_EQ(runner.calls().size(), 1u);
   EXPECT_EQ(runner.calls()[0].program, "/srv/dos/c/4DOS/4DOS.COM");
   EXPECT_EQ(runner.calls()[0].argument, command_line);
-  EXPECT_EQ(runner.calls()[0].environment,
-            (EnvironmentBlock{"ZUNDRAL_DRIVE_C=/srv/dos/c", "HOME=/home/sysop"}));
+  EXPECT_EQ(runner.calls()[0].environment, (EnvironmentBlock{"ZUNDRAL_DRIVE_C=/srv/dos/c", "HOME=/home/sysop"}));
 }
 
 TEST(DosProgram, WritesNulAsABlank) {

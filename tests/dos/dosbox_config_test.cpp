@@ -60,7 +60,8 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
       {"only [autoexec] counts, up to the next section",
        "[dosbox]\nmount x /wrong\n[autoexec]\nmount c /srv/bbs/c\n[serial]\nmount y /wrong\n",
        {{'C', "/srv/bbs/c"}}},
-      {"a section comes back after another", "[autoexec]\nmount c /c\n[sdl]\n[autoexec]\nmount d /d\n",
+      {"a section comes back after another",
+       "[autoexec]\nmount c /c\n[sdl]\n[autoexec]\nmount d /d\n",
        {{'C', "/c"}, {'D', "/d"}}},
       {"section, command and drive letter in any case",
        "[AutoExec]\nMOUNT C /srv/c\nMount d: /srv/d\n[sdl]\n  [AUTOEXEC]  \nmOuNt E: /srv/e\n",
@@ -71,9 +72,11 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
        "[autoexec]\nmount c /c\n[my settings]\nmount d /d\n[ sdl ]\nmount e /e\n[sdl]\n[ autoexec ]\nmount f /f\n",
        {{'C', "/c"}, {'D', "/d"}, {'E', "/e"}}},
       {"a header without its ] leaves the section as it was",
-       "[autoexec]\nmount c /c\n[sdl\nmount d /d\n[sdl]\n[autoexec\nmount e /e\n", {{'C', "/c"}, {'D', "/d"}}},
+       "[autoexec]\nmount c /c\n[sdl\nmount d /d\n[sdl]\n[autoexec\nmount e /e\n",
+       {{'C', "/c"}, {'D', "/d"}}},
       {"a known section of either DOSBox ends [autoexec]",
-       "[autoexec]\nmount c /c\n[mouse]\nmount d /d\n[autoexec]\n[SBlaster]\nmount e /e\n", {{'C', "/c"}}},
+       "[autoexec]\nmount c /c\n[mouse]\nmount d /d\n[autoexec]\n[SBlaster]\nmount e /e\n",
+       {{'C', "/c"}}},
       {"quoted directories keep their blanks",
        "[autoexec]\nmount c \"/srv/my bbs/c\"\nmount d /srv/\"file areas\"/d\nmount e \"/srv/e\"\n",
        {{'C', "/srv/my bbs/c"}, {'D', "/srv/file areas/d"}, {'E', "/srv/e"}}},
@@ -91,7 +94,8 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
       {"any other option before the drive letter is read as the drive letter",
        "[autoexec]\nmount -ioctl g /srv/g -t cdrom\nmount -usecd 0 g /srv/g2 -t cdrom\nmount g /srv/g3\n",
        {{'G', "/srv/g3"}},
-       {{2, "mount skipped: \"-ioctl\" is not a drive letter"}, {3, "mount skipped: \"-usecd\" is not a drive letter"}}},
+       {{2, "mount skipped: \"-ioctl\" is not a drive letter"},
+        {3, "mount skipped: \"-usecd\" is not a drive letter"}}},
       // MOUNT compares the type as written: "Illegal type CDROM".
       {"a -t type in another letter case, or one DOSBox does not know, is refused",
        "[autoexec]\nmount -t CDROM d /cd\nmount d /d -t Dir\nmount d /d2 -t iso9660\nmount d /d3 -t cdrom\n",
@@ -105,7 +109,8 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
       // ParseConfigFile skips lines that start with "%" as comments; the
       // batch reader skips labels.
       {"lines starting with % and labels are skipped",
-       "[autoexec]\n%mount x /wrong\n:mount y /wrong\n  :start\n=:mount z /wrong\nmount c /c\n", {{'C', "/c"}}},
+       "[autoexec]\n%mount x /wrong\n:mount y /wrong\n  :start\n=:mount z /wrong\nmount c /c\n",
+       {{'C', "/c"}}},
       {"other commands map nothing, even when they name mount",
        "[autoexec]\nmount c /srv/c\nc:\ncd bbs\necho mount d /wrong\nmounter e /wrong\nbbs.bat\n"
        "c:\\mount.com f /wrong\nmount.exe g /wrong\nrem mount h /wrong\n",
@@ -117,11 +122,13 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
        "[autoexec]\nMOUNT.COM c /c\nz:\\mount.com d /d\nZ:\\MOUNT e /e\nz:mount f /f\nMount.Com\tg /g\n",
        {{'C', "/c"}, {'D', "/d"}, {'E', "/e"}, {'F', "/f"}},
        {{6, "mount skipped: \"\tg\" is not a drive letter"}}},
-      {"the same letter twice: the first mount stands, as in DOSBox", "[autoexec]\nmount c /first\nmount C: /second\n",
+      {"the same letter twice: the first mount stands, as in DOSBox",
+       "[autoexec]\nmount c /first\nmount C: /second\n",
        {{'C', "/first"}},
        {{3, "mount skipped: drive C: is already mounted (line 2); DOSBox keeps the first mount"}}},
       {"mount -u unmounts; a later mount maps again",
-       "[autoexec]\nmount c /c\nmount d /d\nmount -u c\nmount -u e\nmount d -u\nmount d /d2\n", {{'D', "/d2"}}},
+       "[autoexec]\nmount c /c\nmount d /d\nmount -u c\nmount -u e\nmount d -u\nmount d /d2\n",
+       {{'D', "/d2"}}},
       {"no [autoexec] section", "[sdl]\nfullscreen=false\n[dosbox]\nmachine=svga_s3\n", {}},
       {"an empty text", "", {}},
       {"a last line without a line end", "[autoexec]\nmount c /srv/c", {{'C', "/srv/c"}}},
@@ -145,7 +152,8 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
 }
 
 TEST(DosboxConfig, TildeWithoutAHomeIsSkippedWithANote) {
-  const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\nmount c ~/c\nmount d /d\n", kFile, {"", "/etc"}, kAllDirectories);
+  const DosboxDrives parsed =
+      ParseDosboxConfig("[autoexec]\nmount c ~/c\nmount d /d\n", kFile, {"", "/etc"}, kAllDirectories);
   EXPECT_EQ(DirectoriesOf(parsed.drives), (Directories{{'D', "/d"}}));
   EXPECT_EQ(parsed.notes, (std::vector<DosboxNote>{{2, "mount skipped: \"~\" needs HOME to be set"}}));
 }
@@ -174,8 +182,7 @@ TEST(DosboxConfig, ReadingFailsWithATypedError) {
          fs.FailReadAfter(kPath, 5000, EIO);
        },
        DosboxConfigProblem::kUnreadable, EIO},
-      {"a directory",
-       [&](FakeHostFileSystem& fs) { fs.AddDirectory(kPath); }, DosboxConfigProblem::kNotAFile, 0,
+      {"a directory", [&](FakeHostFileSystem& fs) { fs.AddDirectory(kPath); }, DosboxConfigProblem::kNotAFile, 0,
        EntryKind::kDirectory},
       {"a FIFO, device or socket: never opened, as a FIFO's open waits for a writer",
        [&](FakeHostFileSystem& fs) { fs.AddOther(kPath); }, DosboxConfigProblem::kNotAFile, 0, EntryKind::kOther},
@@ -206,8 +213,7 @@ TEST(DosboxConfig, ReadsALongFileWholeAndTakesRelativeDirectoriesFromItsDirector
   FakeHostFileSystem fs;
   // Longer than one read, with the mounts at both ends; a failed close of a
   // file read whole loses nothing.
-  fs.AddFile("/etc/dosbox/dosbox.conf",
-             "[autoexec]\nmount c c\n" + std::string(20000, '#') + "\nmount d ~/d\n");
+  fs.AddFile("/etc/dosbox/dosbox.conf", "[autoexec]\nmount c c\n" + std::string(20000, '#') + "\nmount d ~/d\n");
   fs.AddDirectory("/etc/dosbox/c");
   fs.AddDirectory("/home/sysop/d");
   fs.FailClose("/etc/dosbox/dosbox.conf");
@@ -240,7 +246,8 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
        "mount c /first\nmount -u c\nmount c /second\nmount c /third\n",
        {{'C', "/second"}},
        {{5, "mount skipped: drive C: is already mounted (line 4); DOSBox keeps the first mount"}}},
-      {"a mount skipped with a note leaves the letter free", "mount c C:\\dosbox\\c\nmount c /srv/c\n",
+      {"a mount skipped with a note leaves the letter free",
+       "mount c C:\\dosbox\\c\nmount c /srv/c\n",
        {{'C', "/srv/c"}},
        {{2, "mount skipped: C:\\dosbox\\c" + kWindows + "C to the directory of drive C: on this system"}}},
       {"paths written for DOSBox on Windows map nothing",
@@ -252,7 +259,8 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
         {4, "mount skipped: drives\\e" + kWindows + "E to the directory of drive E: on this system"},
         {5, "mount skipped: D:\\My BBS" + kWindows + "F to the directory of drive F: on this system"}}},
       {"a directory named like a drive is not a Windows path only for its letter",
-       "mount c /c:/x\nmount d c:\n", {{'C', "/c:/x"}},
+       "mount c /c:/x\nmount d c:\n",
+       {{'C', "/c:/x"}},
        {{3, "mount skipped: c:" + kWindows + "D to the directory of drive D: on this system"}}},
       {"relative mounts without DOSBox's directory: the configuration's, said once",
        "mount c /srv/c\nmount d .\nmount e files\nmount f ../bbs/f\n",
@@ -267,11 +275,16 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
       // Staging's -pr takes a relative directory from the configuration's.
       {"mount -pr starts in the configuration's directory, without a note",
        "mount -pr c bbs\nmount d files -pr\nmount e files\n",
-       {{'C', "/etc/dosbox/bbs"}, {'D', "/etc/dosbox/files"}, {'E', "/srv/dosbox/files"}}, {}, "/srv/dosbox"},
+       {{'C', "/etc/dosbox/bbs"}, {'D', "/etc/dosbox/files"}, {'E', "/srv/dosbox/files"}},
+       {},
+       "/srv/dosbox"},
       {"mount -pr without DOSBox's directory says nothing either", "mount -pr c bbs\n", {{'C', "/etc/dosbox/bbs"}}},
-      {"no relative mount, no note about them", "mount c /srv/c\nmount d ~/d\n",
+      {"no relative mount, no note about them",
+       "mount c /srv/c\nmount d ~/d\n",
        {{'C', "/srv/c"}, {'D', "/home/sysop/d"}}},
-      {"an empty directory maps nothing", "mount c \"\"\nmount d \"\" -t cdrom\n", {},
+      {"an empty directory maps nothing",
+       "mount c \"\"\nmount d \"\" -t cdrom\n",
+       {},
        {{2, "mount skipped: the directory for drive C: is empty"},
         {3, "mount skipped: the directory for drive D: is empty"}}},
       // CommandLine (0.74, Staging): a quote left open runs to the line's end.
@@ -292,8 +305,9 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
        "SET BBS=\nmount g %BBS%/g\nmount h /srv/50%\n",
        {{'C', "/srv/bbs/c"}, {'D', "/d"}, {'E', "/srv/100%"}, {'G', "/g"}, {'H', "/srv/50"}},
        {{4, "%BBSDIR% is not set in DOSBox's environment here; DOSBox takes it as empty"},
-        {6, "mount skipped: /srv/Z:\\ is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_F to the directory "
-            "of drive F: on this system"},
+        {6,
+         "mount skipped: /srv/Z:\\ is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_F to the directory "
+         "of drive F: on this system"},
         {8, "%BBS% is not set in DOSBox's environment here; DOSBox takes it as empty"}}},
       // CommandLine splits at " " only: a tab is part of a word.
       {"a tab between arguments glues them into one word",
@@ -301,10 +315,13 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
        {{'E', "/srv/my\tbbs"}},
        {{2, "mount skipped: \"c\t/srv/c\" is not a drive letter"},
         {3, "mount skipped: /srv/d\t-t does not exist; DOSBox refuses the mount"}},
-       "", {{"/srv/d\t-t", EntryKind::kNone}}},
+       "",
+       {{"/srv/d\t-t", EntryKind::kNone}}},
       // Z: holds MOUNT.COM and DOSBox's other programs from the start: MOUNT
       // refuses it as already mounted, and -u cannot unmount it (virtual).
-      {"Z: is DOSBox's own drive", "mount z /srv/z\nmount -u z\nmount z: /srv/z\n", {},
+      {"Z: is DOSBox's own drive",
+       "mount z /srv/z\nmount -u z\nmount z: /srv/z\n",
+       {},
        {{2, "mount skipped: drive Z: is DOSBox's own drive, which DOSBox does not mount over"},
         {4, "mount skipped: drive Z: is DOSBox's own drive, which DOSBox does not mount over"}}},
       // MOUNT stat()s the directory: "does not exist" or "is not a
@@ -314,8 +331,9 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
        "mount f /srv/dangling\n",
        {{'C', "/srv/c"}, {'D', "/srv/d"}},
        {{2, "mount skipped: /srv/missing does not exist; DOSBox refuses the mount"},
-        {4, "mount skipped: /srv/disk.img is a file, not a directory; DOSBox refuses the mount (disk images are not "
-            "mapped)"},
+        {4,
+         "mount skipped: /srv/disk.img is a file, not a directory; DOSBox refuses the mount (disk images are not "
+         "mapped)"},
         {6, "mount skipped: /dev/null is not a directory; DOSBox refuses the mount"},
         {7, "mount skipped: /srv/dangling does not exist; DOSBox refuses the mount"}},
        "",
@@ -324,11 +342,14 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
         {"/dev/null", EntryKind::kOther},
         {"/srv/dangling", EntryKind::kNone}}},
       {"~user is not looked up",
-       "mount c ~bbs\nmount d ~bbs/files\nmount c ~/c\n", {{'C', "/home/sysop/c"}},
-       {{2, "mount skipped: ~bbs names another user's home directory, which is not looked up; set ZUNDRAL_DRIVE_C to "
-            "the directory of drive C: on this system"},
-        {3, "mount skipped: ~bbs/files names another user's home directory, which is not looked up; set "
-            "ZUNDRAL_DRIVE_D to the directory of drive D: on this system"}}},
+       "mount c ~bbs\nmount d ~bbs/files\nmount c ~/c\n",
+       {{'C', "/home/sysop/c"}},
+       {{2,
+         "mount skipped: ~bbs names another user's home directory, which is not looked up; set ZUNDRAL_DRIVE_C to "
+         "the directory of drive C: on this system"},
+        {3,
+         "mount skipped: ~bbs/files names another user's home directory, which is not looked up; set "
+         "ZUNDRAL_DRIVE_D to the directory of drive D: on this system"}}},
   };
   for (const MountCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,7 +395,8 @@ TEST(DosboxConfig, WindowsPathsMapOnAWindowsHostOnly) {
        {{'C', "/srv/dosbox/BBS"}, {'F', "/srv/dosbox"}},
        {},
        {{3, windows_path("..\\FILES", 'D')}, {4, windows_path("\\BBS", 'E')}}},
-      {"~ is the home directory (the profile folder on Windows)", "mount c ~\nmount d ~\\FILES\nmount e ~/BBS\n",
+      {"~ is the home directory (the profile folder on Windows)",
+       "mount c ~\nmount d ~\\FILES\nmount e ~/BBS\n",
        {{'C', "C:\\Users\\sysop"}, {'D', "C:\\Users\\sysop\\FILES"}, {'E', "C:\\Users\\sysop\\BBS"}},
        {{'C', "/home/sysop"}, {'E', "/home/sysop/BBS"}},
        {},
@@ -383,8 +405,9 @@ TEST(DosboxConfig, WindowsPathsMapOnAWindowsHostOnly) {
        "mount c \\\\server\\bbs\nmount d D:BBS\n",
        {{'C', "\\\\server\\bbs"}},
        {},
-       {{3, "mount skipped: D:BBS is relative to the current directory of drive D:, which is not known; set "
-            "ZUNDRAL_DRIVE_D to the directory of drive D: on this system"}},
+       {{3,
+         "mount skipped: D:BBS is relative to the current directory of drive D:, which is not known; set "
+         "ZUNDRAL_DRIVE_D to the directory of drive D: on this system"}},
        {{2, windows_path("\\\\server\\bbs", 'C')}, {3, windows_path("D:BBS", 'D')}}},
   };
   for (const HostCase& c : cases) {
@@ -412,17 +435,18 @@ TEST(DosboxConfig, AWindowsConfigurationIsReadWithWindowsPaths) {
   // free for the next one.
   EXPECT_EQ(DirectoriesOf(read->drives), (Directories{{'C', "C:\\BBS"}, {'D', "C:\\FILES"}}));
   EXPECT_EQ(read->notes, (std::vector<DosboxNote>{
-                             {2, "relative mount directories are taken from C:\\DOSBOX, the configuration's directory; "
-                                 "set --dosbox-dir or ZUNDRAL_DOSBOX_DIR to DOSBox's working directory if DOSBox is "
-                                 "started elsewhere"},
+                             {2,
+                              "relative mount directories are taken from C:\\DOSBOX, the configuration's directory; "
+                              "set --dosbox-dir or ZUNDRAL_DOSBOX_DIR to DOSBox's working directory if DOSBox is "
+                              "started elsewhere"},
                              {2, "mount skipped: C:\\DOSBOX\\BBS does not exist; DOSBox refuses the mount"}}));
   EXPECT_EQ(read->drives.at('C').source, "C:\\DOSBOX\\dosbox.conf:3: mount c C:\\BBS: C:\\BBS");
 }
 
 TEST(DosboxConfig, AConfiguredDriveIsNamedByFileLineAndDirectory) {
-  const DosboxDrives parsed = ParseDosboxConfig(
-      "[autoexec]\r\nmount c /srv/c\r\n  @MOUNT D \"/srv/my bbs\" -freesize 10 \r\nmount e files\r\n", kFile, kBases,
-      kAllDirectories);
+  const DosboxDrives parsed =
+      ParseDosboxConfig("[autoexec]\r\nmount c /srv/c\r\n  @MOUNT D \"/srv/my bbs\" -freesize 10 \r\nmount e files\r\n",
+                        kFile, kBases, kAllDirectories);
   std::map<char, std::string> sources;
   for (const auto& [drive, mapping] : parsed.drives) sources[drive] = mapping.source;
   EXPECT_EQ(sources, (std::map<char, std::string>{
@@ -447,10 +471,12 @@ TEST(DosboxConfig, AnUnusableConfiguredDriveIsReportedWithFileAndLine) {
   DosPathTranslator paths(fs, parsed.drives, [&](const std::string& line) { warnings.push_back(line); });
   for (const char* path : {"C:\\X", "D:\\X", "E:\\X"}) EXPECT_FALSE(paths.Translate(path).ok());
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "zundral: " + kFile + ":2: mount c /srv/missing: /srv/missing does not exist; drive C: is "
-                                                "taken as not mapped",
-                          "zundral: " + kFile + ":3: mount d /srv/file: /srv/file is not a directory; drive D: is "
-                                                "taken as not mapped",
+                          "zundral: " + kFile +
+                              ":2: mount c /srv/missing: /srv/missing does not exist; drive C: is "
+                              "taken as not mapped",
+                          "zundral: " + kFile +
+                              ":3: mount d /srv/file: /srv/file is not a directory; drive D: is "
+                              "taken as not mapped",
                           "zundral: " + kFile + ":4: mount e " + long_directory + ": " + long_directory +
                               " is a name too long (5005 bytes; at most 4095); drive E: is taken as not mapped",
                       }));
@@ -466,8 +492,9 @@ TEST(DosboxConfig, AFileThatMountsNothingIsReadWithItsNotes) {
   EXPECT_EQ(read->notes,
             (std::vector<DosboxNote>{
                 {2, "imgmount skipped: drives on disk images are not mapped"},
-                {5, "mount skipped: C:\\e is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_E to the "
-                    "directory of drive E: on this system"}}));
+                {5,
+                 "mount skipped: C:\\e is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_E to the "
+                 "directory of drive E: on this system"}}));
 }
 
 TEST(DosboxConfig, AFileOfExactly1MiBIsRead) {
@@ -510,9 +537,9 @@ TEST(DriveMap, AnExplicitDriveVariableWinsOverTheConfiguration) {
   EXPECT_EQ(drives.at('C').source, "ZUNDRAL_DRIVE_C=/explicit/c");
   EXPECT_EQ(drives.at('D').source, "conf D");
   // The map handed on to a started program.
-  EXPECT_EQ(DriveVariables(drives), (std::map<std::string, std::string>{{"ZUNDRAL_DRIVE_C", "/explicit/c"},
-                                                                        {"ZUNDRAL_DRIVE_D", "/conf/d"},
-                                                                        {"ZUNDRAL_DRIVE_E", "/conf/e"}}));
+  EXPECT_EQ(DriveVariables(drives),
+            (std::map<std::string, std::string>{
+                {"ZUNDRAL_DRIVE_C", "/explicit/c"}, {"ZUNDRAL_DRIVE_D", "/conf/d"}, {"ZUNDRAL_DRIVE_E", "/conf/e"}}));
 }
 
 }  // namespace

@@ -25,23 +25,44 @@ TEST(CommandLine, ActionsShellDirectoryAndFaults) {
       {"/? wins over a second argument", {"A", "B", "/?"}, Action::kHelp},
       {"after --, /? is the shell directory", {"--", "/?"}, Action::kRun, "/?"},
       {"after --, an option's name is the shell directory", {"--", "--help"}, Action::kRun, "--help"},
-      {"-- twice: the second is an argument", {"--", "A", "--"}, Action::kWrong, std::nullopt,
+      {"-- twice: the second is an argument",
+       {"--", "A", "--"},
+       Action::kWrong,
+       std::nullopt,
        "unexpected argument '--'"},
       {"a second argument", {"C:\\4DOS", "X"}, Action::kWrong, std::nullopt, "unexpected argument 'X'"},
       {"an unknown option", {"C:\\4DOS", "--bogus"}, Action::kWrong, std::nullopt, "unknown option '--bogus'"},
       {"a lone dash is no shell directory", {"-"}, Action::kWrong, std::nullopt, "unknown option '-'"},
-      {"a flag given a value", {"--no-clear=yes"}, Action::kWrong, std::nullopt,
+      {"a flag given a value",
+       {"--no-clear=yes"},
+       Action::kWrong,
+       std::nullopt,
        "unknown option '--no-clear=yes'; did you mean '--no-clear'?"},
-      {"a misspelt option is named with the nearest", {"--chek", "C:\\4DOS"}, Action::kWrong, std::nullopt,
+      {"a misspelt option is named with the nearest",
+       {"--chek", "C:\\4DOS"},
+       Action::kWrong,
+       std::nullopt,
        "unknown option '--chek'; did you mean '--check'?"},
-      {"the help's names take no value", {"--help=x"}, Action::kWrong, std::nullopt,
+      {"the help's names take no value",
+       {"--help=x"},
+       Action::kWrong,
+       std::nullopt,
        "unknown option '--help=x'; did you mean '--help'?"},
       {"-- takes no value", {"--=x"}, Action::kWrong, std::nullopt, "unknown option '--=x'"},
-      {"--dosbox-conf without its file", {"C:\\4DOS", "--dosbox-conf"}, Action::kWrong, std::nullopt,
+      {"--dosbox-conf without its file",
+       {"C:\\4DOS", "--dosbox-conf"},
+       Action::kWrong,
+       std::nullopt,
        "--dosbox-conf needs a DOSBox configuration file"},
-      {"--dosbox-conf= empty", {"--dosbox-conf=", "C:\\4DOS"}, Action::kWrong, std::nullopt,
+      {"--dosbox-conf= empty",
+       {"--dosbox-conf=", "C:\\4DOS"},
+       Action::kWrong,
+       std::nullopt,
        "--dosbox-conf needs a DOSBox configuration file"},
-      {"--dosbox-dir without its directory", {"--dosbox-dir"}, Action::kWrong, std::nullopt,
+      {"--dosbox-dir without its directory",
+       {"--dosbox-dir"},
+       Action::kWrong,
+       std::nullopt,
        "--dosbox-dir needs a directory"},
       {"--version", {"--version", "C:\\4DOS"}, Action::kVersion, "C:\\4DOS"},
       {"--drives needs no shell directory", {"--drives"}, Action::kListDrives},
@@ -58,8 +79,8 @@ TEST(CommandLine, ActionsShellDirectoryAndFaults) {
 }
 
 TEST(CommandLine, ValuesInBothFormsAndFlagsAnywhere) {
-  const CommandLine line = ParseCommandLine(
-      {"--dosbox-conf", "a b.conf", "C:\\4DOS", "--dosbox-dir=/srv/dos=box", "--no-clear"});
+  const CommandLine line =
+      ParseCommandLine({"--dosbox-conf", "a b.conf", "C:\\4DOS", "--dosbox-dir=/srv/dos=box", "--no-clear"});
   ASSERT_EQ(line.action, Action::kRun);
   EXPECT_EQ(line.options.shell_directory, "C:\\4DOS");
   EXPECT_EQ(line.options.dosbox_conf, "a b.conf");

@@ -20,7 +20,10 @@ TEST(ErrorLines, HostTextIsShownAsUtf8WithEveryControlAndBadByteVisible) {
       {"UTF-8 kept", "/srv/t\xc3\xa9mp/\xe2\x82\xac\xf0\x9f\x98\x80", "/srv/t\xc3\xa9mp/\xe2\x82\xac\xf0\x9f\x98\x80"},
       // C0 and DEL as their code page 437 glyphs, as before.
       {"C0 and DEL as glyphs", "a\x1b[2J\x7f\tx\r", "a\xe2\x86\x90[2J\xe2\x8c\x82\xe2\x97\x8bx\xe2\x99\xaa"},
-      {"C1 as UTF-8 escaped", "a\xc2\x85" "b\xc2\x9b[2Jc\xc2\x80\xc2\x9f", "a\\u0085b\\u009B[2Jc\\u0080\\u009F"},
+      {"C1 as UTF-8 escaped",
+       "a\xc2\x85"
+       "b\xc2\x9b[2Jc\xc2\x80\xc2\x9f",
+       "a\\u0085b\\u009B[2Jc\\u0080\\u009F"},
       {"U+00A0 kept", "\xc2\xa0", "\xc2\xa0"},
       {"lone 8-bit CSI escaped", "a\x9b[2Jb", "a\\x9B[2Jb"},
       {"code page 437 e-acute is no UTF-8", "/srv/t\x82mp", "/srv/t\\x82mp"},

@@ -34,17 +34,17 @@ TEST(OptionTable, NearestNameOfAnUnknownOption) {
     const char* unknown;
     std::optional<std::string_view> nearest;
   } cases[] = {
-      {"--chek", "--check"},             // a letter left out
-      {"--jsno", "--json"},              // two letters swapped
-      {"-check", "--check"},             // one dash short
-      {"--Drives", "--drives"},          // letter case
-      {"--missing", "--missing-only"},   // the start of a name
-      {"--dosbox", "--dosbox-conf"},     // the start of two: the first
-      {"--no-clear", "--no-clear"},      // a flag given a value is named as it is
-      {"--bogus", std::nullopt},         // nothing close
-      {"-", std::nullopt},               // not near "-h", "/?" or "--"
+      {"--chek", "--check"},            // a letter left out
+      {"--jsno", "--json"},             // two letters swapped
+      {"-check", "--check"},            // one dash short
+      {"--Drives", "--drives"},         // letter case
+      {"--missing", "--missing-only"},  // the start of a name
+      {"--dosbox", "--dosbox-conf"},    // the start of two: the first
+      {"--no-clear", "--no-clear"},     // a flag given a value is named as it is
+      {"--bogus", std::nullopt},        // nothing close
+      {"-", std::nullopt},              // not near "-h", "/?" or "--"
       {"-x", std::nullopt},
-      {"--d", std::nullopt},             // too short a start
+      {"--d", std::nullopt},  // too short a start
   };
   for (const auto& c : cases) EXPECT_EQ(NearestOptionName(c.unknown), c.nearest) << c.unknown;
 }

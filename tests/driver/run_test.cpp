@@ -44,7 +44,8 @@ RunOutcome RunWith(RunPlatform& platform, const std::vector<std::string>& args) 
   return RunZundral(platform, ParseCommandLine(args));
 }
 
-constexpr const char* kTitle = "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
+constexpr const char* kTitle =
+    "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
 
 class MainProgramTest : public ::testing::Test {
  protected:
@@ -170,28 +171,43 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
     std::string error;
     std::string hint = "";
   } cases[] = {
-      {"no shell", {"C:\\NONE"}, nullptr, "zundral: 4DOS not present in path: C:\\NONE",
+      {"no shell",
+       {"C:\\NONE"},
+       nullptr,
+       "zundral: 4DOS not present in path: C:\\NONE",
        "zundral: no 4DOS.COM and no 4DOS*.EXE in C:\\NONE; the stand-in that came with zundral is in "
        "/opt/zundral/libexec/zundral"},
-      {"a file as the shell directory", {"C:\\4DOS\\4DOS.COM"}, nullptr,
+      {"a file as the shell directory",
+       {"C:\\4DOS\\4DOS.COM"},
+       nullptr,
        "zundral: 4DOS not present in path: C:\\4DOS\\4DOS.COM",
        "zundral: C:\\4DOS\\4DOS.COM is a file; give the directory that holds 4DOS.COM"},
-      {"a shell directory the shell's command line cannot carry", {"/srv/odd /sh"}, nullptr,
+      {"a shell directory the shell's command line cannot carry",
+       {"/srv/odd /sh"},
+       nullptr,
        "zundral: 4DOS cannot be given the shell directory /srv/odd /sh: a blank followed by \"/\" ends its /L: "
        "switch"},
-      {"a DOS program as the shell", {"C:\\4DOS"},
+      {"a DOS program as the shell",
+       {"C:\\4DOS"},
        [](test::RunFixture& r) { r.runner.SetNotRunnable("/c/4DOS/4DOS.COM", ENOEXEC); },
        "zundral: 4DOS.COM in C:\\4DOS cannot be run here (not a program for this system); "
        "Use the 4DOS stand-in in /opt/zundral/libexec/zundral"},
-      {"a shell that may not be run", {"C:\\4DOS"},
+      {"a shell that may not be run",
+       {"C:\\4DOS"},
        [](test::RunFixture& r) { r.runner.SetNotRunnable("/c/4DOS/4DOS.COM", EACCES); },
        "zundral: 4DOS.COM in C:\\4DOS cannot be run here (not executable); "
        "Use the 4DOS stand-in in /opt/zundral/libexec/zundral"},
-      {"no STATUS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.Remove("/c/BBS/STATUS.DAT"); },
+      {"no STATUS.DAT",
+       {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.fs.Remove("/c/BBS/STATUS.DAT"); },
        "zundral: Could Not Find STATUS.DAT File..."},
-      {"short STATUS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", "x"); },
+      {"short STATUS.DAT",
+       {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", "x"); },
        "zundral: Could Not Read STATUS.DAT File..."},
-      {"no UPLOADS.DAT", {"C:\\4DOS"}, [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
+      {"no UPLOADS.DAT",
+       {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
        "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT"},
   };
   for (const auto& c : cases) {
@@ -303,15 +319,35 @@ TEST_F(MainProgramTest, AreasReadTheirListingWhereTheirFlagSetSays) {
     int exit_code;
     std::string report;
   } cases[] = {
-      {"flag set, listing in the download directory", 0x04, "C:\\FILES", {"/c/FILES/AREA.DIR"}, 0,
+      {"flag set, listing in the download directory",
+       0x04,
+       "C:\\FILES",
+       {"/c/FILES/AREA.DIR"},
+       0,
        "  FILE.ZIP     = In FILES\n\n"},
-      {"flag set, listing only in the data-files directory", 0x04, "C:\\FILES", {"/c/BBS/GFILES/AREA.DIR"}, 2,
+      {"flag set, listing only in the data-files directory",
+       0x04,
+       "C:\\FILES",
+       {"/c/BBS/GFILES/AREA.DIR"},
+       2,
        "Could not read C:\\FILES\\AREA.DIR\n\n"},
-      {"flag clear", 0x00, "C:\\FILES", {"/c/BBS/GFILES/AREA.DIR", "/c/FILES/AREA.DIR"}, 0,
+      {"flag clear",
+       0x00,
+       "C:\\FILES",
+       {"/c/BBS/GFILES/AREA.DIR", "/c/FILES/AREA.DIR"},
+       0,
        "  FILE.ZIP     = In GFILES\n\n"},
-      {"other flags only", 0xFB, "C:\\FILES", {"/c/BBS/GFILES/AREA.DIR", "/c/FILES/AREA.DIR"}, 0,
+      {"other flags only",
+       0xFB,
+       "C:\\FILES",
+       {"/c/BBS/GFILES/AREA.DIR", "/c/FILES/AREA.DIR"},
+       0,
        "  FILE.ZIP     = In GFILES\n\n"},
-      {"flag set, download directory on an unmapped drive", 0x04, "Q:\\FILES", {"/c/BBS/GFILES/AREA.DIR"}, 2,
+      {"flag set, download directory on an unmapped drive",
+       0x04,
+       "Q:\\FILES",
+       {"/c/BBS/GFILES/AREA.DIR"},
+       2,
        "Could not read Q:\\FILES\\AREA.DIR\n\n"},
   };
   for (const auto& c : cases) {
@@ -345,7 +381,8 @@ TEST_F(TerminalMainProgramTest, BannerAndSummaryAreColouredAndTheColoursReset) {
   EXPECT_EQ(f.Output(),
             "\x1b[2J\x1b[H"
             "\x1b[94mZUNDRAL \x1b[97m4DOS File Description Generator For Telegard"
-            "\x1b[93m by the Zundral crew \x1b[97mv" ZUNDRAL_VERSION "\r\n\r\n\x1b[0m"
+            "\x1b[93m by the Zundral crew \x1b[97mv" ZUNDRAL_VERSION
+            "\r\n\r\n\x1b[0m"
             "\x1b[92mZUNDRAL Finished!\r\n\r\n"
             "\x1b[97mTotal *.DIR Files Processed: 0\r\n"
             "       Total Good Filenames: 0\r\n"

@@ -28,19 +28,49 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
       {"two trailing backslashes", {"C:\\4DOS\\\\"}, both, true, "C:\\4DOS\\", ""},
       {"drive root", {"C:\\"}, {"/c/4DOS.COM", "/c/4DOS.EXE"}, true, "C:", ""},
       {"root of the current drive", {"\\"}, {"/c/4DOS.COM", "/c/4DOS.EXE"}, true, "", ""},
-      {"the host root is no drive root", {"\\"}, {"/4DOS.COM", "/4DOS.EXE"}, false, "",
+      {"the host root is no drive root",
+       {"\\"},
+       {"/4DOS.COM", "/4DOS.EXE"},
+       false,
+       "",
        "4DOS not present in path: \n\n"},
       {"a host path", {"/host/4DOS"}, {"/host/4DOS/4DOS.COM", "/host/4DOS/4DOS.EXE"}, true, "/host/4DOS", ""},
       {"relative to the BBS directory", {"4DOS"}, {"/c/BBS/4DOS/4DOS.COM", "/c/BBS/4DOS/4DOS.EXE"}, true, "4DOS", ""},
-      {"blanks in a host path", {"/srv/odd dir/4DOS"}, {"/srv/odd dir/4DOS/4DOS.COM", "/srv/odd dir/4DOS/4DOS.EXE"},
-       true, "/srv/odd dir/4DOS", ""},
-      {"a blank before a slash ends the shell's /L: switch", {"/srv/odd /sh"},
-       {"/srv/odd /sh/4DOS.COM", "/srv/odd /sh/4DOS.EXE"}, false, "",
+      {"blanks in a host path",
+       {"/srv/odd dir/4DOS"},
+       {"/srv/odd dir/4DOS/4DOS.COM", "/srv/odd dir/4DOS/4DOS.EXE"},
+       true,
+       "/srv/odd dir/4DOS",
+       ""},
+      {"a blank before a slash ends the shell's /L: switch",
+       {"/srv/odd /sh"},
+       {"/srv/odd /sh/4DOS.COM", "/srv/odd /sh/4DOS.EXE"},
+       false,
+       "",
        "4DOS cannot be given the shell directory /srv/odd /sh: a blank followed by \"/\" ends its /L: switch\n\n"},
-      {"any letter case, any 4DOS*.EXE", {"c:\\4dos"}, {"/c/4DOS/4dos.com", "/c/4DOS/4DOSRT.EXE"}, true, "c:\\4dos", ""},
-      {"only 4DOS.COM", {"C:\\4DOS"}, {"/c/4DOS/4DOS.COM"}, false, "C:\\4DOS", "4DOS not present in path: C:\\4DOS\n\n"},
-      {"only a 4DOS*.EXE", {"C:\\4DOS"}, {"/c/4DOS/4DOSX.EXE"}, false, "C:\\4DOS", "4DOS not present in path: C:\\4DOS\n\n"},
-      {"4DOS.EXE.BAK is no match", {"C:\\4DOS"}, {"/c/4DOS/4DOS.COM", "/c/4DOS/4DOS.EXE.BAK"}, false, "C:\\4DOS",
+      {"any letter case, any 4DOS*.EXE",
+       {"c:\\4dos"},
+       {"/c/4DOS/4dos.com", "/c/4DOS/4DOSRT.EXE"},
+       true,
+       "c:\\4dos",
+       ""},
+      {"only 4DOS.COM",
+       {"C:\\4DOS"},
+       {"/c/4DOS/4DOS.COM"},
+       false,
+       "C:\\4DOS",
+       "4DOS not present in path: C:\\4DOS\n\n"},
+      {"only a 4DOS*.EXE",
+       {"C:\\4DOS"},
+       {"/c/4DOS/4DOSX.EXE"},
+       false,
+       "C:\\4DOS",
+       "4DOS not present in path: C:\\4DOS\n\n"},
+      {"4DOS.EXE.BAK is no match",
+       {"C:\\4DOS"},
+       {"/c/4DOS/4DOS.COM", "/c/4DOS/4DOS.EXE.BAK"},
+       false,
+       "C:\\4DOS",
        "4DOS not present in path: C:\\4DOS\n\n"},
       {"a directory named 4DOS.COM", {"C:\\4DOS"}, {"/c/4DOS/4DOS.COM/", "/c/4DOS/4DOS.EXE"}, true, "C:\\4DOS", ""},
       {"quotes are kept", {"\"C:\\4DOS\""}, both, false, "\"C:\\4DOS\"", "4DOS not present in path: \"C:\\4DOS\"\n\n"},
@@ -48,8 +78,10 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
   for (const auto& c : cases) {
     test::RunFixture f;
     for (const std::string& file : c.files) {
-      if (file.back() == '/') f.fs.AddDirectory(file.substr(0, file.size() - 1));
-      else f.fs.AddFile(file);
+      if (file.back() == '/')
+        f.fs.AddDirectory(file.substr(0, file.size() - 1));
+      else
+        f.fs.AddFile(file);
     }
     const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.screen.console, f.files, f.runner, c.argument);
     EXPECT_EQ(checked.ok(), c.accepted) << c.label;

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 using tools::CountedString;
 using tools::TreeEntry;
 
-
 struct AreaCase {
   const char* name;
   std::function<void(BbsRun&)> build;
@@ -109,7 +108,8 @@ std::vector<AreaCase> Cases() {
              {"  USR          = File Does Not Actually Exist!", "  ROOT.TXT     = At the root", ""},
              Processing("UP.DIR"),
              {"  ROOT.TXT     = At the root", "  USR          = File Does Not Actually Exist!", ""},
-             Processing("HERE.DIR"), {"  HERE.TXT     = Beside STATUS.DAT", ""},
+             Processing("HERE.DIR"),
+             {"  HERE.TXT     = Beside STATUS.DAT", ""},
              Summary({.dirs = 3, .good = 3, .bad = 2})}),
        {Describe("\\ROOT.TXT", "At the root"), Describe("..\\..\\..\\..\\ROOT.TXT", "At the root"),
         Describe(".\\HERE.TXT", "Beside STATUS.DAT")}},
@@ -124,8 +124,11 @@ std::vector<AreaCase> Cases() {
                               {"THIRD", {Present("3.ZIP", "Three")}, {}, {}}};
          bbs.tree.uploads_cut_to = 2 * 237 + 100;
        },
-       Join({Processing("FIRST.DIR"), {"  1.ZIP        = One", ""}, Processing("SECOND.DIR"),
-             {"  2.ZIP        = Two", "", "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 100 stray bytes after 2 whole records"},
+       Join({Processing("FIRST.DIR"),
+             {"  1.ZIP        = One", ""},
+             Processing("SECOND.DIR"),
+             {"  2.ZIP        = Two", "",
+              "C:\\BBS\\GFILES\\UPLOADS.DAT ends with 100 stray bytes after 2 whole records"},
              Summary({.dirs = 2, .good = 2})}),
        {Describe("C:\\FILES\\1.ZIP", "One"), Describe("C:\\FILES\\2.ZIP", "Two")},
        2},
@@ -136,12 +139,13 @@ std::vector<AreaCase> Cases() {
                            {"Short", "SHORT", "C:\\FILES", ""},
                            {"Partial", "PARTIAL", "C:\\FILES", ""},
                            {"Good", "GOOD", "C:\\FILES", ""}};
-         bbs.tree.listings = {
-             {"SHORT", {Present("S.ZIP", "In a listing of 100 bytes")}, {}, 100},
-             // The header and two whole entries; the third is cut in half.
-             {"PARTIAL", {Present("P1.ZIP", "Whole"), Absent("P2.ZIP", "Whole"), Present("P3.ZIP", "Cut")}, {},
-              3 * 146 + 73},
-             {"GOOD", {Present("G.ZIP", "After the failures")}, {}, {}}};
+         bbs.tree.listings = {{"SHORT", {Present("S.ZIP", "In a listing of 100 bytes")}, {}, 100},
+                              // The header and two whole entries; the third is cut in half.
+                              {"PARTIAL",
+                               {Present("P1.ZIP", "Whole"), Absent("P2.ZIP", "Whole"), Present("P3.ZIP", "Cut")},
+                               {},
+                               3 * 146 + 73},
+                              {"GOOD", {Present("G.ZIP", "After the failures")}, {}, {}}};
        },
        Join({Processing("MISSING.DIR"),
              {"Could not read C:\\BBS\\GFILES\\MISSING.DIR", ""},
@@ -158,8 +162,8 @@ std::vector<AreaCase> Cases() {
 
       {"length bytes above the capacity give the capacity; below it, the bytes after the length are ignored",
        [](BbsRun& bbs) {
-         bbs.tree.areas = {{"Damaged", CountedString::Raw(13, "DAMAGEDLIST1"), CountedString::Raw(41, kFortyCharPath),
-                            ""}};
+         bbs.tree.areas = {
+             {"Damaged", CountedString::Raw(13, "DAMAGEDLIST1"), CountedString::Raw(41, kFortyCharPath), ""}};
          bbs.tree.listings = {{"DAMAGEDLIST1",
                                {Present(CountedString::Raw(200, "LONGNAME.ZIP"), CountedString::Raw(61, kSixty)),
                                 Absent(CountedString::Raw(5, "AB.ZIP"), "Length 5")},
@@ -176,14 +180,13 @@ std::vector<AreaCase> Cases() {
       {"names that cannot name a file of the area are missing and never described",
        [](BbsRun& bbs) {
          bbs.tree.areas = {{"Unsafe", "UNSAFE", "C:\\FILES\\AREA", ""}};
-         bbs.tree.listings = {{"UNSAFE",
-                               {Absent("..", "Parent"), Absent(".", "Itself"), Absent("*.*", "Every file"),
-                                Absent("?.ZIP", "A pattern"), Absent("..\\SECRET", "Outside"),
-                                Absent("SUB\\INNER", "Below"), Absent("SUB/INNER", "Below"),
-                                Absent("C:\\SECRET", "A drive"), Absent("", "Empty"), Absent("   ", "Blanks"),
-                                Present("A.ZIP", "Safe")},
-                               {},
-                               {}}};
+         bbs.tree.listings = {
+             {"UNSAFE",
+              {Absent("..", "Parent"), Absent(".", "Itself"), Absent("*.*", "Every file"), Absent("?.ZIP", "A pattern"),
+               Absent("..\\SECRET", "Outside"), Absent("SUB\\INNER", "Below"), Absent("SUB/INNER", "Below"),
+               Absent("C:\\SECRET", "A drive"), Absent("", "Empty"), Absent("   ", "Blanks"), Present("A.ZIP", "Safe")},
+              {},
+              {}}};
          bbs.tree.extra_files = {"C:\\FILES\\SECRET", "C:\\SECRET", "C:\\FILES\\AREA\\SUB\\INNER"};
        },
        Join({Processing("UNSAFE.DIR"),
@@ -295,7 +298,8 @@ std::vector<AreaCase> Cases() {
          fs::rename(where.data_dir / "AREA.DIR", where.data_dir / "area.dir");
        },
        Join({Processing("AREA.DIR"),
-             {"  README.TXT   = Read me", "  GAME.ZIP     = A game", "  GONE.ZIP     = File Does Not Actually Exist!", ""},
+             {"  README.TXT   = Read me", "  GAME.ZIP     = A game", "  GONE.ZIP     = File Does Not Actually Exist!",
+              ""},
              Summary({.dirs = 1, .good = 2, .bad = 1})}),
        {Describe("C:\\FILES\\UPPER\\README.TXT", "Read me"), Describe("C:\\FILES\\UPPER\\GAME.ZIP", "A game")}},
   };
@@ -323,9 +327,9 @@ TEST(AreasE2e, EveryReportLineAndCommandLineIsExact) {
 
 struct ShellDirCase {
   const char* name;
-  std::string shell_dir;                                // where the shell is installed
-  std::function<std::string(const BbsRun&)> argument;  // the program's argument
-  std::function<std::string(const BbsRun&)> shell_directory;   // the shell directory as the command line shows it
+  std::string shell_dir;                                      // where the shell is installed
+  std::function<std::string(const BbsRun&)> argument;         // the program's argument
+  std::function<std::string(const BbsRun&)> shell_directory;  // the shell directory as the command line shows it
 };
 
 // The shell directory in the forms a sysop types; the command line carries

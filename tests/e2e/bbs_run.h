@@ -21,7 +21,6 @@ namespace zundral::test {
 inline constexpr const char* kShellDir = "C:\\4DOS";
 inline constexpr const char* kDataDir = "C:\\BBS\\GFILES\\";
 
-
 // Listing entries whose file is on disk, or not.
 inline tools::TreeEntry Present(tools::CountedString name, tools::CountedString description) {
   return {{std::move(name), std::move(description)}, true, ""};

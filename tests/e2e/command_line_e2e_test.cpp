@@ -16,12 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The stand-in beside the program in the build tree.
-std::string BuiltShellDirectory() {
-  return fs::canonical(fs::path(ZUNDRAL_PROGRAM).parent_path() / "4dos").string();
-}
+std::string BuiltShellDirectory() { return fs::canonical(fs::path(ZUNDRAL_PROGRAM).parent_path() / "4dos").string(); }
 
 const std::vector<std::string> kUsage = {
-    "USAGE:   ZUNDRAL [Path to 4DOS files]", "", "EXAMPLE: ZUNDRAL C:\\4DOS", "",
+    "USAGE:   ZUNDRAL [Path to 4DOS files]",
+    "",
+    "EXAMPLE: ZUNDRAL C:\\4DOS",
+    "",
 };
 
 // A BBS with one area and one present file, so that a run that goes on
@@ -85,7 +86,9 @@ TEST(CommandLineE2e, HelpShowsAUtf8InstallPathAsItIs) {
 // directory that looks like an option.
 TEST(CommandLineE2e, OptionsAnywhereAndDoubleDash) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--no-clear", kShellDir}, {kShellDir, "--no-clear"}, {"--", kShellDir},
+      {"--no-clear", kShellDir},
+      {kShellDir, "--no-clear"},
+      {"--", kShellDir},
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args.front() + " " + args.back());
@@ -122,10 +125,17 @@ TEST(CommandLineE2e, CommandLineFaultsGoToStandardErrorAndEndWithExitCode1) {
   const std::string more = "Try 'zundral --help' for more.\n";
   const std::vector<FaultCase> cases = {
       {"a second argument", {kShellDir, "C:\\X"}, {}, "zundral: unexpected argument 'C:\\X'\n" + more},
-      {"an unknown option after the directory", {kShellDir, "--bogus"}, {},
+      {"an unknown option after the directory",
+       {kShellDir, "--bogus"},
+       {},
        "zundral: unknown option '--bogus'\n" + more},
-      {"a misspelt option", {"--chek", kShellDir}, {}, "zundral: unknown option '--chek'; did you mean '--check'?\n" + more},
-      {"the start of an option", {"--missing", kShellDir}, {},
+      {"a misspelt option",
+       {"--chek", kShellDir},
+       {},
+       "zundral: unknown option '--chek'; did you mean '--check'?\n" + more},
+      {"the start of an option",
+       {"--missing", kShellDir},
+       {},
        "zundral: unknown option '--missing'; did you mean '--missing-only'?\n" + more},
       {"a missing value", {kShellDir, "--dosbox-dir"}, {}, "zundral: --dosbox-dir needs a directory\n" + more},
   };
@@ -178,8 +188,7 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
                 "   problem: ZUNDRAL_DRIVE_E=relative/dir is not an absolute path; drive E: is taken as not mapped",
                 "F: " + file.string(),
                 "   from ZUNDRAL_DRIVE_F=" + file.string(),
-                "   problem: ZUNDRAL_DRIVE_F=" + file.string() +
-                    " is not a directory; drive F: is taken as not mapped",
+                "   problem: ZUNDRAL_DRIVE_F=" + file.string() + " is not a directory; drive F: is taken as not mapped",
             }));
   EXPECT_EQ(run.err, "");
 
@@ -214,9 +223,10 @@ TEST(CommandLineE2e, HintsSayWhatToDo) {
     fs::remove(*bbs.LayOut().shell_dir / "4DOS.COM");
     const ChildResult run = bbs.Run();
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "zundral: 4DOS not present in path: C:\\4DOS\n"
-                       "zundral: no 4DOS.COM in C:\\4DOS; the stand-in that came with zundral is in " +
-                           BuiltShellDirectory() + "\n");
+    EXPECT_EQ(run.err,
+              "zundral: 4DOS not present in path: C:\\4DOS\n"
+              "zundral: no 4DOS.COM in C:\\4DOS; the stand-in that came with zundral is in " +
+                  BuiltShellDirectory() + "\n");
   }
   {
     SCOPED_TRACE("a file as the shell directory");
@@ -226,8 +236,9 @@ TEST(CommandLineE2e, HintsSayWhatToDo) {
     settings.args = {"C:\\4DOS\\4DOS.COM"};
     const ChildResult run = bbs.Run(settings);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "zundral: 4DOS not present in path: C:\\4DOS\\4DOS.COM\n"
-                       "zundral: C:\\4DOS\\4DOS.COM is a file; give the directory that holds 4DOS.COM\n");
+    EXPECT_EQ(run.err,
+              "zundral: 4DOS not present in path: C:\\4DOS\\4DOS.COM\n"
+              "zundral: C:\\4DOS\\4DOS.COM is a file; give the directory that holds 4DOS.COM\n");
   }
   {
     SCOPED_TRACE("a DOSBox configuration without mounts beside the drive variables");
@@ -250,8 +261,8 @@ TEST(CommandLineE2e, HintsSayWhatToDo) {
     // The note that says why nothing is mounted comes before the stop.
     EXPECT_EQ(stopped.err, "zundral: " + config.string() +
                                ":2: imgmount skipped: drives on disk images are not mapped\n"
-                               "zundral: DOSBox configuration " + config.string() +
-                               " mounts no directory in its [autoexec] section\n");
+                               "zundral: DOSBox configuration " +
+                               config.string() + " mounts no directory in its [autoexec] section\n");
   }
 }
 
@@ -315,8 +326,7 @@ TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
   settings.stdout_file = "/dev/full";
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
-            "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n");
+  EXPECT_EQ(run.err, "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n");
 }
 
 // A report file that reaches the file size limit fails like a full disk:

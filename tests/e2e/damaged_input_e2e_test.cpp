@@ -21,11 +21,11 @@ namespace fs = std::filesystem;
 using tools::CountedString;
 using tools::TreeEntry;
 
-
 const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
 const std::string kForty = kSixty.substr(0, 40);
-const std::string kUnmappedQ = "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory "
-                               "or name the board's DOSBox configuration with --dosbox-conf\n";
+const std::string kUnmappedQ =
+    "zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory "
+    "or name the board's DOSBox configuration with --dosbox-conf\n";
 
 // A FIFO in place of a laid-out file: a plain open of it would wait for a
 // writer that never comes.
@@ -66,13 +66,12 @@ std::vector<DamagedCase> Cases() {
          bbs.tree.gfilepath = CountedString::Raw(255, "C:\\BBS\\GFILES", std::string(66, '\\'));
          bbs.tree.areas = {{CountedString::Raw(255, "Area"), CountedString::Raw(255, "DAMAGEDAREA1"),
                             CountedString::Raw(255, "C:\\FILES", std::string(32, '\\')), CountedString::Raw(255, "")}};
-         bbs.tree.listings = {
-             {"DAMAGEDAREA1",
-              {Present(CountedString::Raw(255, "LONGNAME.ZIP"), CountedString::Raw(255, kSixty)),
-               // Zero bytes fill the rest of these fields.
-               Absent(CountedString::Raw(255, "SECOND.ZIP"), CountedString::Raw(255, "Second"))},
-              {},
-              {}}};
+         bbs.tree.listings = {{"DAMAGEDAREA1",
+                               {Present(CountedString::Raw(255, "LONGNAME.ZIP"), CountedString::Raw(255, kSixty)),
+                                // Zero bytes fill the rest of these fields.
+                                Absent(CountedString::Raw(255, "SECOND.ZIP"), CountedString::Raw(255, "Second"))},
+                               {},
+                               {}}};
        },
        0,
        Join({Processing("DAMAGEDAREA1.DIR"),
@@ -113,7 +112,8 @@ std::vector<DamagedCase> Cases() {
          bbs.tree.listings = {{"EMPTY", {Present("A.ZIP", "Cut away")}, {}, 0}};
        },
        2,
-       Join({Processing("EMPTY.DIR"), {CouldNotRead(std::string(kDataDir) + "EMPTY.DIR"), ""},
+       Join({Processing("EMPTY.DIR"),
+             {CouldNotRead(std::string(kDataDir) + "EMPTY.DIR"), ""},
              Summary({.unreadable = 1})}),
        {}},
 
@@ -161,8 +161,11 @@ std::vector<DamagedCase> Cases() {
          ReplaceWithFifo(bbs.LayOut().data_dir / "FIFO.DIR");
        },
        2,
-       Join({Processing("FIFO.DIR"), {CouldNotRead(std::string(kDataDir) + "FIFO.DIR"), ""}, Processing("AREA.DIR"),
-             {ReportLine("B.ZIP", "Two"), ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       Join({Processing("FIFO.DIR"),
+             {CouldNotRead(std::string(kDataDir) + "FIFO.DIR"), ""},
+             Processing("AREA.DIR"),
+             {ReportLine("B.ZIP", "Two"), ""},
+             Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
        {Describe("C:\\FILES\\B.ZIP", "Two")},
        NotARegularFile("<C>/BBS/GFILES/FIFO.DIR")},
 
@@ -188,8 +191,11 @@ std::vector<DamagedCase> Cases() {
          fs::create_directories(bbs.LayOut().data_dir / "FOLDER.DIR");
        },
        2,
-       Join({Processing("FOLDER.DIR"), {CouldNotRead(std::string(kDataDir) + "FOLDER.DIR"), ""}, Processing("AREA.DIR"),
-             {ReportLine("ONE.ZIP", "One"), ""}, Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       Join({Processing("FOLDER.DIR"),
+             {CouldNotRead(std::string(kDataDir) + "FOLDER.DIR"), ""},
+             Processing("AREA.DIR"),
+             {ReportLine("ONE.ZIP", "One"), ""},
+             Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
        {Describe("C:\\FILES\\ONE.ZIP", "One")},
        ADirectory("<C>/BBS/GFILES/FOLDER.DIR")},
 
@@ -200,8 +206,11 @@ std::vector<DamagedCase> Cases() {
                               {"LOWER", {Absent("C.ZIP", "Three")}, {}, {}}};
        },
        0,
-       Join({Processing("UPPER.DIR"), {Missing("A.ZIP"), Missing("B.ZIP"), ""}, Processing("LOWER.DIR"),
-             {Missing("C.ZIP"), ""}, Summary({.dirs = 2, .bad = 3})}),
+       Join({Processing("UPPER.DIR"),
+             {Missing("A.ZIP"), Missing("B.ZIP"), ""},
+             Processing("LOWER.DIR"),
+             {Missing("C.ZIP"), ""},
+             Summary({.dirs = 2, .bad = 3})}),
        {},
        kUnmappedQ},
 

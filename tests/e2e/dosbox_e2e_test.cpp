@@ -79,16 +79,18 @@ TEST(DosboxE2e, ARunMappedOnlyThroughAConfigurationFileRecordsEveryDescription) 
   // again (the first mount stands), and a disk image noted on stderr.
   const fs::path config = run.WriteConfig(
       "[sdl]\nfullscreen=false\n\n[autoexec]\r\n# the board\r\n"
-      "MOUNT C \"" + run.drive_c().string() + "\" -freesize 2048\r\nmount c /nowhere\r\n"
+      "MOUNT C \"" +
+      run.drive_c().string() +
+      "\" -freesize 2048\r\nmount c /nowhere\r\n"
       "imgmount d /srv/cd.iso -t iso\r\nc:\r\n");
 
   const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir});
 
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-  EXPECT_EQ(result.err,
-            "zundral: " + config.string() +
-                ":7: mount skipped: drive C: is already mounted (line 6); DOSBox keeps the first mount\n"
-                "zundral: " + config.string() + ":8: imgmount skipped: drives on disk images are not mapped\n");
+  EXPECT_EQ(result.err, "zundral: " + config.string() +
+                            ":7: mount skipped: drive C: is already mounted (line 6); DOSBox keeps the first mount\n"
+                            "zundral: " +
+                            config.string() + ":8: imgmount skipped: drives on disk images are not mapped\n");
   const std::vector<std::string> lines = PlainLines(result.out);
   EXPECT_EQ(AfterBanner(lines), Join({Processing("UTILS.DIR"),
                                       {"  A.ZIP        = First file", "  B.ZIP        = File Does Not Actually Exist!",
@@ -142,7 +144,7 @@ TEST(DosboxE2e, RelativeMountsStartInDosboxsWorkingDirectoryFromTheEnvironment) 
 
 struct RefusedCase {
   const char* name;
-  std::string config;  // written when not empty
+  std::string config;             // written when not empty
   std::vector<std::string> args;  // "CONF" stands for the configuration's path
   std::string err;                // "CONF" likewise
   bool fifo = false;              // the configuration is a FIFO
@@ -151,11 +153,17 @@ struct RefusedCase {
 // One line on standard error, exit code 1, nothing on standard output.
 TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
   const std::vector<RefusedCase> cases = {
-      {"the option without its file", "", {"--dosbox-conf"},
+      {"the option without its file",
+       "",
+       {"--dosbox-conf"},
        "zundral: --dosbox-conf needs a DOSBox configuration file\nTry 'zundral --help' for more.\n"},
-      {"an empty file name", "", {"--dosbox-conf=", kShellDir},
+      {"an empty file name",
+       "",
+       {"--dosbox-conf=", kShellDir},
        "zundral: --dosbox-conf needs a DOSBox configuration file\nTry 'zundral --help' for more.\n"},
-      {"no such file", "", {"--dosbox-conf", "CONF", kShellDir},
+      {"no such file",
+       "",
+       {"--dosbox-conf", "CONF", kShellDir},
        "zundral: cannot read DOSBox configuration CONF: No such file or directory\n"},
       {"no mount in [autoexec]: its notes come first",
        "[dosbox]\nmount c /srv/c\n[autoexec]\nimgmount c /srv/c.img\nmount d D:\\BBS\n",
@@ -164,10 +172,15 @@ TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
        "zundral: CONF:5: mount skipped: D:\\BBS is a path written for DOSBox on Windows; set ZUNDRAL_DRIVE_D to "
        "the directory of drive D: on this system\n"
        "zundral: DOSBox configuration CONF mounts no directory in its [autoexec] section\n"},
-      {"a device, never read", "", {"--dosbox-conf", "/dev/zero", kShellDir},
+      {"a device, never read",
+       "",
+       {"--dosbox-conf", "/dev/zero", kShellDir},
        "zundral: DOSBox configuration /dev/zero is not a regular file but a device, FIFO, socket or dangling link\n"},
-      {"a FIFO, never opened", "", {"--dosbox-conf", "CONF", kShellDir},
-       "zundral: DOSBox configuration CONF is not a regular file but a device, FIFO, socket or dangling link\n", true},
+      {"a FIFO, never opened",
+       "",
+       {"--dosbox-conf", "CONF", kShellDir},
+       "zundral: DOSBox configuration CONF is not a regular file but a device, FIFO, socket or dangling link\n",
+       true},
       {"a directory", "", {"--dosbox-conf", "/", kShellDir}, "zundral: DOSBox configuration / is a directory\n"},
   };
   for (const RefusedCase& c : cases) {

@@ -56,9 +56,9 @@ struct StopCase {
   std::vector<std::string> args;
   std::function<void(const tools::TreeLocations&)> damage;  // after the tree is laid out
   std::vector<std::string> lines;                           // after the banner
-  std::string err = "";     // standard error before the stop's line
-  std::string reason = "";  // the stop's line, when not the first report line
-  std::string hint = "";    // standard error after it
+  std::string err = "";                                     // standard error before the stop's line
+  std::string reason = "";                                  // the stop's line, when not the first report line
+  std::string hint = "";                                    // standard error after it
 };
 
 // Every planned stop: its lines after the banner, no summary, no shell,
@@ -68,21 +68,32 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
   const std::string kExample = "Example: zundral " + BuiltShellDirectory();
   const std::vector<StopCase> cases = {
       {"no argument", {}, nullptr, Join({kUsage, {kExample, kTryHelp}}), "", "no shell directory given"},
-      {"only blanks and a tab", {" \t "}, nullptr, Join({kUsage, {kExample, kTryHelp}}), "", "no shell directory given"},
+      {"only blanks and a tab",
+       {" \t "},
+       nullptr,
+       Join({kUsage, {kExample, kTryHelp}}),
+       "",
+       "no shell directory given"},
       {"shell directory without 4DOS*.EXE",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.EXE"); },
-       {"4DOS not present in path: C:\\4DOS", ""}, "", "",
+       {"4DOS not present in path: C:\\4DOS", ""},
+       "",
+       "",
        "zundral: no 4DOS*.EXE in C:\\4DOS; the stand-in that came with zundral is in " + BuiltShellDirectory() + "\n"},
       {"shell directory without 4DOS.COM, argument with a trailing backslash",
        {"C:\\4DOS\\"},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.COM"); },
-       {"4DOS not present in path: C:\\4DOS", ""}, "", "",
+       {"4DOS not present in path: C:\\4DOS", ""},
+       "",
+       "",
        "zundral: no 4DOS.COM in C:\\4DOS; the stand-in that came with zundral is in " + BuiltShellDirectory() + "\n"},
       {"a single backslash: the shell is looked for in the root of drive C:",
        {"\\"},
        nullptr,
-       {"4DOS not present in path: ", ""}, "", "",
+       {"4DOS not present in path: ", ""},
+       "",
+       "",
        "zundral: no 4DOS.COM and no 4DOS*.EXE in ; the stand-in that came with zundral is in " + BuiltShellDirectory() +
            "\n"},
       // A 4DOS.COM that this system cannot start is found before the walk,
@@ -90,8 +101,8 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
       {"a 4DOS.COM that may not be executed",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::permissions(*where.shell_dir / "4DOS.COM", fs::perms::owner_read); },
-       {"4DOS.COM in C:\\4DOS cannot be run here (not executable)",
-        "Use the 4DOS stand-in in " + BuiltShellDirectory(), ""}},
+       {"4DOS.COM in C:\\4DOS cannot be run here (not executable)", "Use the 4DOS stand-in in " + BuiltShellDirectory(),
+        ""}},
       {"a DOS program as 4DOS.COM",
        {kShellDir},
        [](const tools::TreeLocations& where) {
@@ -187,10 +198,8 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
     BbsRun bbs;
     bbs.tree.shell->program = fs::path(ZUNDRAL_SLOW_SHELL);
     bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
-    bbs.tree.listings = {{"SLOW",
-                          {{{"FIRST.ZIP", "First file"}, true, ""}, {{"SECOND.ZIP", "Second file"}, true, ""}},
-                          {},
-                          {}}};
+    bbs.tree.listings = {
+        {"SLOW", {{{"FIRST.ZIP", "First file"}, true, ""}, {{"SECOND.ZIP", "Second file"}, true, ""}}, {}, {}}};
 
     bool sent = false;
     RunSettings settings;
@@ -211,8 +220,7 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
     const std::vector<std::string> lines =
         terminal ? SplitKeepingLast(StripConsoleSequences(run.out), "\r\n") : PlainLines(run.out);
     ASSERT_GE(lines.size(), 2u) << run.out;
-    std::vector<std::string> expected =
-        Join({Processing("SLOW.DIR"), {ReportLine("FIRST.ZIP", "First file"), "^C"}});
+    std::vector<std::string> expected = Join({Processing("SLOW.DIR"), {ReportLine("FIRST.ZIP", "First file"), "^C"}});
     if (terminal) {
       // No blanks up to column 15 on a terminal, and a last empty piece.
       expected[2] = "  FIRST.ZIP = First file";
@@ -269,7 +277,8 @@ TEST(DriverE2e, StopSignalsToTheProgramAloneReachTheShellAndEndTheRun) {
       if (c.break_mark) {
         EXPECT_EQ(run.err, "");
       } else {
-        EXPECT_EQ(run.err, "zundral: run stopped by signal " + std::to_string(c.signal) + " (" + strsignal(c.signal) + ")\n");
+        EXPECT_EQ(run.err,
+                  "zundral: run stopped by signal " + std::to_string(c.signal) + " (" + strsignal(c.signal) + ")\n");
       }
     }
   }

@@ -28,9 +28,7 @@ std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Every file under a directory: its bytes and its modification time in
 // nanoseconds.
@@ -75,12 +73,12 @@ TEST(ReportModesE2e, CheckWritesNothingAndJudgesAsTheStandInWrites) {
   std::vector<std::string> summary = Summary({.dirs = 1, .good = 3, .bad = 1});
   summary.insert(summary.end() - 1, {"    Descriptions Up To Date: 1", "  Descriptions Would Change: 1",
                                      "   Descriptions To Be Added: 1"});
-  EXPECT_EQ(ReportOf(run), Join({Processing("AREA.DIR"),
-                                 {ReportLine("SAME.ZIP", "Same"), "  Description up to date",
-                                  ReportLine("OLD.ZIP", "New text"), "  Description would change",
-                                  ReportLine("NEW.ZIP", "Added"), "  Description would be added", Missing("GONE.ZIP"),
-                                  ""},
-                                 summary}));
+  EXPECT_EQ(ReportOf(run),
+            Join({Processing("AREA.DIR"),
+                  {ReportLine("SAME.ZIP", "Same"), "  Description up to date", ReportLine("OLD.ZIP", "New text"),
+                   "  Description would change", ReportLine("NEW.ZIP", "Added"), "  Description would be added",
+                   Missing("GONE.ZIP"), ""},
+                  summary}));
 
   // The stand-in then records what --check announced, and afterwards
   // --check finds every description up to date.
@@ -99,7 +97,9 @@ TEST(ReportModesE2e, CheckWithoutDescriptIonCreatesNoneAndAUtf16OneIsAFailure) {
   bbs.tree.areas = {{"One", "ONE", "C:\\ONE", ""}, {"Two", "TWO", "C:\\TWO", ""}};
   bbs.tree.listings = {{"ONE", {Present("A.ZIP", "Aye")}, {}, {}}, {"TWO", {Present("B.ZIP", "Bee")}, {}, {}}};
   bbs.LayOut();
-  WriteBytes(bbs.drive_c() / "TWO" / "descript.ion", std::string("\xFF\xFE" "B\0", 4));
+  WriteBytes(bbs.drive_c() / "TWO" / "descript.ion", std::string("\xFF\xFE"
+                                                                 "B\0",
+                                                                 4));
   const auto before = Snapshot(bbs.drive_c());
   RunSettings check;
   check.args = {kShellDir, "--check"};
@@ -110,7 +110,8 @@ TEST(ReportModesE2e, CheckWithoutDescriptIonCreatesNoneAndAUtf16OneIsAFailure) {
   const std::vector<std::string> report = ReportOf(run);
   ASSERT_GE(report.size(), 9u);
   EXPECT_EQ(report[3], "  Description would be added");
-  EXPECT_EQ(report[8], "  Description would not be recorded: DESCRIPT.ION is a UTF-16 file, which the shell does not write");
+  EXPECT_EQ(report[8],
+            "  Description would not be recorded: DESCRIPT.ION is a UTF-16 file, which the shell does not write");
 }
 
 TEST(ReportModesE2e, MissingOnlyShowsTheProblemsUnderTheirListings) {
@@ -120,12 +121,13 @@ TEST(ReportModesE2e, MissingOnlyShowsTheProblemsUnderTheirListings) {
                                         "#!/bin/sh\n"
                                         "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
                                         "case \"$*\" in *BAD.ZIP*) exit 3;; esac\n");
-  bbs.tree.areas = {{"Fine", "FINE", "C:\\FILES", ""},
-                    {"Mixed", "MIXED", "C:\\FILES", ""},
-                    {"Lost", "LOST", "C:\\FILES", ""}};
+  bbs.tree.areas = {
+      {"Fine", "FINE", "C:\\FILES", ""}, {"Mixed", "MIXED", "C:\\FILES", ""}, {"Lost", "LOST", "C:\\FILES", ""}};
   bbs.tree.listings = {{"FINE", {Present("OK.ZIP", "Fine")}, {}, {}},
-                       {"MIXED", {Present("OK2.ZIP", "Fine"), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")},
-                        {}, {}}};  // LOST.DIR is not there
+                       {"MIXED",
+                        {Present("OK2.ZIP", "Fine"), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")},
+                        {},
+                        {}}};  // LOST.DIR is not there
   RunSettings settings;
   settings.args = {"--missing-only", kShellDir};
   const ChildResult run = bbs.Run(settings);
@@ -156,7 +158,10 @@ void AddEveryKind(BbsRun& bbs) {
                                         "case \"$*\" in *BAD.ZIP*) exit 3;; esac\n");
   bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}, {"Lost", "LOST", "C:\\FILES", ""}};
   bbs.tree.listings = {
-      {"MAIN", {Present("CAFE.ZIP", "Caf\x82 \"menu\""), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")}, {}, {}}};
+      {"MAIN",
+       {Present("CAFE.ZIP", "Caf\x82 \"menu\""), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")},
+       {},
+       {}}};
 }
 
 TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
@@ -172,7 +177,8 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
   const std::vector<Json> lines = JsonLines(run.out);
   ASSERT_EQ(lines.size(), 6u) << run.out;
   EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"CAFE.ZIP",
-      "dos_path":"C:\\FILES\\CAFE.ZIP","host_path":")" + (bbs.drive_c() / "FILES" / "CAFE.ZIP").string() +
+      "dos_path":"C:\\FILES\\CAFE.ZIP","host_path":")" +
+                                  (bbs.drive_c() / "FILES" / "CAFE.ZIP").string() +
                                   R"(","present":true,"description":"Café menu","description_state":"recorded"})"));
   EXPECT_EQ(lines[1]["description_state"], "not recorded");
   EXPECT_EQ(lines[1]["shell_exit_code"], 3);
@@ -230,8 +236,8 @@ TEST(ReportModesE2e, JsonWithCheckAndMissingOnlyAndStops) {
     std::vector<std::string> shown;
     for (const Json& line : JsonLines(run.out))
       shown.push_back(line["type"].get<std::string>() + ":" + line.value("name", ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"file:BAD.ZIP", "file:GONE.ZIP", "listing:MAIN.DIR",
-                                               "listing:LOST.DIR", "summary:"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"file:BAD.ZIP", "file:GONE.ZIP", "listing:MAIN.DIR", "listing:LOST.DIR",
+                                               "summary:"}));
   }
   {
     // A stop at the start: its reason as the one object, nothing else on

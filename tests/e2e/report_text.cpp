@@ -34,9 +34,7 @@ std::vector<std::string> AfterBanner(const std::vector<std::string>& lines) {
   return std::vector<std::string>(lines.begin() + 2, lines.end());
 }
 
-std::vector<std::string> Processing(const std::string& listing) {
-  return {"Processing *.DIR file: " + listing, ""};
-}
+std::vector<std::string> Processing(const std::string& listing) { return {"Processing *.DIR file: " + listing, ""}; }
 
 std::string ReportLine(const std::string& name, const std::string& text) {
   std::string line = "  " + name;

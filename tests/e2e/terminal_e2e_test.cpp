@@ -117,13 +117,12 @@ std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int col
   const tools::TreeLocations& where = bbs.LayOut();
   // After the program, the pane's shell prints its exit code in whatever
   // colour the program left, then waits to be captured.
-  const std::string command = "cd " + Quoted(where.main_dir.string()) + " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" +
-                              Quoted(bbs.drive_c().string()) + " ZUNDRAL_SHELL_LOG=" +
-                              Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) + " " +
-                              Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
+  const std::string command = "cd " + Quoted(where.main_dir.string()) +
+                              " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" + Quoted(bbs.drive_c().string()) +
+                              " ZUNDRAL_SHELL_LOG=" + Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) +
+                              " " + Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
   Tmux tmux(tmux_program, bbs.scratch() / "tmux.sock");
-  const ChildResult started =
-      tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
+  const ChildResult started = tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
   EXPECT_EQ(started.exit_code, 0) << started.err;
 
   std::string capture;
@@ -214,7 +213,8 @@ TEST(TerminalE2e, AWarningBeforeTheReportStaysOnTheScreen) {
   EXPECT_TRUE(IsBannerLine(screen[0].text)) << screen[0].text;
   bool warning_seen = false;
   for (const Row& row : screen) {
-    if (row.text.starts_with("zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory")) warning_seen = true;
+    if (row.text.starts_with("zundral: drive Q: is not mapped; set ZUNDRAL_DRIVE_Q to its directory"))
+      warning_seen = true;
   }
   EXPECT_TRUE(warning_seen);
 }

@@ -39,12 +39,9 @@ TEST_F(PosixHostFileSystemTest, StatTellsTheKindOfEntry) {
     std::string name;
     EntryKind kind;
   } cases[] = {
-      {"DATA.BIN", EntryKind::kFile},
-      {".hidden", EntryKind::kFile},
-      {"SUB", EntryKind::kDirectory},
-      {"DANGLING", EntryKind::kOther},  // exists, though it leads nowhere
-      {"PIPE", EntryKind::kOther},
-      {"MISSING", EntryKind::kNone},
+      {"DATA.BIN", EntryKind::kFile},   {".hidden", EntryKind::kFile},
+      {"SUB", EntryKind::kDirectory},   {"DANGLING", EntryKind::kOther},  // exists, though it leads nowhere
+      {"PIPE", EntryKind::kOther},      {"MISSING", EntryKind::kNone},
       {"data.bin", EntryKind::kNone},  // host names have case
       {"DATA.BIN/X", EntryKind::kNone},
   };
@@ -86,12 +83,9 @@ TEST_F(PosixHostFileSystemTest, ReadsAtAnOffsetAndShortAtTheEnd) {
     size_t want;
     std::string got;  // the buffer afterwards, unread bytes left as '.'
   } cases[] = {
-      {0, 4, "0123"},
-      {3, 4, "3456"},
-      {0, 10, "0123456789"},
-      {8, 5, "89..."},  // only two bytes left
-      {10, 3, "..."},   // at the end
-      {500, 3, "..."},  // past the end
+      {0, 4, "0123"},  {3, 4, "3456"}, {0, 10, "0123456789"}, {8, 5, "89..."},  // only two bytes left
+      {10, 3, "..."},                                                           // at the end
+      {500, 3, "..."},                                                          // past the end
       {2, 0, ""},
   };
   for (const auto& c : cases) {

@@ -92,16 +92,16 @@ class PosixProgramRunnerTest : public ::testing::Test {
 
 TEST_F(PosixProgramRunnerTest, ReportsTheExitCode) {
   for (int code : {0, 1, 7, 255}) {
-    EXPECT_EQ(Describe(Start(Script("exit.sh", "exit " + std::to_string(code)), "")),
-              "exited " + std::to_string(code));
+    EXPECT_EQ(Describe(Start(Script("exit.sh", "exit " + std::to_string(code)), "")), "exited " + std::to_string(code));
   }
 }
 
 TEST_F(PosixProgramRunnerTest, PassesTheArgumentWholeAndTheGivenEnvironment) {
   const std::string out = dir / "args.txt";
   const std::string program = Script(
-      "args.sh", "printf '%s|%s|%s|%s|%s' \"$#\" \"$0\" \"$1\" \"$ZUNDRAL_RUNNER_MARK\" \"${ZUNDRAL_RUNNER_OWN-unset}\" > '" +
-                     out + "'");
+      "args.sh",
+      "printf '%s|%s|%s|%s|%s' \"$#\" \"$0\" \"$1\" \"$ZUNDRAL_RUNNER_MARK\" \"${ZUNDRAL_RUNNER_OWN-unset}\" > '" +
+          out + "'");
   ASSERT_EQ(setenv("ZUNDRAL_RUNNER_OWN", "only in this process", 1), 0);
   const std::string argument =
       "/L:C:\\4DOS /S:N /C DESCRIBE C:\\FILES\\A B.ZIP \"It's $HOME * `id` \xE9\xB3 \t end\"  ";

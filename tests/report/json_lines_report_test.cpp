@@ -62,7 +62,10 @@ TEST(JsonLinesReport, HostPathIsKeptWhenUtf8AndCarriesItsBytesWhenNot) {
       {"/srv/bbs/CAFE.ZIP", "/srv/bbs/CAFE.ZIP"},
       {"/srv/t\xc3\xa9mp/CAF\xc3\x89.ZIP", "/srv/t\xc3\xa9mp/CAF\xc3\x89.ZIP"},
       // Controls are the JSON writer's to escape; the string stays exact.
-      {"/srv/a\x1b\xc2\x85" "b", "/srv/a\x1b\xc2\x85" "b"},
+      {"/srv/a\x1b\xc2\x85"
+       "b",
+       "/srv/a\x1b\xc2\x85"
+       "b"},
   };
   for (const Case& c : utf8_cases) {
     const Json line = PresentFileLine(c.host_path);

@@ -81,7 +81,8 @@ class DescribeCommandTest : public ::testing::Test {
   }
 
   int Run(const std::string& tail) {
-    DosPathTranslator translator(fs, DriveMapFromVariables(environment), [this](const std::string& line) { warnings.push_back(line); });
+    DosPathTranslator translator(fs, DriveMapFromVariables(environment),
+                                 [this](const std::string& line) { warnings.push_back(line); });
     return RunCommandTail(tail, translator, store, [this](const std::string& line) { errors.push_back(line); });
   }
 
@@ -123,7 +124,8 @@ TEST_F(DescribeCommandTest, AFailedAppendIsOneLineAndExit3) {
   store.files["/c/DL"] = "OTHER.TXT other\r\n";
   store.append_failures["/c/DL"] = ENOSPC;
   EXPECT_EQ(Run("/C DESCRIBE C:\\DL\\FILE.ZIP \"one\""), shell_exit::kStoreFailed);
-  EXPECT_EQ(errors, std::vector<std::string>{"4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: No space left on device"});
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: No space left on device"});
   EXPECT_EQ(store.files["/c/DL"], "OTHER.TXT other\r\n");
 }
 
@@ -172,25 +174,25 @@ TEST_P(DescribeErrors, OneLineAndNothingChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     DescribeCommand, DescribeErrors,
-    ::testing::Values(
-        ErrorCase{"no_c", "/L:C:\\4DOS /S:N", 1, "4DOS: no /C command given"},
-        ErrorCase{"unknown_switch", "/Q /C DESCRIBE C:\\DL\\FILE.ZIP \"x\"", 1, "4DOS: unknown switch /Q"},
-        ErrorCase{"unknown_command", "/C DEL C:\\DL\\FILE.ZIP", 1, "4DOS: unknown command DEL"},
-        ErrorCase{"missing_file", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" C:\\DL\\GONE.ZIP \"y\"", 2,
-                  "4DOS: DESCRIBE: file not found: C:\\DL\\GONE.ZIP"},
-        ErrorCase{"missing_directory", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" C:\\NO\\F.ZIP \"y\"", 2,
-                  "4DOS: DESCRIBE: path not found: C:\\NO\\F.ZIP"},
-        ErrorCase{"wildcard", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" C:\\DL\\*.TXT \"y\"", 2,
-                  "4DOS: DESCRIBE: wildcards are not allowed: C:\\DL\\*.TXT"},
-        ErrorCase{"question_mark", "/C DESCRIBE C:\\DL\\FILE.ZI? \"x\"", 2,
-                  "4DOS: DESCRIBE: wildcards are not allowed: C:\\DL\\FILE.ZI?"},
-        ErrorCase{"unmapped_drive", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" d:\\F.ZIP \"y\"", 2,
-                  "4DOS: DESCRIBE: drive D: is not mapped (set ZUNDRAL_DRIVE_D): d:\\F.ZIP"},
-        ErrorCase{"drive_root", "/C DESCRIBE C:\\ \"x\"", 2, "4DOS: DESCRIBE: file not found: C:\\"},
-        ErrorCase{"name_too_long", "/C DESCRIBE C:\\DL\\" + std::string(300, 'N') + " \"x\"", 2,
-                  "4DOS: DESCRIBE: name too long: C:\\DL\\" + std::string(300, 'N')},
-        ErrorCase{"control_bytes_are_shown_as_glyphs", "/C DESCRIBE C:\\DL\\\x1b[2J \"x\"", 2,
-                  "4DOS: DESCRIBE: file not found: C:\\DL\\\u2190[2J"}),
+    ::testing::Values(ErrorCase{"no_c", "/L:C:\\4DOS /S:N", 1, "4DOS: no /C command given"},
+                      ErrorCase{"unknown_switch", "/Q /C DESCRIBE C:\\DL\\FILE.ZIP \"x\"", 1,
+                                "4DOS: unknown switch /Q"},
+                      ErrorCase{"unknown_command", "/C DEL C:\\DL\\FILE.ZIP", 1, "4DOS: unknown command DEL"},
+                      ErrorCase{"missing_file", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" C:\\DL\\GONE.ZIP \"y\"", 2,
+                                "4DOS: DESCRIBE: file not found: C:\\DL\\GONE.ZIP"},
+                      ErrorCase{"missing_directory", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" C:\\NO\\F.ZIP \"y\"", 2,
+                                "4DOS: DESCRIBE: path not found: C:\\NO\\F.ZIP"},
+                      ErrorCase{"wildcard", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" C:\\DL\\*.TXT \"y\"", 2,
+                                "4DOS: DESCRIBE: wildcards are not allowed: C:\\DL\\*.TXT"},
+                      ErrorCase{"question_mark", "/C DESCRIBE C:\\DL\\FILE.ZI? \"x\"", 2,
+                                "4DOS: DESCRIBE: wildcards are not allowed: C:\\DL\\FILE.ZI?"},
+                      ErrorCase{"unmapped_drive", "/C DESCRIBE C:\\DL\\FILE.ZIP \"x\" d:\\F.ZIP \"y\"", 2,
+                                "4DOS: DESCRIBE: drive D: is not mapped (set ZUNDRAL_DRIVE_D): d:\\F.ZIP"},
+                      ErrorCase{"drive_root", "/C DESCRIBE C:\\ \"x\"", 2, "4DOS: DESCRIBE: file not found: C:\\"},
+                      ErrorCase{"name_too_long", "/C DESCRIBE C:\\DL\\" + std::string(300, 'N') + " \"x\"", 2,
+                                "4DOS: DESCRIBE: name too long: C:\\DL\\" + std::string(300, 'N')},
+                      ErrorCase{"control_bytes_are_shown_as_glyphs", "/C DESCRIBE C:\\DL\\\x1b[2J \"x\"", 2,
+                                "4DOS: DESCRIBE: file not found: C:\\DL\\\u2190[2J"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
 struct StoreFailureCase {
@@ -214,17 +216,16 @@ TEST_P(DescribeStoreFailures, OneLineNamingTheFileAndTheOldContentKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     DescribeCommand, DescribeStoreFailures,
-    ::testing::Values(
-        StoreFailureCase{"lock", &FakeDirectoryStore::lock_failures, EACCES,
-                         "4DOS: DESCRIBE: cannot lock the directory /c/DL: Permission denied"},
-        StoreFailureCase{"read", &FakeDirectoryStore::read_failures, EIO,
-                         "4DOS: DESCRIBE: cannot read /c/DL/DESCRIPT.ION: Input/output error"},
-        StoreFailureCase{"full_disk", &FakeDirectoryStore::replace_failures, ENOSPC,
-                         "4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: No space left on device"},
-        StoreFailureCase{"read_only", &FakeDirectoryStore::replace_failures, EROFS,
-                         "4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: Read-only file system"},
-        StoreFailureCase{"delete", &FakeDirectoryStore::remove_failures, EACCES,
-                         "4DOS: DESCRIBE: cannot delete /c/DL/DESCRIPT.ION: Permission denied"}),
+    ::testing::Values(StoreFailureCase{"lock", &FakeDirectoryStore::lock_failures, EACCES,
+                                       "4DOS: DESCRIBE: cannot lock the directory /c/DL: Permission denied"},
+                      StoreFailureCase{"read", &FakeDirectoryStore::read_failures, EIO,
+                                       "4DOS: DESCRIBE: cannot read /c/DL/DESCRIPT.ION: Input/output error"},
+                      StoreFailureCase{"full_disk", &FakeDirectoryStore::replace_failures, ENOSPC,
+                                       "4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: No space left on device"},
+                      StoreFailureCase{"read_only", &FakeDirectoryStore::replace_failures, EROFS,
+                                       "4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: Read-only file system"},
+                      StoreFailureCase{"delete", &FakeDirectoryStore::remove_failures, EACCES,
+                                       "4DOS: DESCRIBE: cannot delete /c/DL/DESCRIPT.ION: Permission denied"}),
     [](const ::testing::TestParamInfo<StoreFailureCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -142,8 +142,7 @@ TEST_P(DirectoryStoreContract, OneHolderAtATime) {
   bool found = false;
   Read(*held, found);
   // A second holder waits until the first lets go.
-  std::future<bool> second =
-      std::async(std::launch::async, [&] { return host->Store().Lock(host->Directory()).ok(); });
+  std::future<bool> second = std::async(std::launch::async, [&] { return host->Store().Lock(host->Directory()).ok(); });
   EXPECT_EQ(second.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
   ASSERT_TRUE(held->Append("B.ZIP b\r\n").ok());
   held.reset();

@@ -35,21 +35,18 @@ TEST(MainProgramWithShell, EveryPresentFileIsDescribedInItsOwnDirectory) {
         {{"QUOTE.ZIP", "The \"quick\" one"}, true, ""}},
        {},
        {}},
-      {"GAMES",
-       {{{"LONG.ZIP", sixty}, true, ""},
-        {{"CAFE.ZIP", "Caf\x82 \xb0\xb1\xb2"}, true, ""}},
-       {},
-       {}}};
+      {"GAMES", {{{"LONG.ZIP", sixty}, true, ""}, {{"CAFE.ZIP", "Caf\x82 \xb0\xb1\xb2"}, true, ""}}, {}, {}}};
   tools::TreeLocations where = tools::LayOutTree(tree);
 
   const std::vector<std::string> env = test::EnvironmentWith({{"ZUNDRAL_DRIVE_C", (root.path() / "c").string()}});
   const std::string shell_dir = std::filesystem::path(ZUNDRAL_SHELL_PROGRAM).parent_path().string();
-  const std::string utils = "PAKIT.ZIP PakIt archiver\r\nlow.zip Named in lower case on disk\r\nQUOTE.ZIP The quick one\r\n";
+  const std::string utils =
+      "PAKIT.ZIP PakIt archiver\r\nlow.zip Named in lower case on disk\r\nQUOTE.ZIP The quick one\r\n";
   const std::string games = "LONG.ZIP " + sixty.substr(0, 40) + "\r\nCAFE.ZIP Caf\x82 \xb0\xb1\xb2\r\n";
   // A second run replaces every description and doubles none.
   for (int run = 1; run <= 2; ++run) {
     pid_t pid = test::StartProgram({ZUNDRAL_MAIN_PROGRAM, shell_dir}, env, scratch / "out", scratch / "err",
-                                      where.main_dir.string());
+                                   where.main_dir.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(test::WaitForProgram(pid), 0) << ReadFile(scratch / "out") << ReadFile(scratch / "err");
     EXPECT_EQ(ReadFile((root.path() / "c/FILES/UTILS/descript.ion").string()), utils) << "run " << run;

@@ -150,7 +150,7 @@ TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory)
     std::vector<std::string> names;  // each file holds its own name
     std::string found;               // empty: none
     int directory_reads;
-    std::string refused_with = {};   // the second file of a refusal, `found` the first
+    std::string refused_with = {};  // the second file of a refusal, `found` the first
   };
   for (const Case& c : std::vector<Case>{
            {{"DESCRIPT.ION"}, "DESCRIPT.ION", 0},
@@ -252,7 +252,8 @@ TEST_P(TemporaryFiles, AKilledUpdatesLeftoverIsRemovedAndNothingElse) {
   ASSERT_TRUE(locked.value()->Replace("new\r\n").ok());
   EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
   EXPECT_EQ(entries(), user_count + 1) << "the leftover is gone";
-  for (const std::string& name : users) EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / name))) << name;
+  for (const std::string& name : users)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / name))) << name;
   EXPECT_EQ(ReadFile(dir / users[0]), "a user's file");
 }
 
@@ -273,7 +274,8 @@ TEST_F(PosixDirectoryStoreTest, TakenTemporaryNamesAreSkipped) {
   ASSERT_TRUE(locked.value()->Read().ok());
   ASSERT_TRUE(locked.value()->Replace("new\r\n").ok());
   EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
-  for (uint64_t token = 1; token <= 16; ++token) EXPECT_TRUE(std::filesystem::is_directory(dir / CreationNameFor(token)));
+  for (uint64_t token = 1; token <= 16; ++token)
+    EXPECT_TRUE(std::filesystem::is_directory(dir / CreationNameFor(token)));
 }
 
 TEST_F(PosixDirectoryStoreTest, TemporaryNamesAreReadBackOnlyInTheirOwnForm) {
@@ -282,11 +284,12 @@ TEST_F(PosixDirectoryStoreTest, TemporaryNamesAreReadBackOnlyInTheirOwnForm) {
   EXPECT_EQ(inode, 1234u);
   EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(99, 0xfedcba9876543210), inode));
   EXPECT_EQ(inode, 99u);
-  for (const std::string& name : std::vector<std::string>{".DESCRIPT.ION.new", ".DESCRIPT.ION..zundral-new", ".DESCRIPT.ION.12.zundral-new", CreationNameFor(12),
-        ".DESCRIPT.ION.12-00000000000000a.zundral-new", ".DESCRIPT.ION.12-00000000000000aX.zundral-new",
-        ".DESCRIPT.ION.12-00000000000000AB.zundral-new", ".DESCRIPT.ION.-0000000000000001.zundral-new",
-        "DESCRIPT.ION.12-0000000000000001.zundral-new", ".descript.ion.12-0000000000000001.zundral-new",
-        ".DESCRIPT.ION.12-0000000000000001.zundral-new~"})
+  for (const std::string& name : std::vector<std::string>{
+           ".DESCRIPT.ION.new", ".DESCRIPT.ION..zundral-new", ".DESCRIPT.ION.12.zundral-new", CreationNameFor(12),
+           ".DESCRIPT.ION.12-00000000000000a.zundral-new", ".DESCRIPT.ION.12-00000000000000aX.zundral-new",
+           ".DESCRIPT.ION.12-00000000000000AB.zundral-new", ".DESCRIPT.ION.-0000000000000001.zundral-new",
+           "DESCRIPT.ION.12-0000000000000001.zundral-new", ".descript.ion.12-0000000000000001.zundral-new",
+           ".DESCRIPT.ION.12-0000000000000001.zundral-new~"})
     EXPECT_FALSE(IsOwnTemporaryName(name, inode)) << name;
 }
 

@@ -147,8 +147,8 @@ TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
     pid_t pid = test::StartProgram(args, env, scratch / "out", scratch / "err");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(test::WaitForProgram(pid, std::chrono::seconds(5)), 3) << "-1: still running after 5 s";
-    EXPECT_EQ(ReadFile(scratch / "err"), "4DOS: DESCRIBE: refused " + path + (second.empty() ? "" : " and " + second) +
-                                             ": " + c.refusal + "\n");
+    EXPECT_EQ(ReadFile(scratch / "err"),
+              "4DOS: DESCRIBE: refused " + path + (second.empty() ? "" : " and " + second) + ": " + c.refusal + "\n");
   }
   if (!second.empty()) {
     EXPECT_EQ(ReadFile(second), "file.zip second\n");
@@ -167,27 +167,27 @@ TEST_P(ShellRefusals, OneLineExit3AndNothingTouched) {
 INSTANTIATE_TEST_SUITE_P(
     ShellProgram, ShellRefusals,
     ::testing::Values(
-        RefusalCase{"fifo", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
-                      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-                    },
+        RefusalCase{"fifo", "DESCRIPT.ION",
+                    [](const std::string& path, const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
                     "a FIFO, not a regular file"},
-        RefusalCase{"symlink_to_a_file", "descript.ion", [](const std::string& path, const std::string& drive) {
+        RefusalCase{"symlink_to_a_file", "descript.ion",
+                    [](const std::string& path, const std::string& drive) {
                       std::filesystem::create_symlink(drive + "/UP/TARGET.ION", path);
                     },
                     "a symbolic link, not a regular file"},
-        RefusalCase{"dangling_symlink", "Descript.Ion", [](const std::string& path, const std::string&) {
-                      std::filesystem::create_symlink("NOWHERE.ION", path);
-                    },
-                    "a symbolic link, not a regular file"},
-        RefusalCase{"symlink_to_dev_zero", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
-                      std::filesystem::create_symlink("/dev/zero", path);
-                    },
-                    "a symbolic link, not a regular file"},
-        RefusalCase{"directory", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
-                      std::filesystem::create_directory(path);
-                    },
+        RefusalCase{
+            "dangling_symlink", "Descript.Ion",
+            [](const std::string& path, const std::string&) { std::filesystem::create_symlink("NOWHERE.ION", path); },
+            "a symbolic link, not a regular file"},
+        RefusalCase{
+            "symlink_to_dev_zero", "DESCRIPT.ION",
+            [](const std::string& path, const std::string&) { std::filesystem::create_symlink("/dev/zero", path); },
+            "a symbolic link, not a regular file"},
+        RefusalCase{"directory", "DESCRIPT.ION",
+                    [](const std::string& path, const std::string&) { std::filesystem::create_directory(path); },
                     "a directory, not a regular file"},
-        RefusalCase{"socket", "descript.ION", [](const std::string& path, const std::string&) {
+        RefusalCase{"socket", "descript.ION",
+                    [](const std::string& path, const std::string&) {
                       // Bound by its name from within its directory: a socket's
                       // path holds at most 107 bytes, the directory's may be longer.
                       const std::filesystem::path where(path);
@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_EQ(bound, 0);
                     },
                     "a socket, not a regular file"},
-        RefusalCase{"no_write_bits", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
+        RefusalCase{"no_write_bits", "DESCRIPT.ION",
+                    [](const std::string& path, const std::string&) {
                       WriteFile(path, "FILE.ZIP old\r\n");
                       ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
                     },
@@ -214,14 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A file manager that writes only the lower-case name, beside the
         // file copied from DOS; and two spellings found by reading the
         // directory.
-        RefusalCase{"two_spellings", "DESCRIPT.ION", [](const std::string& path, const std::string&) {
-                      WriteFile(path, "FILE.ZIP old\r\n");
-                    },
+        RefusalCase{"two_spellings", "DESCRIPT.ION",
+                    [](const std::string& path, const std::string&) { WriteFile(path, "FILE.ZIP old\r\n"); },
                     "both hold descriptions; merge them into one file (descript.ion) and delete the other",
                     "descript.ion"},
-        RefusalCase{"two_unusual_spellings", "DESCRIPT.ion", [](const std::string& path, const std::string&) {
-                      WriteFile(path, "FILE.ZIP old\r\n");
-                    },
+        RefusalCase{"two_unusual_spellings", "DESCRIPT.ion",
+                    [](const std::string& path, const std::string&) { WriteFile(path, "FILE.ZIP old\r\n"); },
                     "both hold descriptions; merge them into one file (descript.ion) and delete the other",
                     "Descript.ION"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
@@ -258,8 +257,8 @@ TEST_F(ShellProgramTest, AWriteOverTheFileSizeLimitIsReportedAndTakenBack) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   const rlimit limit{old.size() + 5, saved.rlim_max};
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  pid_t pid = test::StartProgram({kShell, Tail("C:\\DL\\FILE.ZIP", "does not fit")}, env, scratch / "out",
-                                 scratch / "err");
+  pid_t pid =
+      test::StartProgram({kShell, Tail("C:\\DL\\FILE.ZIP", "does not fit")}, env, scratch / "out", scratch / "err");
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
   ASSERT_GT(pid, 0);
   EXPECT_EQ(test::WaitForProgram(pid), 3);
@@ -354,18 +353,24 @@ const std::string kMark = "\xEF\xBB\xBF";
 const std::string kUtf16Refusal = "a UTF-16 file, which this shell does not write";
 INSTANTIATE_TEST_SUITE_P(
     ShellProgram, ShellText,
-    ::testing::Values(
-        TextCase{"new_file_is_lower_case_code_page", "", "", "Caf\x82", "FILE.ZIP Caf\x82\r\n", ""},
-        TextCase{"mark_kept_and_its_line_updated_not_doubled", "DESCRIPT.ION", kMark + "FILE.ZIP old\r\n", "new",
-                 kMark + "FILE.ZIP new\r\n", ""},
-        TextCase{"utf8_appended_to_a_marked_file", "descript.ion", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
-                 "Caf\x82 \xb0\x07", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\xC3\xA9 \xE2\x96\x91 \r\n", ""},
-        TextCase{"utf16_little_endian_refused", "DESCRIPT.ION", "\xFF\xFE" "F\0I\0L\0E\0"s, "new",
-                 "\xFF\xFE" "F\0I\0L\0E\0"s, kUtf16Refusal},
-        TextCase{"utf16_big_endian_refused", "descript.ion", "\xFE\xFF\0F\0I\0L\0E"s, "new",
-                 "\xFE\xFF\0F\0I\0L\0E"s, kUtf16Refusal},
-        TextCase{"unmarked_utf8_looking_file_stays_code_page", "DESCRIPT.ION", "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
-                 "Caf\x82", "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\x82\r\n", ""}),
+    ::testing::Values(TextCase{"new_file_is_lower_case_code_page", "", "", "Caf\x82", "FILE.ZIP Caf\x82\r\n", ""},
+                      TextCase{"mark_kept_and_its_line_updated_not_doubled", "DESCRIPT.ION", kMark + "FILE.ZIP old\r\n",
+                               "new", kMark + "FILE.ZIP new\r\n", ""},
+                      TextCase{"utf8_appended_to_a_marked_file", "descript.ion", kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\n",
+                               "Caf\x82 \xb0\x07",
+                               kMark + "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\xC3\xA9 \xE2\x96\x91 \r\n", ""},
+                      TextCase{"utf16_little_endian_refused", "DESCRIPT.ION",
+                               "\xFF\xFE"
+                               "F\0I\0L\0E\0"s,
+                               "new",
+                               "\xFF\xFE"
+                               "F\0I\0L\0E\0"s,
+                               kUtf16Refusal},
+                      TextCase{"utf16_big_endian_refused", "descript.ion", "\xFE\xFF\0F\0I\0L\0E"s, "new",
+                               "\xFE\xFF\0F\0I\0L\0E"s, kUtf16Refusal},
+                      TextCase{"unmarked_utf8_looking_file_stays_code_page", "DESCRIPT.ION",
+                               "A.ZIP \xC3\xA9t\xC3\xA9\r\n", "Caf\x82",
+                               "A.ZIP \xC3\xA9t\xC3\xA9\r\nFILE.ZIP Caf\x82\r\n", ""}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
 
 // A crash in the middle of an append leaves at most a partial last line;

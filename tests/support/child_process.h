@@ -17,8 +17,8 @@ namespace zundral::test {
 struct ChildOptions {
   std::string program;
   std::vector<std::string> args;  // after argv[0]
-  std::filesystem::path cwd;  // empty: the test's own
-  std::vector<std::string> env;  // NAME=VALUE: the child's whole environment
+  std::filesystem::path cwd;      // empty: the test's own
+  std::vector<std::string> env;   // NAME=VALUE: the child's whole environment
   // Standard output on a pseudo-terminal in raw mode (bytes unchanged)
   // instead of a pipe.
   bool stdout_is_terminal = false;

@@ -153,9 +153,7 @@ void FakeHostFileSystem::FailReadAfter(const std::string& path, size_t good_byte
 
 void FakeHostFileSystem::FailClose(const std::string& path) { failing_closes_.insert(Normalize(path)); }
 
-void FakeHostFileSystem::FailListing(const std::string& path, int error) {
-  listing_failures_[Normalize(path)] = error;
-}
+void FakeHostFileSystem::FailListing(const std::string& path, int error) { listing_failures_[Normalize(path)] = error; }
 
 int FakeHostFileSystem::ListCalls(const std::string& path) const {
   auto it = list_calls_.find(Normalize(path));

@@ -14,12 +14,12 @@ TEST(DecodeEscapesTest, HexBytesAndDoubledBackslashes) {
     std::string decoded;
   };
   const Case cases[] = {
-      {"C:\\BBS\\GFILES\\", "C:\\BBS\\GFILES\\"},       // DOS paths stay as written
+      {"C:\\BBS\\GFILES\\", "C:\\BBS\\GFILES\\"},  // DOS paths stay as written
       {"Caf\\x82 \\xB0\\xb1", "Caf\x82 \xB0\xB1"},
       {"\\x00\\xFF", std::string("\0\xFF", 2)},
       {"A\\x7CB", "A|B"},
-      {"C:\\\\xfer", "C:\\xfer"},                       // doubled: one literal backslash
-      {"\\xZZ \\x4", "\\xZZ \\x4"},                     // no escape: kept
+      {"C:\\\\xfer", "C:\\xfer"},    // doubled: one literal backslash
+      {"\\xZZ \\x4", "\\xZZ \\x4"},  // no escape: kept
       {"\\X41", "\\X41"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeEscapes(c.text), c.decoded) << c.text;

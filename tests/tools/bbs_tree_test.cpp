@@ -46,7 +46,8 @@ TEST(LayOutTreeTest, WritesFilesWhereTheirDosPathsLead) {
   tree.areas = {{"Shared 1", "LIST", "C:\\DL\\ONE", {}},
                 {"Shared 2", "list", "D:\\TWO\\", {}},
                 {"Unmapped", "EMPTY", "Q:\\NOWHERE\\", {}}};
-  TreeListing list{"LIST", {Entry("A    .ZIP", true), Entry("GONE.ZIP", false), Entry("UP.ZIP", true, "up.zip")}, {}, {}};
+  TreeListing list{
+      "LIST", {Entry("A    .ZIP", true), Entry("GONE.ZIP", false), Entry("UP.ZIP", true, "up.zip")}, {}, {}};
   TreeListing empty{"EMPTY", {}, std::int16_t{-3}, {}};
   tree.listings = {list, empty};
   tree.extra_files = {"D:\\TWO\\EXTRA.TXT"};

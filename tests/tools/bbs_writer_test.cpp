@@ -48,24 +48,24 @@ std::string NumberCaseName(const ::testing::TestParamInfo<NumberCase>& info) {
   return c.record + "_" + c.field + "_" + (c.value < 0 ? "minus_" + std::to_string(-c.value) : std::to_string(c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, NumberFieldTest,
-    ::testing::Values(NumberCase{"SYSTATREC", "MAXUSERS", 0x1234, 685, {0x34, 0x12}},
-                      NumberCase{"SYSTATREC", "EVENTWARNINGTIME", -2, 770, {0xFE, 0xFF}},
-                      NumberCase{"SYSTATREC", "MAXDBATCH", 0xAB, 2729, {0xAB}},
-                      NumberCase{"SYSTATREC", "CALLERNUM", 0x01020304, 5411, {0x04, 0x03, 0x02, 0x01}},
-                      NumberCase{"SYSTATREC", "NUMUSERS", 300, 5415, {0x2C, 0x01}},
-                      NumberCase{"SYSTATREC", "WINDOWON", 1, 5466, {0x01}},
-                      NumberCase{"ULREC", "MAXFILES", 500, 136, {0xF4, 0x01}},
-                      NumberCase{"ULREC", "FBDEPTH", 7, 161, {0x07, 0x00}},
-                      NumberCase{"ULREC", "PERMINDX", -1, 227, {0xFF, 0xFF, 0xFF, 0xFF}},
-                      NumberCase{"ULFREC", "FT", 9, 78, {0x09}},
-                      NumberCase{"ULFREC", "BLOCKS", 32767, 79, {0xFF, 0x7F}},
-                      NumberCase{"ULFREC", "BLOCKS", -1, 79, {0xFF, 0xFF}},
-                      NumberCase{"ULFREC", "BLOCKS", -32768, 79, {0x00, 0x80}},
-                      NumberCase{"ULFREC", "OWNER", 0x0102, 81, {0x02, 0x01}},
-                      NumberCase{"ULFREC", "VPOINTER", 0x7FFFFFFF, 131, {0xFF, 0xFF, 0xFF, 0x7F}}),
-    NumberCaseName);
+INSTANTIATE_TEST_SUITE_P(Fields, NumberFieldTest,
+                         ::testing::Values(NumberCase{"SYSTATREC", "MAXUSERS", 0x1234, 685, {0x34, 0x12}},
+                                           NumberCase{"SYSTATREC", "EVENTWARNINGTIME", -2, 770, {0xFE, 0xFF}},
+                                           NumberCase{"SYSTATREC", "MAXDBATCH", 0xAB, 2729, {0xAB}},
+                                           NumberCase{
+                                               "SYSTATREC", "CALLERNUM", 0x01020304, 5411, {0x04, 0x03, 0x02, 0x01}},
+                                           NumberCase{"SYSTATREC", "NUMUSERS", 300, 5415, {0x2C, 0x01}},
+                                           NumberCase{"SYSTATREC", "WINDOWON", 1, 5466, {0x01}},
+                                           NumberCase{"ULREC", "MAXFILES", 500, 136, {0xF4, 0x01}},
+                                           NumberCase{"ULREC", "FBDEPTH", 7, 161, {0x07, 0x00}},
+                                           NumberCase{"ULREC", "PERMINDX", -1, 227, {0xFF, 0xFF, 0xFF, 0xFF}},
+                                           NumberCase{"ULFREC", "FT", 9, 78, {0x09}},
+                                           NumberCase{"ULFREC", "BLOCKS", 32767, 79, {0xFF, 0x7F}},
+                                           NumberCase{"ULFREC", "BLOCKS", -1, 79, {0xFF, 0xFF}},
+                                           NumberCase{"ULFREC", "BLOCKS", -32768, 79, {0x00, 0x80}},
+                                           NumberCase{"ULFREC", "OWNER", 0x0102, 81, {0x02, 0x01}},
+                                           NumberCase{"ULFREC", "VPOINTER", 0x7FFFFFFF, 131, {0xFF, 0xFF, 0xFF, 0x7F}}),
+                         NumberCaseName);
 
 // A counted string of full capacity: the length byte at the offset, the
 // characters after it, nothing else; one character more does not fit.
@@ -96,24 +96,17 @@ std::string StringCaseName(const ::testing::TestParamInfo<StringCase>& info) {
   return info.param.record + "_" + info.param.field;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, StringFieldTest,
-                         ::testing::Values(StringCase{"SYSTATREC", "GFILEPATH", 0, 79},
-                                           StringCase{"SYSTATREC", "BBSNAME", 560, 80},
-                                           StringCase{"SYSTATREC", "SYSOPNAME", 654, 30},
-                                           StringCase{"SYSTATREC", "SOP", 805, 20},
-                                           StringCase{"SYSTATREC", "REMDEVICE", 2714, 10},
-                                           StringCase{"SYSTATREC", "LASTDATE", 5400, 8},
-                                           StringCase{"SYSTATREC", "SWAPPATH", 5467, 79},
-                                           StringCase{"ULREC", "NAME", 0, 40},
-                                           StringCase{"ULREC", "FILENAME", 41, 12},
-                                           StringCase{"ULREC", "DLPATH", 54, 40},
-                                           StringCase{"ULREC", "ULPATH", 95, 40},
-                                           StringCase{"ULREC", "NAMEACS", 206, 20},
-                                           StringCase{"ULFREC", "FILENAME", 0, 12},
-                                           StringCase{"ULFREC", "DESCRIPTION", 13, 60},
-                                           StringCase{"ULFREC", "STOWNER", 83, 36},
-                                           StringCase{"ULFREC", "DATE", 120, 8}),
-                         StringCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Fields, StringFieldTest,
+    ::testing::Values(StringCase{"SYSTATREC", "GFILEPATH", 0, 79}, StringCase{"SYSTATREC", "BBSNAME", 560, 80},
+                      StringCase{"SYSTATREC", "SYSOPNAME", 654, 30}, StringCase{"SYSTATREC", "SOP", 805, 20},
+                      StringCase{"SYSTATREC", "REMDEVICE", 2714, 10}, StringCase{"SYSTATREC", "LASTDATE", 5400, 8},
+                      StringCase{"SYSTATREC", "SWAPPATH", 5467, 79}, StringCase{"ULREC", "NAME", 0, 40},
+                      StringCase{"ULREC", "FILENAME", 41, 12}, StringCase{"ULREC", "DLPATH", 54, 40},
+                      StringCase{"ULREC", "ULPATH", 95, 40}, StringCase{"ULREC", "NAMEACS", 206, 20},
+                      StringCase{"ULFREC", "FILENAME", 0, 12}, StringCase{"ULFREC", "DESCRIPTION", 13, 60},
+                      StringCase{"ULFREC", "STOWNER", 83, 36}, StringCase{"ULFREC", "DATE", 120, 8}),
+    StringCaseName);
 
 TEST(RecordImageTest, RawFieldsAndRangeChecks) {
   RecordImage image(SystatRecLayout());
@@ -130,8 +123,8 @@ TEST(RecordImageTest, RawFieldsAndRangeChecks) {
 TEST(EncodeSetTest, SetsOfTheBbsRecords) {
   EXPECT_EQ(EncodeSet({'A', 'Z'}, 64, 90), (Bytes{0x02, 0x00, 0x00, 0x04}));  // set of ACRQ
   EXPECT_EQ(EncodeSet({64}, 64, 90), (Bytes{0x01, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(EncodeSet({1, 15, 23}, 0, 23), (Bytes{0x02, 0x80, 0x80}));       // set of UFLAGS
-  EXPECT_EQ(EncodeSet({0, 5}, 0, 5), (Bytes{0x21}));                          // set of FBFLAGS
+  EXPECT_EQ(EncodeSet({1, 15, 23}, 0, 23), (Bytes{0x02, 0x80, 0x80}));  // set of UFLAGS
+  EXPECT_EQ(EncodeSet({0, 5}, 0, 5), (Bytes{0x21}));                    // set of FBFLAGS
   EXPECT_THROW(EncodeSet({91}, 64, 90), std::out_of_range);
 }
 

@@ -85,8 +85,8 @@ TEST(MakeBbsTest, BuildsTheSampleBbs) {
 TEST(MakeBbsTest, SyntheticTreesOfAGivenSize) {
   TempDirectory dir;
   const fs::path lower = dir.path() / "lower";
-  ASSERT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "3", "--files", "4", "--present",
-                                          "--lower-on-disk", "--shell", lower.string()})
+  ASSERT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "3", "--files", "4", "--present", "--lower-on-disk",
+                                          "--shell", lower.string()})
                 .exit_code,
             0);
   const fs::path gfiles = lower / "c" / "BBS" / "GFILES";
@@ -114,9 +114,8 @@ TEST(MakeBbsTest, SyntheticTreesOfAGivenSize) {
   EXPECT_TRUE(fs::is_regular_file(lower / "c" / "4DOS" / "4DOS.EXE"));
 
   const fs::path missing = dir.path() / "missing";
-  ASSERT_EQ(RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "1", "--files", "32767", missing.string()})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      RunProgram(ZUNDRAL_MAKE_BBS, {"--synthetic", "--areas", "1", "--files", "32767", missing.string()}).exit_code, 0);
   const std::string big = ReadFile(missing / "c" / "BBS" / "GFILES" / "A00001.DIR");
   ASSERT_EQ(big.size(), 32768 * kEntry);
   EXPECT_EQ(Int16At(big, 79), 32767);

@@ -1,6 +1,5 @@
 #include "tool_test_support.h"
 
-
 namespace zundral::test {
 
 ChildResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,

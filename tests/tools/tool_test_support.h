@@ -15,7 +15,7 @@ namespace zundral::test {
 // Runs `program` with `args` (argv[1]...) and exactly the environment
 // `env` ("NAME=value" strings), in the test's directory.
 ChildResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {});
+                       const std::vector<std::string>& env = {});
 
 // Little-endian and counted-string reads, for checking written files.
 int Int16At(const std::string& bytes, std::size_t offset);

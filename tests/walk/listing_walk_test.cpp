@@ -26,7 +26,8 @@ class ListingWalkTest : public ::testing::Test {
   void WriteListing(const tools::Bytes& bytes) { f.fs.AddFile("/c/BBS/GFILES/AREA.DIR", bytes); }
   // Walks AREA.DIR of an area whose files lie in the download path.
   void Walk(std::string download_path) {
-    const WalkStatus walked = WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", std::move(download_path), false});
+    const WalkStatus walked =
+        WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", std::move(download_path), false});
     EXPECT_TRUE(walked.ok());
   }
   RunCounts& counts() { return f.counts; }
@@ -50,8 +51,8 @@ class ListingWalkTest : public ::testing::Test {
 
 TEST_F(ListingWalkTest, ReportsPresentAndMissingFilesWithTheSignAtColumn15) {
   for (const char* name : {"FILE.ZIP", "X", "ABCDEFGH.ZIP"}) f.fs.AddFile(std::string("/c/FILES/") + name);
-  WriteListing({Entry("FILE.ZIP", "A file"), Entry("X", "One"), Entry("ABCDEFGH.ZIP", "Twelve"),
-                Entry("GONE.ZIP", "Gone")});
+  WriteListing(
+      {Entry("FILE.ZIP", "A file"), Entry("X", "One"), Entry("ABCDEFGH.ZIP", "Twelve"), Entry("GONE.ZIP", "Gone")});
   Walk("C:\\FILES");
   EXPECT_EQ(f.Output(),
             "Processing *.DIR file: AREA.DIR\n"
@@ -127,8 +128,8 @@ TEST_F(ListingWalkTest, DownloadPathGetsOneTrailingBackslash) {
     WriteListing({Entry("FILE.ZIP", "one"), Entry("FILE.ZIP", "two")});
     f.runner = test::FakeProgramRunner();
     Walk(c.dlpath);
-    EXPECT_EQ(Arguments(), (std::vector<std::string>{Tail(c.used + "FILE.ZIP", "one"),
-                                                     Tail(c.used + "FILE.ZIP", "two")}));
+    EXPECT_EQ(Arguments(),
+              (std::vector<std::string>{Tail(c.used + "FILE.ZIP", "one"), Tail(c.used + "FILE.ZIP", "two")}));
   }
 }
 
@@ -152,8 +153,8 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   f.fs.AddFile("/c/FILES/SUB/F");
   f.fs.AddFile("/c/FILES/Q\"UOTE");
   f.fs.AddFile("/c/FILES/D.ZIP\t");
-  const std::vector<std::string> names = {"..\\..\\X", "*.*", "FILE.?IP", "", ".", "..", "SUB\\F", "SUB/F", "C:\\X",
-                                          "Q\"UOTE", "D.ZIP\t"};
+  const std::vector<std::string> names = {"..\\..\\X", "*.*",   "FILE.?IP", "",        ".",      "..",
+                                          "SUB\\F",    "SUB/F", "C:\\X",    "Q\"UOTE", "D.ZIP\t"};
   std::vector<EntryFields> entries;
   for (const std::string& name : names) entries.push_back(Entry(name));
   WriteListing(entries);
@@ -172,8 +173,7 @@ TEST_F(ListingWalkTest, ANameWithAFinalDotFindsTheFileWithout) {
   WriteListing({Entry("README.", "r"), Entry("NODOT", "n")});
   Walk("C:\\FILES");
   EXPECT_EQ(counts().present_files, 2);
-  EXPECT_EQ(Arguments(), (std::vector<std::string>{Tail("C:\\FILES\\README.", "r"),
-                                                   Tail("C:\\FILES\\NODOT", "n")}));
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{Tail("C:\\FILES\\README.", "r"), Tail("C:\\FILES\\NODOT", "n")}));
 }
 
 // The shell must read back the very path that was tested: a download path
@@ -202,8 +202,9 @@ TEST_F(ListingWalkTest, AListingThatCannotBeReadWholeIsReportedAndNotCounted) {
       {"missing", std::nullopt, ""},
       {"empty", tools::Bytes{}, ""},
       {"short header", tools::CutTo(two_entries, 145), ""},
-      {"fewer entries than counted", two_entries, "  ONE.ZIP      = File Does Not Actually Exist!\n"
-                                                  "  TWO.ZIP      = File Does Not Actually Exist!\n"},
+      {"fewer entries than counted", two_entries,
+       "  ONE.ZIP      = File Does Not Actually Exist!\n"
+       "  TWO.ZIP      = File Does Not Actually Exist!\n"},
   };
   for (const auto& c : cases) {
     f.fs.Remove("/c/BBS/GFILES/AREA.DIR");
@@ -211,8 +212,8 @@ TEST_F(ListingWalkTest, AListingThatCannotBeReadWholeIsReportedAndNotCounted) {
     f.screen.sink.Clear();
     counts() = RunCounts();
     Walk("C:\\FILES");
-    EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported +
-                              "Could not read C:\\BBS\\GFILES\\AREA.DIR\n\n")
+    EXPECT_EQ(f.Output(),
+              "Processing *.DIR file: AREA.DIR\n\n" + c.reported + "Could not read C:\\BBS\\GFILES\\AREA.DIR\n\n")
         << c.label;
     EXPECT_EQ(counts().listings_processed, 0) << c.label;
     EXPECT_EQ(counts().unreadable_listings, 1) << c.label;
@@ -248,7 +249,8 @@ TEST_F(ListingWalkTest, AShellThatFailsIsReportedAndTheFileStaysCounted) {
       {test::FakeProgramRunner::NotStarted(ENOENT),
        "  Description not recorded: cannot start C:\\4DOS\\4DOS.COM (No such file or directory)\n"},
       {test::FakeProgramRunner::Exited(2), "  Description not recorded: shell ended with exit code 2\n"},
-      {test::FakeProgramRunner::Signaled(SIGTERM), "  Description not recorded: shell ended by signal 15 (Terminated)\n"},
+      {test::FakeProgramRunner::Signaled(SIGTERM),
+       "  Description not recorded: shell ended by signal 15 (Terminated)\n"},
       {test::FakeProgramRunner::Exited(0), ""},
   };
   for (const auto& c : cases) {
@@ -296,7 +298,8 @@ TEST_F(ListingWalkTest, AListingKeptInTheDownloadDirectoryIsReadFromThere) {
   };
   for (const auto& c : cases) {
     f.screen.sink.Clear();
-    const WalkStatus walked = WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", c.download_path, c.in_download_directory});
+    const WalkStatus walked =
+        WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", c.download_path, c.in_download_directory});
     EXPECT_TRUE(walked.ok());
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported + "\n") << c.download_path;
   }

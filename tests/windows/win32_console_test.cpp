@@ -48,7 +48,9 @@ TEST(ConsoleSequenceSinkTest, SequencesBecomeConsoleCalls) {
        {"colour 4", "text A", "colour 9", "text B", "colour 15", "text C", "colour 0", "text D", "restore"}},
       {{"\x1b[m\x1b[0;33m"}, {"restore", "restore", "colour 6"}},
       // Sequences the report does not write are dropped, never shown.
-      {{"a\x1b[1Kb\x1b[?25lc\x1b" "7d\x1b[2Ke"}, {"text a", "text b", "text c", "text d", "text e"}},
+      {{"a\x1b[1Kb\x1b[?25lc\x1b"
+        "7d\x1b[2Ke"},
+       {"text a", "text b", "text c", "text d", "text e"}},
       // A sequence cut between two writes is carried out once complete.
       {{"x\x1b", "[3", "7my"}, {"text x", "colour 7", "text y"}},
       {{"\xE2\x94\x82 \xC3\xA9\r\n"}, {"text \xE2\x94\x82 \xC3\xA9\r\n"}},

@@ -15,8 +15,8 @@ struct WindowsPaths {
   std::vector<std::string> warnings;
 
   DosPathTranslator Translator(DriveMap drives = {}) {
-    return DosPathTranslator(fs, std::move(drives), [this](const std::string& line) { warnings.push_back(line); },
-                             HostPathStyle::kWindows);
+    return DosPathTranslator(
+        fs, std::move(drives), [this](const std::string& line) { warnings.push_back(line); }, HostPathStyle::kWindows);
   }
   // The directory's canonical path, which begins with its drive ("C:\...").
   std::string Canonical() { return fs.CanonicalPath(dir.Path()).value(); }

@@ -18,7 +18,8 @@ namespace {
 std::string BuiltShell() {
   wchar_t own[MAX_PATH];
   const DWORD length = ::GetModuleFileNameW(nullptr, own, MAX_PATH);
-  const std::filesystem::path build = std::filesystem::path(std::wstring(own, length)).parent_path().parent_path().parent_path();
+  const std::filesystem::path build =
+      std::filesystem::path(std::wstring(own, length)).parent_path().parent_path().parent_path();
   return Utf8FromWide((build / L"4DOS.COM").wstring());
 }
 
@@ -27,8 +28,7 @@ TEST(Win32ProgramRunnerTest, TheShellGetsTheTailByteForByteAndTheEnvironment) {
   dir.Write("CAFE.ZIP", "");
   Win32ProgramRunner runner;
   // Drive Q: reaches the shell only through the environment block given.
-  const EnvironmentBlock environment =
-      Win32Environment().WithVariables({{"ZUNDRAL_DRIVE_Q", dir.Path()}});
+  const EnvironmentBlock environment = Win32Environment().WithVariables({{"ZUNDRAL_DRIVE_Q", dir.Path()}});
   // Code page 437 bytes: \x82 is é, \xB0 is ░.
   const std::string tail = BuildDescribeCommandTail("C:\\4DOS", "Q:\\CAFE.ZIP", "Caf\x82 \xB0\xB1\xB2 logos");
   Result<ProgramEnd, Errno> ended = runner.Run(BuiltShell(), tail, environment);
@@ -69,8 +69,10 @@ TEST(Win32EnvironmentTest, VariablesReplaceTheirNameInAnyCase) {
   ::SetEnvironmentVariableW(L"Zundral_Test_Variable", L"old");
   const EnvironmentBlock block = Win32Environment().WithVariables({{"ZUNDRAL_TEST_VARIABLE", "n\xC3\xA9w"}});
   EXPECT_EQ(std::count_if(block.begin(), block.end(),
-                          [](const std::string& entry) { return entry.starts_with("Zundral_Test_Variable") ||
-                                                                entry.starts_with("ZUNDRAL_TEST_VARIABLE"); }),
+                          [](const std::string& entry) {
+                            return entry.starts_with("Zundral_Test_Variable") ||
+                                   entry.starts_with("ZUNDRAL_TEST_VARIABLE");
+                          }),
             1);
   EXPECT_NE(std::find(block.begin(), block.end(), "ZUNDRAL_TEST_VARIABLE=n\xC3\xA9w"), block.end());
   EXPECT_EQ(Win32Environment().Get("zundral_test_variable"), "old");

@@ -32,7 +32,8 @@ class Win32TempDirectory {
 
   // The directory, or a name in it, as a UTF-8 path with "\" separators.
   std::string operator/(std::string_view name) const {
-    const std::u8string utf8 = (path_ / std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size())).u8string();
+    const std::u8string utf8 =
+        (path_ / std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size())).u8string();
     return std::string(utf8.begin(), utf8.end());
   }
   std::string Path() const { return *this / ""; }

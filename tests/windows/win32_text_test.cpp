@@ -14,7 +14,10 @@ TEST(Win32TextTest, Utf8AndUtf16RoundTrip) {
   EXPECT_EQ(wide, std::wstring(L"Caf\u00E9 \u2591 \xD83D\xDE00"));
   EXPECT_EQ(Utf8FromWide(wide), text);
   // A byte that is no UTF-8 becomes U+FFFD rather than some other name.
-  EXPECT_EQ(WideFromUtf8("A\x82" "B"), std::wstring(L"A\uFFFD" L"B"));
+  EXPECT_EQ(WideFromUtf8("A\x82"
+                         "B"),
+            std::wstring(L"A\uFFFD"
+                         L"B"));
 }
 
 TEST(Win32TextTest, EveryTailByteComesBackAsItself) {
