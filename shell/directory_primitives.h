@@ -15,6 +15,8 @@ enum class StoreStep {
   kBeforeRecheck,  // a change is ready (bytes to append, a named temporary
                    // file, a delete) and the file is about to be checked
   kAfterRecheck,   // the file was found unchanged; the change comes next
+  kAfterExchange,  // the new file was swapped in; the old one, under the
+                   // temporary name, is about to be checked
 };
 
 // What stands under a name, as far as the refusals and the checks for a
@@ -116,7 +118,10 @@ class DirectoryPrimitives {
   virtual void TruncateTo(uint64_t size) = 0;
 
   // Removes the temporary files that a killed update left in the directory.
-  virtual void RemoveLeftovers() = 0;
+  // `current`: the file that stands as DESCRIPT.ION now, if any; a killed
+  // update that had already swapped its new file in left the old one under
+  // a temporary name that carries the new file's identity.
+  virtual void RemoveLeftovers(const std::optional<FileFacts>& current) = 0;
   // A new temporary file in the directory; `replacing`: it takes the place
   // of the open file and gets its owner and permissions.
   virtual int MakeTemporary(bool replacing) = 0;

@@ -150,7 +150,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     }
     const std::string target = name_.empty() ? kNewName : name_;
     const bool exists = file_open_;
-    host_->RemoveLeftovers();
+    host_->RemoveLeftovers(exists ? std::optional<FileFacts>(file_facts_) : std::nullopt);
 
     if (int error = WriteTemporary(exists, content); error != 0) {
       host_->DropTemporary();
@@ -164,6 +164,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     bool changed = moved.ok() && moved.value() == Moved::kChanged;
     int error = moved.ok() ? 0 : moved.error();
     if (moved.ok() && moved.value() == Moved::kExchanged) {
+      Step(StoreStep::kAfterExchange);
       // Another program may have written the file between the check and
       // the swap; then its file is put back and the update planned again.
       if (ExchangedFileIsAsRead(host_->TemporaryName())) {

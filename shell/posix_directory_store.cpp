@@ -216,15 +216,18 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   // Removes temporary files that a killed update of this store left: only
   // regular files of this process's user with one link whose name carries
-  // their own inode number. Only the lock holder names temporary files, so
-  // none is in use.
-  void RemoveLeftovers() override {
+  // their own inode number (killed before the swap), or the inode number of
+  // the DESCRIPT.ION that stands now (killed after swapping that file in:
+  // the leftover is the old file it replaced). Only the lock holder names
+  // temporary files, so none is in use.
+  void RemoveLeftovers(const std::optional<FileFacts>& current) override {
     const int error = ForEachName([&](const char* name) {
       unsigned long long inode = 0;
       if (!IsOwnTemporaryName(name, inode)) return;
       struct stat st {};
       if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-      if (S_ISREG(st.st_mode) && st.st_ino == inode && st.st_nlink == 1 && st.st_uid == ::geteuid())
+      const bool swapped_out = current && current->id == inode && st.st_ino != inode;
+      if (S_ISREG(st.st_mode) && (st.st_ino == inode || swapped_out) && st.st_nlink == 1 && st.st_uid == ::geteuid())
         ::unlinkat(fd_, name, 0);
     });
     (void)error;  // a directory that cannot be listed keeps its leftovers

@@ -41,7 +41,9 @@ struct PosixStoreOptions {
 //    holding its own inode number and a random token (see
 //    IsOwnTemporaryName); a regular file of this user with one link whose
 //    name has that form and that inode number was left by a killed update
-//    and is removed by the next Replace in the directory. Nothing else is
+//    and is removed by the next Replace in the directory; so is one whose
+//    name carries the inode number of the DESCRIPT.ION that stands (the old
+//    file, left by an update killed after the swap). Nothing else is
 //    removed. Without O_TMPFILE the file is created under a random name and
 //    at once renamed to that form, before anything is written to it.
 class PosixDirectoryStore : public DirectoryStore {

@@ -178,7 +178,7 @@ class Win32Primitives : public DirectoryPrimitives {
 
   // Only the lock holder makes temporary files, so none is in use; a
   // reparse point is left alone.
-  void RemoveLeftovers() override {
+  void RemoveLeftovers(const std::optional<FileFacts>&) override {
     WIN32_FIND_DATAW entry{};
     const std::wstring pattern = WideFromUtf8(PathOf(std::string(kTemporaryPrefix) + "*"));
     HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);

@@ -201,6 +201,43 @@ TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory)
 // creation form.
 class TemporaryFiles : public ::testing::TestWithParam<bool> {};
 
+// An update killed after it swapped its new file in leaves the old file
+// under its temporary name; the next update removes it.
+TEST_P(TemporaryFiles, AnUpdateKilledAfterTheSwapLeavesNothingBehind) {
+  const bool unnamed = GetParam();
+  TempDirectory dir;
+  WriteFile(dir / "DESCRIPT.ION", "old\r\n");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PosixDirectoryStore killed(Options(unnamed, [](StoreStep step) {
+      if (step == StoreStep::kAfterExchange) ::_exit(0);
+    }));
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = killed.Lock(dir.path().string());
+    if (!locked.ok() || !locked.value()->Read().ok()) ::_exit(10);
+    (void)locked.value()->Replace("new\r\n");
+    ::_exit(11);  // no swap on this file system: nothing to test
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 11) GTEST_SKIP() << "this file system has no RENAME_EXCHANGE";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+  };
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
+  ASSERT_EQ(entries(), 2) << "the new file and the old one under its temporary name";
+
+  PosixDirectoryStore store(Options(unnamed));
+  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+  ASSERT_TRUE(locked.ok());
+  ASSERT_TRUE(locked.value()->Read().ok());
+  ASSERT_TRUE(locked.value()->Replace("newer\r\n").ok());
+  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "newer\r\n");
+  EXPECT_EQ(entries(), 1) << "the old file is gone";
+}
+
 TEST_P(TemporaryFiles, AKilledUpdatesLeftoverIsRemovedAndNothingElse) {
   const bool unnamed = GetParam();
   TempDirectory dir;
