@@ -171,7 +171,7 @@ int FakeHostFileSystem::OpenCalls(const std::string& path) const {
   return it == open_calls_.end() ? 0 : it->second;
 }
 
-const FakeHostFileSystem::Entry* FakeHostFileSystem::Find(const std::string& normalized, int& error) const {
+const FakeHostFileSystem::Entry* FakeHostFileSystem::EntryAt(const std::string& normalized, int& error) const {
   // Walk from the root so that a file on the way gives ENOTDIR.
   std::string walked;
   size_t pos = 1;
@@ -199,7 +199,7 @@ const FakeHostFileSystem::Entry* FakeHostFileSystem::Find(const std::string& nor
 EntryKind FakeHostFileSystem::Stat(const std::string& path) {
   if (path.empty()) return EntryKind::kNone;  // as stat("") on Linux
   int error = 0;
-  const Entry* entry = Find(Normalize(path), error);
+  const Entry* entry = EntryAt(Normalize(path), error);
   return entry ? entry->kind : EntryKind::kNone;
 }
 
@@ -209,7 +209,7 @@ Result<std::vector<std::string>, Errno> FakeHostFileSystem::ListDirectory(const 
   if (path.empty()) return Fail(Errno{ENOENT});  // as opendir("") on Linux
   if (auto it = listing_failures_.find(normalized); it != listing_failures_.end()) return Fail(Errno{it->second});
   int error = 0;
-  const Entry* entry = Find(normalized, error);
+  const Entry* entry = EntryAt(normalized, error);
   if (!entry) return Fail(Errno{error});
   if (entry->kind != EntryKind::kDirectory) return Fail(Errno{ENOTDIR});
   return entry->children;
@@ -221,7 +221,7 @@ Result<std::unique_ptr<HostFile>, Errno> FakeHostFileSystem::OpenForReading(cons
   if (path.empty()) return Fail(Errno{ENOENT});  // as open("") on Linux
   if (auto it = open_failures_.find(normalized); it != open_failures_.end()) return Fail(Errno{it->second});
   int error = 0;
-  const Entry* entry = Find(normalized, error);
+  const Entry* entry = EntryAt(normalized, error);
   if (!entry) return Fail(Errno{error});
   if (entry->kind == EntryKind::kDirectory) return Fail(Errno{EISDIR});
   if (entry->kind != EntryKind::kFile) return Fail(Errno{ENOENT});
@@ -239,7 +239,7 @@ Result<std::unique_ptr<HostFile>, Errno> FakeHostFileSystem::OpenForReading(cons
 Result<std::string, Errno> FakeHostFileSystem::CanonicalPath(const std::string& path) {
   const std::string normalized = Normalize(path);
   int error = 0;
-  if (!Find(normalized, error)) return Fail(Errno{error});
+  if (!EntryAt(normalized, error)) return Fail(Errno{error});
   return normalized;
 }
 

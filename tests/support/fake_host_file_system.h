@@ -98,7 +98,7 @@ class FakeHostFileSystem : public HostFileSystem {
 
   // Follows the path from the root; sets error to ENOENT or ENOTDIR when an
   // entry on the way is missing or not a directory.
-  const Entry* Find(const std::string& normalized, int& error) const;
+  const Entry* EntryAt(const std::string& normalized, int& error) const;
   Entry& MakeEntry(const std::string& normalized, EntryKind kind);
   static std::string ParentOf(const std::string& normalized);
   static std::string BaseName(const std::string& normalized);
