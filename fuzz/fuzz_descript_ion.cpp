@@ -193,19 +193,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Names(line, name)) old_others.push_back(&line);
   for (const Line& line : after.lines)
     if (!Names(line, name)) new_others.push_back(&line);
+  // A line end the update adds is CR LF, or LF in a file whose lines end
+  // in LF only.
+  bool only_lf = false;
+  for (const Line& line : before.lines) {
+    if (line.line_end == "\n") only_lf = true;
+    if (line.line_end == "\r\n" || line.line_end == "\r") {
+      only_lf = false;
+      break;
+    }
+  }
+  const auto added_end = [&](std::string_view end) { return end == "\r\n" || (only_lf && end == "\n"); };
   size_t matched = 0;
   for (const Line* line : new_others) {
     if (matched < old_others.size()) {
       const Line& old_line = *old_others[matched];
       const bool was_last = &old_line == &before.lines.back();
       const bool same_end =
-          line->line_end == old_line.line_end || (was_last && old_line.line_end.empty() && line->line_end == "\r\n");
+          line->line_end == old_line.line_end || (was_last && old_line.line_end.empty() && added_end(line->line_end));
       if (line->text == old_line.text && same_end) {
         ++matched;
         continue;
       }
     }
-    FUZZ_CHECK(line->text.empty() && line->line_end == "\r\n", why);
+    FUZZ_CHECK(line->text.empty() && added_end(line->line_end), why);
   }
   FUZZ_CHECK(matched == old_others.size(), why);
 
