@@ -160,6 +160,7 @@ cp "$windows_build/zundral.exe" "$windows_build/4DOS.COM" "$windows_build/4DOS.E
     >"$work/boards.windows.report" 2>"$work/boards.windows.errors" || status=$?
   echo "$status" >"$work/boards.windows.status"
 )
+from_crlf boards "$work/boards.windows.report"
 ln -sfn "$work/d-drive/Boards/tg" "$work/boards.windows"
 compare boards boards.linux boards.windows status report
 
