@@ -30,6 +30,7 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
     ReportUnreadableAreaList(tools.report, list_path, counts);
     return {};
   }
+  counts.listings_listed = size->records;
   for (int64_t n = 0; n < size->records; ++n) {
     if (tools.StopRequested()) return Fail(WalkStop::Requested());
     const Result<FileArea, DosError> area = areas->Read(n);

@@ -42,6 +42,7 @@ struct WalkTools {
 // The counts of a run, shown by the summary. 64 bits wide, so that no run
 // is too large to be counted exactly.
 struct RunCounts {
+  int64_t listings_listed = 0;  // areas in the area list, known once it is opened
   int64_t listings_processed = 0;
   int64_t present_files = 0;
   int64_t missing_files = 0;
