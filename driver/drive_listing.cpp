@@ -1,32 +1,114 @@
 #include "driver/drive_listing.h"
 
+#include "driver/count_text.h"
+
 namespace zundral {
+namespace {
+
+// Lists drives one by one, judging each with the run's own translator.
+class DriveLister {
+ public:
+  DriveLister(const DriveMap& drives, HostFileSystem& fs, HostPathStyle style)
+      : drives_(drives),
+        fs_(fs),
+        style_(style),
+        // The translator checks a drive when a path first uses it, and says
+        // why it cannot use it through its warning.
+        paths_(
+            fs, drives, [this](const std::string& warning) { problem_ = warning; }, style) {}
+
+  // Whether a run can find files on the drive without its being mapped: a
+  // Windows drive of that letter.
+  bool IsHostDrive(char letter) const {
+    return !drives_.contains(letter) && style_ == HostPathStyle::kWindows &&
+           fs_.Stat(std::string{letter, ':', '\\'}) == EntryKind::kDirectory;
+  }
+  bool Lists(char letter) const { return drives_.contains(letter) || IsHostDrive(letter); }
+
+  // The drive's lines; returns whether it has a problem.
+  bool Append(char letter, std::vector<std::string>& lines, const std::string& used_by = {}) {
+    const std::string root{letter, ':', '\\'};
+    const auto mapping = drives_.find(letter);
+    problem_.clear();
+    (void)paths_.TranslateDirectory(root);
+    const std::string head{letter, ':', ' '};
+    if (mapping != drives_.end()) {
+      lines.push_back(head + LexicallyNormalHostPath(mapping->second.directory, style_));
+      lines.push_back("   from " + mapping->second.source);
+    } else if (style_ == HostPathStyle::kWindows) {
+      lines.push_back(head + root);
+      lines.push_back("   from Windows drive");
+    } else {
+      lines.push_back(head + "not mapped");
+    }
+    if (!used_by.empty()) lines.push_back("   used by " + used_by);
+    if (problem_.starts_with("zundral: ")) problem_.erase(0, 9);
+    if (problem_.empty()) return false;
+    lines.push_back("   problem: " + problem_);
+    return true;
+  }
+
+ private:
+  const DriveMap& drives_;
+  HostFileSystem& fs_;
+  HostPathStyle style_;
+  std::string problem_;
+  DosPathTranslator paths_;
+};
+
+// "the data files, 3 areas (1 keeps its listing there)".
+std::string UsedBy(const DriveUse& use) {
+  std::string text = use.data_files ? "the data files" : "";
+  if (use.areas != 0) {
+    if (!text.empty()) text += ", ";
+    text += CountOf(use.areas, "area", "areas");
+    if (use.listings != 0)
+      text += " (" + WithThousandsSeparators(use.listings) + (use.listings == 1 ? " keeps its" : " keep their") +
+              " listing there)";
+  }
+  return text;
+}
+
+}  // namespace
 
 DriveListing ListDrives(const DriveMap& drives, HostFileSystem& fs, HostPathStyle style) {
   DriveListing listing;
-  // The translator checks a drive when a path first uses it, and says why
-  // it cannot use it through its warning.
-  std::string problem;
-  DosPathTranslator paths(
-      fs, drives, [&](const std::string& warning) { problem = warning; }, style);
+  DriveLister lister(drives, fs, style);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string root{letter, ':', '\\'};
-    const auto mapping = drives.find(letter);
-    const bool mapped = mapping != drives.end();
-    // A Windows drive that nothing maps is the drive itself.
-    if (!mapped && (style != HostPathStyle::kWindows || fs.Stat(root) != EntryKind::kDirectory)) continue;
-    problem.clear();
-    (void)paths.TranslateDirectory(root);
-    listing.lines.push_back(std::string{letter, ':', ' '} + (mapped ? mapping->second.directory : root));
-    listing.lines.push_back("   from " + (mapped ? mapping->second.source : std::string("Windows drive")));
-    if (problem.starts_with("zundral: ")) problem.erase(0, 9);
-    if (!problem.empty()) {
-      listing.lines.push_back("   problem: " + problem);
-      listing.has_problem = true;
-    }
+    if (lister.Lists(letter) && lister.Append(letter, listing.lines)) listing.has_problem = true;
   }
   if (listing.lines.empty()) {
     listing.lines = {"No drive is mapped: set ZUNDRAL_DRIVE_<X> or name a DOSBox configuration", "with --dosbox-conf."};
+  }
+  return listing;
+}
+
+DriveListing ListBoardDrives(const BoardDrives& board, const DriveMap& drives, HostFileSystem& fs,
+                             HostPathStyle style) {
+  DriveListing listing;
+  std::vector<std::string>& lines = listing.lines;
+  DriveLister lister(drives, fs, style);
+  std::string head = "The board in this directory";
+  if (!board.data_files_directory.empty()) head += ": data files in " + board.data_files_directory;
+  if (board.areas) head += ", " + CountOf(*board.areas, "area", "areas");
+  lines.push_back(head);
+  if (!board.drives.empty()) lines.push_back("Drives the board uses:");
+  for (const auto& [letter, use] : board.drives) {
+    if (lister.Append(letter, lines, UsedBy(use))) listing.has_problem = true;
+  }
+  if (board.without_letter.data_files || board.without_letter.areas != 0) {
+    lines.push_back("Paths without a drive letter, on the current drive: " + UsedBy(board.without_letter));
+  }
+  bool others = false;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (board.drives.contains(letter) || !lister.Lists(letter)) continue;
+    if (!others) lines.push_back("Drives the board does not use:");
+    others = true;
+    (void)lister.Append(letter, lines);
+  }
+  if (!board.problem.empty()) {
+    lines.push_back("problem: " + board.problem);
+    listing.has_problem = true;
   }
   return listing;
 }

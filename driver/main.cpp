@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "dos/dos_files.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
+#include "driver/board_drives.h"
 #include "driver/command_line.h"
 #include "driver/dosbox_option.h"
 #include "driver/drive_listing.h"
@@ -47,7 +49,12 @@ int main(int argc, char** argv) {
   }
   const HostPathStyle host_paths = kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix;
   if (command_line.action == CommandLine::Action::kListDrives) {
-    const DriveListing listing = ListDrives(drives, file_system, host_paths);
+    // In a board's main directory its own files say which drives it needs.
+    DosPathTranslator board_paths(file_system, drives, nullptr, host_paths);
+    DosFiles board_files(board_paths, file_system);
+    const std::optional<BoardDrives> board = ReadBoardDrives(board_files);
+    const DriveListing listing =
+        board ? ListBoardDrives(*board, drives, file_system, host_paths) : ListDrives(drives, file_system, host_paths);
     const ExitCode written = WriteDriveListing(stdout_sink, listing.lines, error_lines);
     // A drive that cannot be used fails the listing once it is written.
     if (written.value == exit_code::kComplete.value && listing.has_problem)
@@ -70,6 +77,7 @@ int main(int argc, char** argv) {
                        stop_signals,
                        error_lines,
                        report_on_terminal,
-                       FindInstalledShellDirectory()};
+                       FindInstalledShellDirectory(),
+                       StandardErrorIsStandardOutput()};
   return RunZundral(platform, command_line).exit_code.value;
 }

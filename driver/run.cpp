@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "driver/count_text.h"
 #include "driver/data_files_directory.h"
 #include "driver/help_text.h"
 #include "driver/run_stop.h"
@@ -19,9 +20,16 @@
 namespace zundral {
 namespace {
 
+// How far a run got: its counts, and whether the walk over the areas began.
+struct RunProgress {
+  RunCounts counts;
+  bool walk_begun = false;
+};
+
 // The phases in their fixed order; a phase that stops the run ends it.
-Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& command_line, RunCounts& counts,
+Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& command_line, RunProgress& progress,
                                     RunReport& report) {
+  RunCounts& counts = progress.counts;
   Console& console = platform.console;
   const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, console); };
   // Answered without the banner.
@@ -63,6 +71,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   DescriptionStep& describe = options.check ? static_cast<DescriptionStep&>(description_check) : shell_description;
 
   WalkTools tools{console, platform.files, describe, platform.stop_signal, report};
+  progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
     return Fail(RunStop::Requested());
@@ -72,27 +81,45 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   return counts.HadFailures() ? exit_code::kCompleteWithFailures : exit_code::kComplete;
 }
 
-std::string SignalName(int signal) {
-  const char* description = strsignal(signal);
-  return "signal " + std::to_string(signal) + " (" + (description ? description : "unknown") + ")";
+// What stopped the run and how far it got, with the counts its summary
+// would have shown: "zundral: stopped by Ctrl-C after 3 of 12 listings,
+// 1,204 files described".
+std::string StoppedBySignalLine(int signal, const RunProgress& progress, bool check) {
+  const std::string stopped = "zundral: stopped by " + StopSignalName(signal);
+  if (!progress.walk_begun) return stopped + " before the first listing";
+  const RunCounts& counts = progress.counts;
+  return stopped + " after " + WithThousandsSeparators(counts.listings_processed) + " of " +
+         CountOf(counts.listings_listed, "listing", "listings") + ", " +
+         CountOf(counts.present_files, "file", "files") + (check ? " checked" : " described");
 }
 
-// The exit code of a run that a stop signal ended.
-ExitCode EndByStopSignal(RunPlatform& platform, int signal, RunReport& report) {
+// How a stop signal ends the run.
+struct SignalEnd {
+  ExitCode code;
+  std::string stop_line;  // for standard error; empty for none
+};
+
+// A run that a stop signal ended: the report says so, and a line on
+// standard error says how far it got, unless the report shows an interrupt
+// key's "^C" on a terminal.
+SignalEnd EndByStopSignal(const RunPlatform& platform, int signal, RunReport& report, const RunProgress& progress,
+                          bool check) {
+  std::string stop_line = StoppedBySignalLine(signal, progress, check);
   if (IsInterruptKey(signal)) {
     report.Stop({ReportedStop::Kind::kInterrupted, {}});
-    return exit_code::kInterrupted;
+    if (platform.report_on_terminal) stop_line.clear();
+    return {exit_code::kInterrupted, std::move(stop_line)};
   }
-  report.Stop({ReportedStop::Kind::kSignal, "stopped by " + SignalName(signal)});
-  platform.console.Finish();
-  platform.error_lines.Write("zundral: run stopped by " + SignalName(signal));
-  return exit_code::StoppedBySignal(signal);
+  report.Stop({ReportedStop::Kind::kSignal, "stopped by " + StopSignalName(signal)});
+  return {exit_code::StoppedBySignal(signal), std::move(stop_line)};
 }
 
 // Ends the run: the console finished, then the lines for standard error
 // (held lines first, then the stop's reason when the report is not on a
-// terminal, then its hint), and the exit code.
-ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, RunReport& report) {
+// terminal and not in the same file, or how far a stopped run got, then a
+// hint), and the exit code.
+ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, RunReport& report,
+                const RunProgress& progress, bool check) {
   ErrorLines& error_lines = platform.error_lines;
   error_lines.Release();
   ExitCode code = exit_code::kComplete;
@@ -103,10 +130,12 @@ ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, Run
   } else if (ran.error().kind == RunStop::Kind::kPlanned) {
     code = exit_code::kPlannedStop;
     report.Stop({ReportedStop::Kind::kPlanned, ran.error().reason});
-    if (!platform.report_on_terminal) stop_line = "zundral: " + ran.error().reason;
+    if (!platform.report_on_terminal && !platform.error_lines_in_report) stop_line = "zundral: " + ran.error().reason;
     hint = ran.error().hint;
   } else if (const int signal = platform.stop_signal.Pending(); signal != 0) {
-    code = EndByStopSignal(platform, signal, report);
+    SignalEnd end = EndByStopSignal(platform, signal, report, progress, check);
+    code = end.code;
+    stop_line = std::move(end.stop_line);
   }
   platform.console.Finish();
   if (std::optional<Errno> failure = platform.console.OutputFailure(); failure && failure->value != EPIPE) {
@@ -131,18 +160,19 @@ std::string RuntimeErrorReport(ExitCode number) {
 }  // namespace
 
 RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
-  RunCounts counts;
+  RunProgress progress;
   ChosenReport chosen(platform.console, ReportSettingsOf(command_line));
   RunReport& report = chosen.Report();
   try {
-    const ExitCode exit_code = EndRun(platform, RunPhases(platform, command_line, counts, report), report);
-    return {exit_code, counts};
+    const Result<ExitCode, RunStop> ran = RunPhases(platform, command_line, progress, report);
+    const ExitCode exit_code = EndRun(platform, ran, report, progress, command_line.options.check);
+    return {exit_code, progress.counts};
   } catch (const std::bad_alloc&) {
     platform.console.Finish();
     platform.console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
     platform.console.Flush();
     platform.error_lines.Release();
-    return {exit_code::kOutOfMemory, counts};
+    return {exit_code::kOutOfMemory, progress.counts};
   }
 }
 

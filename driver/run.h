@@ -51,6 +51,9 @@ struct RunPlatform {
   bool report_on_terminal = false;
   // Where the shell stand-in that came with the program lies, if known.
   std::string installed_shell_directory;
+  // Standard error is the report's own file (`2>&1`): a stop's reason,
+  // already in the report, is not written there again.
+  bool error_lines_in_report = false;
 };
 
 // How a run ended: its exit code and what it counted.

@@ -30,4 +30,12 @@ HostPathParts SplitHostPath(std::string_view path, HostPathRules rules = kHostPa
 // between them.
 std::string JoinHostPath(std::string_view directory, std::string_view name, HostPathRules rules = kHostPathRules);
 
+// The path as it reads without "." components, doubled separators, a
+// trailing separator and any "name/.." pair, by its text alone (a symbolic
+// link is not followed, so "link/.." may name another directory): "/srv/
+// bbs/c/tg/../../c" is "/srv/bbs/c". ".." never climbs above a root ("/",
+// "C:", "\\server\share"); leading ".." of a relative path stay. On
+// Windows the separator written is "\".
+std::string LexicallyNormalHostPath(std::string_view path, HostPathRules rules = kHostPathRules);
+
 }  // namespace zundral

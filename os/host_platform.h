@@ -2,8 +2,8 @@
 
 // The host's implementations of the seams, under one set of names, for the
 // programs' main(): Windows (win32_*) or POSIX (posix_*). Each host also
-// declares StandardOutputIsTerminal(), FindInstalledShellDirectory() and
-// WriteErrorLine().
+// declares StandardOutputIsTerminal(), StandardErrorIsStandardOutput(),
+// FindInstalledShellDirectory() and WriteErrorLine().
 
 #include <string>
 #include <vector>

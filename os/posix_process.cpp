@@ -1,6 +1,7 @@
 #include "os/posix_process.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,13 @@ EnvironmentBlock PosixEnvironment::WithVariables(const std::map<std::string, std
 Status<Errno> StdoutSink::Write(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool StandardErrorIsStandardOutput() {
+  struct stat output {};
+  struct stat error {};
+  if (::fstat(STDOUT_FILENO, &output) != 0 || ::fstat(STDERR_FILENO, &error) != 0) return false;
+  return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+}
 
 std::string FindInstalledShellDirectory() {
   char program[PATH_MAX];

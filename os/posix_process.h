@@ -23,6 +23,10 @@ class StdoutSink : public OutputSink {
 // True when standard output is a terminal.
 bool StandardOutputIsTerminal();
 
+// True when standard output and standard error are one file (the same
+// device and inode, as after `2>&1`): a line on one shows in the other.
+bool StandardErrorIsStandardOutput();
+
 // The directory of the shell stand-in that came with this program:
 // ../libexec/zundral beside an installed program, 4dos/ beside one in its
 // build tree; empty when neither holds a 4DOS.COM.

@@ -14,4 +14,27 @@ bool IsInterruptKey(int signal) {
   return signal == SIGINT;
 }
 
+std::string StopSignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "Ctrl-C";
+#ifdef SIGBREAK
+    case SIGBREAK:
+      return "Ctrl-Break";
+#endif
+#ifdef SIGQUIT
+    case SIGQUIT:
+      return "SIGQUIT";
+#endif
+#ifdef SIGHUP
+    case SIGHUP:
+      return "SIGHUP";
+#endif
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "signal " + std::to_string(signal);
+  }
+}
+
 }  // namespace zundral

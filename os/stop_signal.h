@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace zundral {
 
 // Requests from outside to stop the run: the interrupt keys (SIGINT,
@@ -19,5 +21,9 @@ class StopSignal {
 // and exit code 255; other stop signals terminate it with 128 + the
 // signal's number.
 bool IsInterruptKey(int signal);
+
+// The stop signal as a person names it: "Ctrl-C" (SIGINT), "Ctrl-Break"
+// (SIGBREAK), "SIGQUIT", "SIGTERM", "SIGHUP", else "signal N".
+std::string StopSignalName(int signal);
 
 }  // namespace zundral

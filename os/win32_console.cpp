@@ -155,6 +155,24 @@ Status<Errno> Win32StdoutSink::Write(std::string_view bytes) {
 
 bool StandardOutputIsTerminal() { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+bool StandardErrorIsStandardOutput() {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (output == nullptr || output == INVALID_HANDLE_VALUE || error == nullptr || error == INVALID_HANDLE_VALUE)
+    return false;
+  if (output == error) return true;
+  // A process has one console.
+  if (IsConsole(output) && IsConsole(error)) return true;
+  if (::GetFileType(output) != FILE_TYPE_DISK || ::GetFileType(error) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION output_file{};
+  BY_HANDLE_FILE_INFORMATION error_file{};
+  if (!::GetFileInformationByHandle(output, &output_file) || !::GetFileInformationByHandle(error, &error_file))
+    return false;
+  return output_file.dwVolumeSerialNumber == error_file.dwVolumeSerialNumber &&
+         output_file.nFileIndexHigh == error_file.nFileIndexHigh &&
+         output_file.nFileIndexLow == error_file.nFileIndexLow;
+}
+
 void WriteErrorLine(const std::string& line) {
   // Standard error is the last place to report to; a failure there has
   // nowhere to go.

@@ -61,6 +61,11 @@ class Win32StdoutSink : public OutputSink {
 // cursor moves and screen clear there (see Win32StdoutSink).
 bool StandardOutputIsTerminal();
 
+// True when standard output and standard error are one file (as after
+// `2>&1`): the same handle, both the console, or the same disk file (volume
+// serial number and file index). Pipes cannot be told apart: false.
+bool StandardErrorIsStandardOutput();
+
 // One line on standard error.
 void WriteErrorLine(const std::string& line);
 

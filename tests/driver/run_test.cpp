@@ -210,21 +210,28 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
        [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
        "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT"},
   };
-  for (const auto& c : cases) {
-    errors.clear();
-    f.runner = test::FakeProgramRunner();
-    f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
-    f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", "");
-    if (c.damage) c.damage(f);
-    f.screen.sink.Clear();
-    EXPECT_EQ(Run(c.args), 1) << c.label;
-    std::vector<std::string> expected = {c.error};
-    if (!c.hint.empty()) expected.push_back(c.hint);
-    EXPECT_EQ(errors, expected) << c.label;
-    // The report holds the reason; the line on standard error may join a
-    // second report line to it.
-    EXPECT_NE(f.Output().find(c.error.substr(9, c.error.find(';') - 9)), std::string::npos) << c.label;
-    EXPECT_EQ(f.Output().find("Finished"), std::string::npos) << c.label;
+  // Standard error in the report's own file (`2>&1`) gets the hint only:
+  // the reason is there once, in the report.
+  for (const bool same_file : {false, true}) {
+    platform.error_lines_in_report = same_file;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (same_file ? ", standard error in the report's file" : ""));
+      errors.clear();
+      f.runner = test::FakeProgramRunner();
+      f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
+      f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", "");
+      if (c.damage) c.damage(f);
+      f.screen.sink.Clear();
+      EXPECT_EQ(Run(c.args), 1);
+      std::vector<std::string> expected;
+      if (!same_file) expected.push_back(c.error);
+      if (!c.hint.empty()) expected.push_back(c.hint);
+      EXPECT_EQ(errors, expected);
+      // The report holds the reason; the line on standard error may join a
+      // second report line to it.
+      EXPECT_NE(f.Output().find(c.error.substr(9, c.error.find(';') - 9)), std::string::npos);
+      EXPECT_EQ(f.Output().find("Finished"), std::string::npos);
+    }
   }
 }
 
@@ -254,34 +261,46 @@ TEST_F(MainProgramTest, CommandLineFaultsGoToStandardErrorOnly) {
 
 // Stop signals end the run at its next safe point: an interrupt key with
 // the break mark "^C" and exit code 255, a termination with 128 + its
-// number and a line on standard error. No later file is described.
+// number. A line on standard error names the signal and how far the run
+// got, with the counts its summary would have shown; on a terminal the
+// break mark says it for an interrupt key. No later file is described.
 TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
   const struct {
     int signal;
     int exit_code;
     bool break_mark;
-  } cases[] = {{SIGINT, 255, true}, {SIGQUIT, 255, true}, {SIGTERM, 143, false}, {SIGHUP, 129, false}};
+    const char* name;
+  } cases[] = {{SIGINT, 255, true, "Ctrl-C"},
+               {SIGQUIT, 255, true, "SIGQUIT"},
+               {SIGTERM, 143, false, "SIGTERM"},
+               {SIGHUP, 129, false, "SIGHUP"}};
   for (const auto& c : cases) {
-    test::RunFixture r;
-    std::vector<std::string> lines;
-    ErrorLines error_lines([&](const std::string& line) { lines.push_back(line); });
-    RunPlatform run_platform = PlatformOn(r, error_lines);
-    const AreaFields area = Area("C:\\FILES");
-    LayOutBbs(r, {area, area});
-    r.fs.AddFile("/c/FILES/ONE.ZIP");
-    r.fs.AddFile("/c/FILES/TWO.ZIP");
-    r.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
-                 tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
-    r.runner.OnRun([&](const test::FakeProgramRunner::Call&) { r.stop.Raise(c.signal); });
-    EXPECT_EQ(RunWith(run_platform, {"C:\\4DOS"}).exit_code.value, c.exit_code) << c.signal;
-    EXPECT_EQ(r.runner.calls().size(), 1u) << c.signal;
-    const std::string out = r.Output();
-    EXPECT_EQ(out.find("TWO.ZIP"), std::string::npos) << c.signal;
-    EXPECT_EQ(out.find("Finished"), std::string::npos) << c.signal;
-    EXPECT_EQ(out.ends_with("^C\n"), c.break_mark) << c.signal;
-    EXPECT_EQ(lines.size(), c.break_mark ? 0u : 1u) << c.signal;
-    if (!c.break_mark) {
-      EXPECT_NE(lines[0].find("stopped by signal " + std::to_string(c.signal)), std::string::npos);
+    for (const bool on_terminal : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (on_terminal ? " on a terminal" : ""));
+      test::RunFixture r;
+      std::vector<std::string> lines;
+      ErrorLines error_lines([&](const std::string& line) { lines.push_back(line); });
+      RunPlatform run_platform = PlatformOn(r, error_lines);
+      run_platform.report_on_terminal = on_terminal;
+      // The first area walked whole, then the stop at the second one's
+      // first file.
+      LayOutBbs(r, {Area("C:\\FILES"), Area("C:\\MORE"), Area("C:\\MORE")});
+      r.fs.AddFile("/c/FILES/ONE.ZIP");
+      r.fs.AddFile("/c/FILES/TWO.ZIP");
+      r.fs.AddFile("/c/MORE/ONE.ZIP");
+      r.fs.AddFile("/c/BBS/GFILES/AREA.DIR",
+                   tools::EncodeListing({EntryFields{"ONE.ZIP", "1", 0}, EntryFields{"TWO.ZIP", "2", 0}}));
+      r.runner.OnRun([&](const test::FakeProgramRunner::Call& call) {
+        if (call.argument.find("MORE") != std::string::npos) r.stop.Raise(c.signal);
+      });
+      EXPECT_EQ(RunWith(run_platform, {"C:\\4DOS"}).exit_code.value, c.exit_code);
+      const std::string out = r.Output();
+      EXPECT_EQ(out.find("Finished"), std::string::npos);
+      EXPECT_EQ(out.ends_with("^C\n"), c.break_mark);
+      std::vector<std::string> expected;
+      if (!(c.break_mark && on_terminal))
+        expected = {std::string("zundral: stopped by ") + c.name + " after 1 of 3 listings, 3 files described"};
+      EXPECT_EQ(lines, expected);
     }
   }
 }

@@ -49,6 +49,7 @@ ChildResult BbsRun::Run(const RunSettings& settings) {
   options.stdout_is_terminal = settings.stdout_is_terminal;
   options.stdout_file = settings.stdout_file;
   options.stdout_closed = settings.stdout_closed;
+  options.stderr_on_stdout = settings.stderr_on_stdout;
   options.file_size_limit = settings.file_size_limit;
   options.while_running = settings.while_running;
   return RunChild(options);

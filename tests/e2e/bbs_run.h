@@ -35,6 +35,7 @@ struct RunSettings {
   bool stdout_is_terminal = false;
   std::filesystem::path stdout_file;  // standard output on this file instead
   bool stdout_closed = false;
+  bool stderr_on_stdout = false;      // `2>&1`
   unsigned long file_size_limit = 0;  // bytes; 0: none set
   std::function<void(pid_t, const std::string&)> while_running;
 };

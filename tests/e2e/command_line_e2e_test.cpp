@@ -215,6 +215,90 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
   EXPECT_TRUE(none.out.starts_with("No drive is mapped")) << none.out;
 }
 
+// In a board's main directory --drives reads STATUS.DAT and UPLOADS.DAT and
+// names the drives the board's paths use, with what uses each; it fails
+// when one of them cannot be used, or when the board's files cannot be
+// read, and not for a drive the board does not use.
+TEST(CommandLineE2e, DrivesInABoardDirectoryNamesTheDrivesTheBoardUses) {
+  BbsRun bbs;
+  bbs.tree.areas = {{"One", "ONE", "C:\\FILES", ""},
+                    {"Two", "TWO", "c:\\files\\more", ""},
+                    {"Games", "GAMES", "D:\\GAMES", ""},
+                    {"Disc", "DISC", "E:\\CD", "", 0x04},  // its listing kept with its files
+                    {"Here", "HERE", "\\FILES", ""}};
+  const tools::TreeLocations& where = bbs.LayOut();
+  const std::string c = bbs.drive_c().string();
+  const std::string unmapped = " is not mapped; set ZUNDRAL_DRIVE_";
+  const std::string unmapped_end = " to its directory or name the board's DOSBox configuration with --dosbox-conf";
+  RunSettings settings;
+  settings.args = {"--drives"};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(PlainLines(run.out), (std::vector<std::string>{
+                                     "The board in this directory: data files in C:\\BBS\\GFILES\\, 5 areas",
+                                     "Drives the board uses:",
+                                     "C: " + c,
+                                     "   from ZUNDRAL_DRIVE_C=" + c,
+                                     "   used by the data files, 2 areas",
+                                     "D: not mapped",
+                                     "   used by 1 area",
+                                     "   problem: drive D:" + unmapped + "D" + unmapped_end,
+                                     "E: not mapped",
+                                     "   used by 1 area (1 keeps its listing there)",
+                                     "   problem: drive E:" + unmapped + "E" + unmapped_end,
+                                     "Paths without a drive letter, on the current drive: 1 area",
+                                 }));
+  EXPECT_EQ(run.err, "");
+
+  // Mapped, D: by a path shown without its detour; a drive the board does
+  // not use is listed after them, and its problem does not fail the answer.
+  fs::create_directories(bbs.scratch() / "d");
+  fs::create_directories(bbs.scratch() / "e");
+  const std::string d_given = (bbs.scratch() / "e" / ".." / "d").string();
+  const std::string e = (bbs.scratch() / "e").string();
+  settings.env = {"ZUNDRAL_DRIVE_D=" + d_given, "ZUNDRAL_DRIVE_E=" + e, "ZUNDRAL_DRIVE_F=/no/such/dir"};
+  const ChildResult mapped = bbs.Run(settings);
+  EXPECT_EQ(mapped.exit_code, 0);
+  EXPECT_EQ(PlainLines(mapped.out),
+            (std::vector<std::string>{
+                "The board in this directory: data files in C:\\BBS\\GFILES\\, 5 areas",
+                "Drives the board uses:",
+                "C: " + c,
+                "   from ZUNDRAL_DRIVE_C=" + c,
+                "   used by the data files, 2 areas",
+                "D: " + (bbs.scratch() / "d").string(),
+                "   from ZUNDRAL_DRIVE_D=" + d_given,
+                "   used by 1 area",
+                "E: " + e,
+                "   from ZUNDRAL_DRIVE_E=" + e,
+                "   used by 1 area (1 keeps its listing there)",
+                "Paths without a drive letter, on the current drive: 1 area",
+                "Drives the board does not use:",
+                "F: /no/such/dir",
+                "   from ZUNDRAL_DRIVE_F=/no/such/dir",
+                "   problem: ZUNDRAL_DRIVE_F=/no/such/dir does not exist; drive F: is taken as not mapped",
+            }));
+  EXPECT_EQ(mapped.err, "");
+
+  // The data files on a drive that nothing maps: UPLOADS.DAT cannot be
+  // reached, and the answer says so.
+  tools::WriteBytes(where.main_dir / "STATUS.DAT", tools::EncodeStatus("D:\\GFILES"));
+  settings.env = {};
+  const ChildResult no_list = bbs.Run(settings);
+  EXPECT_EQ(no_list.exit_code, 2);
+  EXPECT_EQ(PlainLines(no_list.out), (std::vector<std::string>{
+                                         "The board in this directory: data files in D:\\GFILES\\",
+                                         "Drives the board uses:",
+                                         "D: not mapped",
+                                         "   used by the data files",
+                                         "   problem: drive D:" + unmapped + "D" + unmapped_end,
+                                         "Drives the board does not use:",
+                                         "C: " + c,
+                                         "   from ZUNDRAL_DRIVE_C=" + c,
+                                         "problem: Could not access D:\\GFILES\\UPLOADS.DAT",
+                                     }));
+}
+
 // Hints on standard error, after the report's own lines.
 TEST(CommandLineE2e, HintsSayWhatToDo) {
   {

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <regex>
+#include <set>
 
 #include "bbs_run.h"
 #include "report_text.h"
@@ -26,6 +28,13 @@ std::string BuiltShellDirectory() {
 }
 
 namespace fs = std::filesystem;
+
+// How often `part` stands in `text`.
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
 
 const std::vector<std::string> kUsage = {
     "USAGE:   ZUNDRAL [Path to 4DOS files]",
@@ -161,6 +170,17 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     if (c.lines.size() > 1 && c.lines[1].starts_with("Use ")) reason += "; " + c.lines[1];
     EXPECT_EQ(run.err, c.err + "zundral: " + reason + "\n" + c.hint);
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
+
+    // With `2>&1` the reason is in the report and is not written again;
+    // a hint still follows.
+    settings.stderr_on_stdout = true;
+    const ChildResult joined = bbs.Run(settings);
+    EXPECT_EQ(joined.exit_code, 1);
+    EXPECT_EQ(Occurrences(joined.out, c.lines.front()), 1u) << joined.out;
+    EXPECT_EQ(joined.out.find("zundral: " + reason), std::string::npos) << joined.out;
+    if (!c.hint.empty()) {
+      EXPECT_EQ(Occurrences(joined.out, c.hint), 1u) << joined.out;
+    }
   }
 }
 
@@ -229,27 +249,38 @@ TEST(DriverE2e, CtrlCWhileTheShellRunsEndsTheRunWith255) {
     EXPECT_EQ(AfterBanner(lines), expected);
     EXPECT_TRUE(run.out.ends_with(terminal ? "^C\r\n\x1b[0m" : "^C\n")) << run.out;
     EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\FIRST.ZIP", "First file")}));
+    // A redirected report: standard error says how far the run got.
+    EXPECT_EQ(run.err, terminal ? "" : "zundral: stopped by Ctrl-C after 0 of 1 listing, 1 file described\n");
   }
 }
 
 // A stop signal sent to zundral alone while the shell runs is passed on to
 // the shell, which ends at once; zundral waits for it and ends the run: an
-// interrupt key as Ctrl-C does, a termination with 128 + its number and a
-// line on standard error. The next file is not described, and on a
-// terminal the colours are reset.
+// interrupt key as Ctrl-C does, a termination with 128 + its number. A line
+// on standard error names the signal and how far the run got (for an
+// interrupt key only when the report is not on a terminal, where "^C" says
+// it). The next file is not described, and on a terminal the colours are
+// reset.
 TEST(DriverE2e, StopSignalsToTheProgramAloneReachTheShellAndEndTheRun) {
   const struct {
     int signal;
     int exit_code;
     bool break_mark;
-  } cases[] = {{SIGINT, 255, true}, {SIGQUIT, 255, true}, {SIGTERM, 143, false}, {SIGHUP, 129, false}};
+    const char* name;
+  } cases[] = {{SIGINT, 255, true, "Ctrl-C"},
+               {SIGQUIT, 255, true, "SIGQUIT"},
+               {SIGTERM, 143, false, "SIGTERM"},
+               {SIGHUP, 129, false, "SIGHUP"}};
   for (const auto& c : cases) {
     for (const bool terminal : {false, true}) {
-      SCOPED_TRACE(std::string(strsignal(c.signal)) + (terminal ? " on a terminal" : " into a pipe"));
+      SCOPED_TRACE(std::string(c.name) + (terminal ? " on a terminal" : " into a pipe"));
       BbsRun bbs;
       bbs.tree.shell->program = fs::path(ZUNDRAL_SLOW_SHELL);
-      bbs.tree.areas = {{"Area", "SLOW", "C:\\FILES", ""}};
-      bbs.tree.listings = {{"SLOW", {Present("FIRST.ZIP", "First file"), Present("SECOND.ZIP", "Second")}, {}, {}}};
+      // A first area with no file on disk is walked whole before the shell
+      // runs for the second one's first file.
+      bbs.tree.areas = {{"Gone", "GONE", "C:\\FILES", ""}, {"Area", "SLOW", "C:\\FILES", ""}};
+      bbs.tree.listings = {{"GONE", {Absent("LOST.ZIP", "Lost")}, {}, {}},
+                           {"SLOW", {Present("FIRST.ZIP", "First file"), Present("SECOND.ZIP", "Second")}, {}, {}}};
       bool sent = false;
       RunSettings settings;
       settings.stdout_is_terminal = terminal;
@@ -274,11 +305,10 @@ TEST(DriverE2e, StopSignalsToTheProgramAloneReachTheShellAndEndTheRun) {
       if (terminal) {
         EXPECT_TRUE(run.out.ends_with("\x1b[0m")) << "colours left set";
       }
-      if (c.break_mark) {
+      if (c.break_mark && terminal) {
         EXPECT_EQ(run.err, "");
       } else {
-        EXPECT_EQ(run.err,
-                  "zundral: run stopped by signal " + std::to_string(c.signal) + " (" + strsignal(c.signal) + ")\n");
+        EXPECT_EQ(run.err, std::string("zundral: stopped by ") + c.name + " after 1 of 2 listings, 1 file described\n");
       }
     }
   }
@@ -344,6 +374,48 @@ TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
   EXPECT_TRUE(run.out.ends_with("^C\n")) << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
   EXPECT_EQ(run.out.find("ZUNDRAL Finished!"), std::string::npos);
   EXPECT_LT(run.out.size(), kEntries * 46u) << "the walk went on";
+  EXPECT_EQ(run.err, "zundral: stopped by Ctrl-C after 0 of 1 listing, 0 files described\n");
+}
+
+// Ctrl-C during a long --check with the report redirected: standard error
+// says how many present files were checked before the stop, with a comma
+// between groups of three digits, and no fewer than the report shows.
+TEST(DriverE2e, CtrlCDuringACheckSaysHowManyFilesWereChecked) {
+  constexpr int kEntries = 10000;
+  BbsRun bbs;
+  std::vector<tools::TreeEntry> present;
+  for (int i = 0; i < kEntries; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%05d.ZIP", i);
+    present.push_back(Present(name, "On disk"));
+  }
+  bbs.tree.areas = {{"Area", "BIG", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"BIG", present, {}, {}}};
+
+  bool sent = false;
+  RunSettings settings;
+  settings.args = {"--check", kShellDir};
+  settings.while_running = [&](pid_t pid, const std::string& out) {
+    if (!sent && out.size() > 100000) {
+      ::kill(pid, SIGINT);
+      sent = true;
+    }
+  };
+  const ChildResult run = bbs.Run(settings);
+
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(run.exit_code, 255);
+  std::smatch match;
+  const std::regex line("zundral: stopped by Ctrl-C after 0 of 1 listing, ([0-9]{1,3}(,[0-9]{3})+) files checked\n");
+  ASSERT_TRUE(std::regex_match(run.err, match, line)) << run.err;
+  std::string digits = match[1];
+  std::erase(digits, ',');
+  const long checked = std::stol(digits);
+  std::set<std::string> shown;
+  for (size_t at = run.out.find(".ZIP"); at != std::string::npos; at = run.out.find(".ZIP", at + 4))
+    if (at >= 6) shown.insert(run.out.substr(at - 6, 6));
+  EXPECT_GE(checked, static_cast<long>(shown.size()));
+  EXPECT_LT(checked, kEntries) << "the walk went on";
 }
 
 }  // namespace

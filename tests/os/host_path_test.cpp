@@ -47,5 +47,39 @@ TEST(HostPathTest, JoinsWithOneSeparatorAndUndoesTheSplit) {
   }
 }
 
+// What --drives shows for a mapping: the path by its text alone.
+TEST(HostPathTest, LexicallyNormalDropsDotsDoubledSeparatorsAndNamesUndoneByDotDot) {
+  constexpr HostPathRules kPosix = HostPathRules::kPosix;
+  constexpr HostPathRules kWindows = HostPathRules::kWindows;
+  const struct {
+    const char* path;
+    HostPathRules rules;
+    const char* normal;
+  } cases[] = {
+      {"/srv/bbs/c/tg/../../c", kPosix, "/srv/bbs/c"},
+      {"/srv//bbs/./c/", kPosix, "/srv/bbs/c"},
+      {"/srv/bbs", kPosix, "/srv/bbs"},
+      {"/..", kPosix, "/"},
+      {"/../srv/../../x", kPosix, "/x"},
+      {"//", kPosix, "/"},
+      {"a/../..", kPosix, ".."},
+      {"../a/./b/..", kPosix, "../a"},
+      {"a/..", kPosix, "."},
+      {"./", kPosix, "."},
+      {"", kPosix, ""},
+      // On POSIX "\" is a character of names.
+      {"/srv/a\\..\\b", kPosix, "/srv/a\\..\\b"},
+      {"C:\\Boards\\tg\\..\\c\\", kWindows, "C:\\Boards\\c"},
+      {"C:/Boards//./c", kWindows, "C:\\Boards\\c"},
+      {"C:\\..\\..", kWindows, "C:\\"},
+      {"c:", kWindows, "c:"},
+      {"C:x\\..\\..\\y", kWindows, "C:..\\y"},
+      {"\\\\server\\share\\bbs\\..\\..\\c", kWindows, "\\\\server\\share\\c"},
+      {"//server/share/", kWindows, "\\\\server\\share"},
+      {"\\BBS\\.\\c", kWindows, "\\BBS\\c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LexicallyNormalHostPath(c.path, c.rules), c.normal) << c.path;
+}
+
 }  // namespace
 }  // namespace zundral

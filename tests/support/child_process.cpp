@@ -154,7 +154,8 @@ ChildResult RunChild(const ChildOptions& options) {
   if (pid < 0) Fail("fork");
   if (pid == 0) {
     const int out = options.stdout_closed ? -1 : file_out >= 0 ? file_out : out_write;
-    ExecInChild(argv.data(), envp.data(), cwd.c_str(), null_in, out, err_fds[1], true, options.file_size_limit);
+    const int err = options.stderr_on_stdout && out >= 0 ? out : err_fds[1];
+    ExecInChild(argv.data(), envp.data(), cwd.c_str(), null_in, out, err, true, options.file_size_limit);
   }
   ::setpgid(pid, pid);  // also here, so that the group exists before any signal
   ::close(out_write);

@@ -26,6 +26,8 @@ struct ChildOptions {
   // closed; either way `out` stays empty.
   std::filesystem::path stdout_file;
   bool stdout_closed = false;
+  // Standard error on standard output (`2>&1`): `err` stays empty.
+  bool stderr_on_stdout = false;
   // The child's file size limit in bytes (RLIMIT_FSIZE); 0: the test's own.
   unsigned long file_size_limit = 0;
   // Called every few milliseconds while the child runs, with its process
