@@ -125,12 +125,15 @@ ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, Run
   ExitCode code = exit_code::kComplete;
   std::string stop_line;
   std::string hint;
+  // A planned stop's reason, written when the report does not show it.
+  std::string reason_line;
   if (ran.ok()) {
     code = ran.value();
   } else if (ran.error().kind == RunStop::Kind::kPlanned) {
     code = exit_code::kPlannedStop;
     report.Stop({ReportedStop::Kind::kPlanned, ran.error().reason});
-    if (!platform.report_on_terminal && !platform.error_lines_in_report) stop_line = "zundral: " + ran.error().reason;
+    reason_line = "zundral: " + ran.error().reason;
+    if (!platform.report_on_terminal && !platform.error_lines_in_report) stop_line = reason_line;
     hint = ran.error().hint;
   } else if (const int signal = platform.stop_signal.Pending(); signal != 0) {
     SignalEnd end = EndByStopSignal(platform, signal, report, progress, check);
@@ -141,6 +144,7 @@ ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, Run
   if (std::optional<Errno> failure = platform.console.OutputFailure(); failure && failure->value != EPIPE) {
     // One line says both why the run stopped and that its report is lost.
     const std::string lost = std::string("cannot write the report: ") + std::strerror(failure->value);
+    if (stop_line.empty()) stop_line = reason_line;
     stop_line = stop_line.empty() ? "zundral: " + lost : stop_line + "; " + lost;
     code = exit_code::kPlannedStop;
   } else if (failure) {

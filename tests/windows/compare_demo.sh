@@ -189,6 +189,20 @@ grep -q problem "$work/drives-mapped.windows.report" && fail "drives-mapped: $(c
 drives drives-problem 'ZUNDRAL_DRIVE_E=Boards\e'
 expect_line drives-problem windows '   problem: ZUNDRAL_DRIVE_E=Boards\e is not an absolute path; drive E: is taken as not mapped'
 [ "$(cat "$work/drives-problem.windows.status")" = 2 ] || fail "drives-problem: exit code $(cat "$work/drives-problem.windows.status")"
+# --drives in the board's main directory: the drives its paths use, with
+# what uses each.
+(
+  cd "$work/d-drive/Boards/tg/c/BBS"
+  status=0
+  ZUNDRAL_DRIVE_C='D:\Boards\tg\c' wine 'C:\ZUNDRAL\zundral.exe' --drives >"$work/drives-board.windows.report" 2>&1 ||
+    status=$?
+  echo "$status" >"$work/drives-board.windows.status"
+)
+from_crlf drives-board "$work/drives-board.windows.report"
+expect_line drives-board windows 'Drives the board uses:'
+expect_line drives-board windows 'C: D:\Boards\tg\c'
+expect_line drives-board windows '   used by the data files, 3 areas'
+[ "$(cat "$work/drives-board.windows.status")" = 0 ] || fail "drives-board: exit code $(cat "$work/drives-board.windows.status")"
 echo "compare_demo: --drives rows done"
 
 # The sample board once more in a console: `script` gives Wine a terminal,
