@@ -151,6 +151,42 @@ TEST(Win32ConsoleTest, RedirectedOutputHasCrLfLineEnds) {
   EXPECT_EQ(directory.Read("out.txt"), "one\r\n\r\ntwo\r\n\xC3\xA9\r\nthree\r\n");
 }
 
+// Standard output and standard error are one file for the same handle,
+// for two handles on the same disk file (`>out.txt 2>&1` duplicates,
+// `2>out.txt` opens again), and not for two files.
+TEST(Win32ConsoleTest, StandardErrorIsStandardOutputWhenBothAreOneFile) {
+  test::Win32TempDirectory directory;
+  const auto open = [&](const char* name) {
+    const std::wstring path = WideFromUtf8(directory / name);
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0,
+                         nullptr);
+  };
+  const HANDLE out = open("out.txt");
+  const HANDLE out_again = open("out.txt");
+  const HANDLE other = open("other.txt");
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  ASSERT_NE(out_again, INVALID_HANDLE_VALUE);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  const HANDLE old_output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE old_error = ::GetStdHandle(STD_ERROR_HANDLE);
+  const struct {
+    const char* label;
+    HANDLE error;
+    bool same;
+  } cases[] = {
+      {"the same handle", out, true}, {"the file opened again", out_again, true}, {"another file", other, false}};
+  std::vector<bool> got;
+  ::SetStdHandle(STD_OUTPUT_HANDLE, out);
+  for (const auto& c : cases) {
+    ::SetStdHandle(STD_ERROR_HANDLE, c.error);
+    got.push_back(StandardErrorIsStandardOutput());
+  }
+  ::SetStdHandle(STD_OUTPUT_HANDLE, old_output);
+  ::SetStdHandle(STD_ERROR_HANDLE, old_error);
+  for (const HANDLE handle : {out, out_again, other}) ::CloseHandle(handle);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(got[i], cases[i].same) << cases[i].label;
+}
+
 // Our split of a command tail against the one of SHELL32.
 TEST(Win32ProcessTest, SplitsTheTailAsCommandLineToArgvW) {
   const wchar_t* const tails[] = {
