@@ -21,8 +21,8 @@ namespace zundral {
 //    line; in --check the description's state on a line of its own;
 //  - a listing or area list not read whole: "Could not read " and its path
 //    in red (for a listing on a drive with no files followed by ": Drive
-//    D: Not Mapped"); an area list that cannot be opened: "Could not access " and
-//    its path, then an empty line;
+//    D: Not Mapped"); an area list that cannot be opened: "Could not
+//    access " and its path, then an empty line;
 //  - the empty line that closes a listing's part;
 //  - "^C" for an interrupt (a planned stop's message is out already, and
 //    another signal is named on standard error);
