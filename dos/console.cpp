@@ -19,6 +19,7 @@ ConsoleMode ConsoleModeFor(bool output_is_terminal, const Environment& env) {
   mode.terminal = output_is_terminal && env.Get("TERM").value_or("") != "dumb";
   const std::optional<std::string> no_color = env.Get("NO_COLOR");
   mode.colour = mode.terminal && (!no_color || no_color->empty());
+  mode.line_by_line = output_is_terminal;
   return mode;
 }
 
@@ -89,6 +90,7 @@ void Console::WriteLine(std::string_view text) {
   Emit(mode_.terminal ? "\r\n" : "\n");
   column_ = 1;
   ++row_;
+  if (mode_.line_by_line) Flush();
 }
 
 void Console::Flush() {

@@ -16,10 +16,14 @@ namespace zundral {
 struct ConsoleMode {
   bool terminal = false;  // ANSI cursor/clear sequences, CR LF line ends
   bool colour = false;    // colour sequences (terminal mode without NO_COLOR)
+  // Each line goes out as it ends (the output is a terminal, where it is
+  // watched); else output is buffered until Flush or a large buffer.
+  bool line_by_line = false;
 };
 
 // Terminal mode when the output is a terminal and TERM is not "dumb";
-// colour unless NO_COLOR is set and not empty.
+// colour unless NO_COLOR is set and not empty; line by line on any
+// terminal.
 ConsoleMode ConsoleModeFor(bool output_is_terminal, const Environment& env);
 
 // The text colours of the report, numbered as the sixteen DOS text colours.
@@ -33,7 +37,8 @@ enum class Colour {
 };
 
 // The text console. Text is code page 437 and goes out as UTF-8. Output is
-// buffered until Flush (or until the buffer is large).
+// buffered until Flush (or until the buffer is large, or, line by line, the
+// end of a line).
 class Console {
  public:
   Console(OutputSink& out, ConsoleMode mode);
@@ -55,7 +60,9 @@ class Console {
   void WriteLine(std::string_view text = {});
 
   void Flush();
-  // At the end of the run: terminal colours back to their defaults, flushed.
+  // At the end of the run, and before a line on standard error: terminal
+  // colours back to their defaults, flushed. Text that follows is in the
+  // default colours until a colour is set.
   void Finish();
   // The first failure of a write to the sink, if any: the report is
   // incomplete from there on.

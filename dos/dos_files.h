@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ class DosFiles {
 
   // The host path of an existing entry.
   Result<std::string, DosError> HostPath(std::string_view name) { return paths_.Translate(name); }
+
+  // The drive of a name that lies on a drive with no files (not mapped, or
+  // mapped to no usable directory), if it does.
+  std::optional<char> DriveWithoutFiles(std::string_view name) { return paths_.DriveWithoutFiles(name); }
 
   HostFileSystem& HostFiles() { return fs_; }
 

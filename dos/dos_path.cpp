@@ -47,6 +47,9 @@ bool HasDrive(std::string_view dos_path) {
   return dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0]);
 }
 
+// The drive letter of a path that HasDrive, in upper case.
+char DriveOf(std::string_view dos_path) { return static_cast<char>(dos_path[0] & ~0x20); }
+
 // Longest name the host takes for one component.
 constexpr size_t kMaxComponentLength = 255;
 
@@ -59,11 +62,13 @@ bool LiesIn(const std::string& path, const std::string& root, char separator) {
 
 }  // namespace
 
-DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style)
+DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style,
+                                     std::string dosbox_config)
     : fs_(fs),
       drives_(std::move(drives)),
       warn_(std::move(warn)),
       style_(style),
+      dosbox_config_(std::move(dosbox_config)),
       separator_(style == HostPathStyle::kWindows ? '\\' : '/') {}
 
 bool DosPathTranslator::IsHostPath(std::string_view dos_path) const {
@@ -103,6 +108,9 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     const bool host_drive_used = mapping == drives_.end() && style_ == HostPathStyle::kWindows;
     if (host_drive_used) {
       if (fs_.Stat(host_drive) != EntryKind::kDirectory) problem = std::string("drive ") + drive + ": does not exist";
+    } else if (mapping == drives_.end() && !dosbox_config_.empty()) {
+      problem = std::string("drive ") + drive + ": is not mapped: the DOSBox configuration " + dosbox_config_ +
+                " does not mount " + drive + ":; set " + DriveVariable(drive) + " to its directory";
     } else if (mapping == drives_.end()) {
       problem = std::string("drive ") + drive + ": is not mapped; set " + DriveVariable(drive) +
                 " to its directory or name the board's DOSBox configuration with --dosbox-conf";
@@ -136,6 +144,13 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     if (warn_) warn_(entry.problem);
   }
   return entry.root;
+}
+
+std::optional<char> DosPathTranslator::DriveWithoutFiles(std::string_view dos_path) {
+  if (!HasDrive(dos_path)) return std::nullopt;
+  const char drive = DriveOf(dos_path);
+  if (DriveRoot(drive, true)) return std::nullopt;
+  return drive;
 }
 
 const std::optional<DosPathTranslator::CurrentDrive>& DosPathTranslator::FindCurrentDrive() {
@@ -182,8 +197,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   std::string base;
   std::vector<std::string> components;
   if (HasDrive(dos_path)) {
-    const char drive = static_cast<char>(dos_path[0] & ~0x20);
-    std::optional<std::string> root = DriveRoot(drive, true);
+    std::optional<std::string> root = DriveRoot(DriveOf(dos_path), true);
     if (!root) return Fail(DosError::kInvalidDrive);
     base = *root;
     // On a drive, ".." never climbs above the root.

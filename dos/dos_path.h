@@ -35,8 +35,11 @@ struct HostDirectoryPath {
 //  - "C:\X" and "c:X" lie under the directory that the drive map gives C;
 //    ".." never climbs above a drive's root; an unmapped drive has no files
 //    (error 15), and so has a drive whose mapping names no absolute path
-//    of a directory; each is reported once per run through `warn`; with
-//    HostPathStyle::kWindows an unmapped drive is the host's drive;
+//    of a directory; each is reported once per run through `warn`, for an
+//    unmapped drive with what would map it: the variable, and the DOSBox
+//    configuration named by `dosbox_config` (or --dosbox-conf when none
+//    is); with HostPathStyle::kWindows an unmapped drive is the host's
+//    drive;
 //  - a path without a drive lies on the current drive, the mapped drive
 //    whose directory holds the current directory (the deepest one): "\X"
 //    from its root, "X" from the current directory; when no mapped drive
@@ -54,7 +57,10 @@ struct HostDirectoryPath {
 class DosPathTranslator {
  public:
   using Warn = std::function<void(const std::string&)>;
-  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style = HostPathStyle::kPosix);
+  // `dosbox_config`: the DOSBox configuration whose mounts are in `drives`,
+  // if any (a host path).
+  DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style = HostPathStyle::kPosix,
+                    std::string dosbox_config = {});
 
   // Translates the whole path to the host path of an existing entry; fails
   // with kFileNotFound, kPathNotFound or kInvalidDrive.
@@ -62,6 +68,10 @@ class DosPathTranslator {
   // Translates the directory part only; the last component is left as
   // written (for wildcard searches and for names about to be created).
   Result<HostDirectoryPath, DosError> TranslateDirectory(std::string_view dos_path);
+  // The drive letter (upper case) of a path that begins with a drive that
+  // has no files, the one case in which a translation fails with
+  // kInvalidDrive; none for any other path. Warns as a translation does.
+  std::optional<char> DriveWithoutFiles(std::string_view dos_path);
 
   // The names in a host directory, sorted in byte order, read once.
   const std::vector<std::string>* Listing(const std::string& host_dir);
@@ -102,6 +112,7 @@ class DosPathTranslator {
   DriveMap drives_;
   Warn warn_;
   HostPathStyle style_;
+  std::string dosbox_config_;
   char separator_;  // between host path components
   std::map<char, DriveRootEntry> drive_roots_;
   std::optional<CurrentDrive> current_drive_;

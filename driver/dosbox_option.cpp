@@ -35,6 +35,7 @@ Result<DosboxOption, std::vector<std::string>> TakeDosboxOption(const std::optio
     path = from_env;
   }
   if (!path) return option;
+  option.file = *path;
 
   // DOSBox's working directory, where its relative mounts start: the
   // option's value, else ZUNDRAL_DOSBOX_DIR; empty is not given.

@@ -17,6 +17,7 @@
 namespace zundral {
 
 struct DosboxOption {
+  std::string file;                // the configuration's path; empty when none is named
   DriveMap drives;                 // empty when no configuration is named
   std::vector<std::string> notes;  // lines for standard error: skipped mounts
 };

@@ -54,8 +54,8 @@ constexpr const char* kHelpEnd[] = {
     "  1        stopped early (a fault in the command line or the DOSBox",
     "           configuration, no shell, no STATUS.DAT or UPLOADS.DAT), or the",
     "           report could not be written",
-    "  2        complete run with failures: a listing not read whole or a",
-    "           description not recorded",
+    "  2        complete run with failures: a listing not read whole, a",
+    "           description not recorded, or files on a drive not mapped",
     "  141      the report's reader went away",
 #ifdef _WIN32
     "  255      interrupted with Ctrl-C or Ctrl-Break",

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
   // leave unmapped a DOSBox configuration's mounts.
   DriveMap drives = DriveMapFromVariables(environment);
+  std::string dosbox_config;  // named in the hint for a drive that it does not mount
   const bool needs_drives =
       command_line.action == CommandLine::Action::kRun || command_line.action == CommandLine::Action::kListDrives;
   if (needs_drives) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& note : dosbox->notes) error_lines.Write(note);
     drives = WithDrivesOf(std::move(drives), dosbox->drives);
+    dosbox_config = dosbox->file;
   }
   const HostPathStyle host_paths = kHostHasDriveLetters ? HostPathStyle::kWindows : HostPathStyle::kPosix;
   if (command_line.action == CommandLine::Action::kListDrives) {
@@ -66,7 +68,9 @@ int main(int argc, char** argv) {
   const bool report_on_terminal = StandardOutputIsTerminal();
   Console console(stdout_sink,
                   ReportConsoleMode(ReportSettingsOf(command_line), ConsoleModeFor(report_on_terminal, environment)));
-  DosPathTranslator paths(file_system, drives, write_error_line, host_paths);
+  // Whatever the report holds is out before a line on standard error.
+  error_lines.BeforeEachLine([&console] { console.Finish(); });
+  DosPathTranslator paths(file_system, drives, write_error_line, host_paths, dosbox_config);
   DosFiles files(paths, file_system, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   RunPlatform platform{console,

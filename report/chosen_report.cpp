@@ -18,7 +18,8 @@ ChosenReport::ChosenReport(Console& console, const ReportSettings& settings) {
 }
 
 ConsoleMode ReportConsoleMode(const ReportSettings& settings, const ConsoleMode& screen_mode) {
-  return settings.format == ReportFormat::kJsonLines ? ConsoleMode{} : screen_mode;
+  return settings.format == ReportFormat::kJsonLines ? ConsoleMode{.line_by_line = screen_mode.line_by_line}
+                                                     : screen_mode;
 }
 
 }  // namespace zundral

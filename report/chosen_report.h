@@ -24,7 +24,7 @@ class ChosenReport {
 
 // The console mode the report needs, given the mode for the screen or file
 // standard output is: JSON lines go out plain (no colours, no cursor
-// moves, "\n" line ends).
+// moves, "\n" line ends), line by line on a terminal as the report.
 ConsoleMode ReportConsoleMode(const ReportSettings& settings, const ConsoleMode& screen_mode);
 
 }  // namespace zundral

@@ -20,6 +20,10 @@ void WriteFileReportStart(Console& console, std::string_view file_name) {
   console.Write(" = ");
 }
 
+// What a file or listing on a drive with no files gets in place of its
+// state.
+std::string DriveNotMapped(char drive) { return std::string("Drive ") + drive + ": Not Mapped"; }
+
 }  // namespace
 
 void ConsoleReport::Banner() {
@@ -48,6 +52,12 @@ void ConsoleReport::MissingFile(const ReportedFile& file) {
   WriteFileReportStart(console_, file.name);
   console_.SetColour(Colour::kRed);
   console_.WriteLine("File Does Not Actually Exist!");
+}
+
+void ConsoleReport::FileOnUnmappedDrive(const ReportedFile& file, char drive) {
+  WriteFileReportStart(console_, file.name);
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine(DriveNotMapped(drive));
 }
 
 void ConsoleReport::Description(const DescriptionOutcome& outcome) {
@@ -81,6 +91,11 @@ void ConsoleReport::Description(const DescriptionOutcome& outcome) {
 void ConsoleReport::UnreadableListing(std::string_view listing_path) {
   console_.SetColour(Colour::kRed);
   console_.WriteLine("Could not read " + std::string(listing_path));
+}
+
+void ConsoleReport::ListingOnUnmappedDrive(std::string_view listing_path, char drive) {
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine("Could not read " + std::string(listing_path) + ": " + DriveNotMapped(drive));
 }
 
 void ConsoleReport::ListingEnd() { console_.WriteLine(); }

@@ -15,12 +15,14 @@ namespace zundral {
 //    empty line;
 //  - a present file: two blanks and the name in white, " = " in light gray
 //    at column 15, the description in light blue; a missing one the same
-//    with "File Does Not Actually Exist!" in red;
+//    with "File Does Not Actually Exist!" in red, and one on a drive with
+//    no files with "Drive D: Not Mapped" in red;
 //  - a description the shell did not record: a red line after the file's
 //    line; in --check the description's state on a line of its own;
 //  - a listing or area list not read whole: "Could not read " and its path
-//    in red; an area list that cannot be opened: "Could not access " and
-//    its path, then an empty line;
+//    in red (for a listing on a drive with no files followed by ": Drive
+//    D: Not Mapped"); an area list that cannot be opened: "Could not
+//    access " and its path, then an empty line;
 //  - the empty line that closes a listing's part;
 //  - "^C" for an interrupt (a planned stop's message is out already, and
 //    another signal is named on standard error);
@@ -38,8 +40,10 @@ class ConsoleReport : public RunReport {
   void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
+  void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
+  void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
   void ListingEnd() override;
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;

@@ -76,6 +76,7 @@ void JsonLinesReport::ListingStart(std::string_view listing_name, std::string_vi
   listing_name_ = listing_name;
   listing_path_ = listing_path;
   listing_readable_ = true;
+  listing_drive_not_mapped_ = false;
 }
 
 void JsonLinesReport::PresentFile(const ReportedFile& file) {
@@ -85,18 +86,29 @@ void JsonLinesReport::PresentFile(const ReportedFile& file) {
 
 void JsonLinesReport::MissingFile(const ReportedFile& file) {
   WriteHeldFile();
-  WriteFile(HeldFile(file), false, nullptr);
+  WriteFile(HeldFile(file), "missing", nullptr);
+}
+
+void JsonLinesReport::FileOnUnmappedDrive(const ReportedFile& file, char) {
+  WriteHeldFile();
+  WriteFile(HeldFile(file), "drive_not_mapped", nullptr);
 }
 
 void JsonLinesReport::Description(const DescriptionOutcome& outcome) {
   if (!present_) return;
-  WriteFile(*present_, true, &outcome);
+  WriteFile(*present_, "present", &outcome);
   present_.reset();
 }
 
 void JsonLinesReport::UnreadableListing(std::string_view) {
   WriteHeldFile();
   listing_readable_ = false;
+}
+
+void JsonLinesReport::ListingOnUnmappedDrive(std::string_view, char) {
+  WriteHeldFile();
+  listing_readable_ = false;
+  listing_drive_not_mapped_ = true;
 }
 
 void JsonLinesReport::ListingEnd() {
@@ -106,6 +118,7 @@ void JsonLinesReport::ListingEnd() {
   listing["name"] = Utf8(listing_name_);
   listing["path"] = Utf8(listing_path_);
   listing["readable"] = listing_readable_;
+  if (listing_drive_not_mapped_) listing["drive_not_mapped"] = true;
   WriteLine(console_, listing);
 }
 
@@ -144,6 +157,7 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
   summary["descriptions_not_recorded"] = counts.descriptions_not_recorded;
   summary["unreadable_listings"] = counts.unreadable_listings;
   summary["area_list_unreadable"] = counts.area_list_unreadable;
+  summary["files_on_unmapped_drives"] = counts.files_on_unmapped_drives;
   if (check_) {
     summary["up_to_date"] = counts.descriptions_up_to_date;
     summary["would_change"] = counts.descriptions_would_change;
@@ -152,7 +166,8 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
   WriteLine(console_, summary);
 }
 
-void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const DescriptionOutcome* outcome) {
+void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome) {
+  const bool present = state == "present";
   Json entry;
   entry["type"] = "file";
   entry["listing"] = Utf8(listing_name_);
@@ -160,6 +175,7 @@ void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const Descri
   entry["dos_path"] = Utf8(file.dos_path);
   if (present) SetHostPath(entry, file.host_path);
   entry["present"] = present;
+  entry["state"] = state;
   entry["description"] = Utf8(file.description);
   if (outcome) {
     entry["description_state"] = StateName(outcome->kind);
@@ -173,7 +189,7 @@ void JsonLinesReport::WriteFile(const HeldFile& file, bool present, const Descri
 
 void JsonLinesReport::WriteHeldFile() {
   if (!present_) return;
-  WriteFile(*present_, true, nullptr);
+  WriteFile(*present_, "present", nullptr);
   present_.reset();
 }
 

@@ -40,8 +40,10 @@ class JsonLinesReport : public RunReport {
   void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
+  void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
+  void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
   void ListingEnd() override;
   // Said by the run's stop.
   void AreaListNotOpened(std::string_view) override {}
@@ -56,7 +58,8 @@ class JsonLinesReport : public RunReport {
     Status<Errno> Write(std::string_view) override { return {}; }
   };
   void WriteStop(std::string_view reason);
-  void WriteFile(const HeldFile& file, bool present, const DescriptionOutcome* outcome);
+  // `state`: "present", "missing" or "drive_not_mapped".
+  void WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome);
   // A present file whose outcome never came (the run stopped meanwhile).
   void WriteHeldFile();
 
@@ -66,6 +69,7 @@ class JsonLinesReport : public RunReport {
   const bool check_;
   std::string listing_name_, listing_path_;
   bool listing_readable_ = true;
+  bool listing_drive_not_mapped_ = false;
   std::optional<HeldFile> present_;
 };
 

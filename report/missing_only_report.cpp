@@ -17,6 +17,12 @@ void MissingOnlyReport::MissingFile(const ReportedFile& file) {
   shown_.MissingFile(file);
 }
 
+void MissingOnlyReport::FileOnUnmappedDrive(const ReportedFile& file, char drive) {
+  present_.reset();
+  ShowListingStart();
+  shown_.FileOnUnmappedDrive(file, drive);
+}
+
 void MissingOnlyReport::Description(const DescriptionOutcome& outcome) {
   using Kind = DescriptionOutcome::Kind;
   const bool failed = outcome.kind == Kind::kNotRecorded || outcome.kind == Kind::kWouldNotBeRecorded;
@@ -31,6 +37,11 @@ void MissingOnlyReport::Description(const DescriptionOutcome& outcome) {
 void MissingOnlyReport::UnreadableListing(std::string_view listing_path) {
   ShowListingStart();
   shown_.UnreadableListing(listing_path);
+}
+
+void MissingOnlyReport::ListingOnUnmappedDrive(std::string_view listing_path, char drive) {
+  ShowListingStart();
+  shown_.ListingOnUnmappedDrive(listing_path, drive);
 }
 
 void MissingOnlyReport::ListingEnd() {

@@ -9,8 +9,8 @@
 
 namespace zundral {
 
-// --missing-only: passes on to `shown` only missing files, listings not
-// read whole and descriptions not recorded (or, in --check, that would not
+// --missing-only: passes on to `shown` only missing files, files on drives
+// with no files, listings not read whole and descriptions not recorded (or, in --check, that would not
 // be), each after its listing's start; a listing with none of them is not
 // shown at all. A present file is held back until its description's
 // outcome is known and shown only before a description not recorded. The
@@ -25,8 +25,10 @@ class MissingOnlyReport : public RunReport {
   void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
+  void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
+  void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
   void ListingEnd() override;
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;

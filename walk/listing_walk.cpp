@@ -1,5 +1,7 @@
 #include "walk/listing_walk.h"
 
+#include <optional>
+
 #include "bbsdata/listing_file.h"
 #include "walk/description_step.h"
 #include "walk/entry_check.h"
@@ -30,12 +32,18 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
     // A name that cannot name a file of this directory is never looked
     // for nor described: it is reported missing. Any other holds no
     // wildcard, so its file exists exactly when its host path is found;
-    // the report gets that path with the file.
+    // the report gets that path with the file. On a drive with no files
+    // whether a file exists is not known: neither present nor missing.
     const std::string file_path = download_path + file_name;
     const Result<std::string, DosError> host_path = NamesDescribableFile(download_path, file_name)
                                                         ? tools.files.HostPath(file_path)
                                                         : Fail(DosError::kFileNotFound);
-    if (host_path.ok()) {
+    std::optional<char> unmapped_drive;
+    if (!host_path.ok()) unmapped_drive = tools.files.DriveWithoutFiles(file_path);
+    if (unmapped_drive) {
+      ++counts.files_on_unmapped_drives;
+      tools.report.FileOnUnmappedDrive({file_name, description, file_path, {}}, *unmapped_drive);
+    } else if (host_path.ok()) {
       const ReportedFile file{file_name, description, file_path, host_path.value()};
       ++counts.present_files;
       tools.report.PresentFile(file);
@@ -64,14 +72,20 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
   tools.report.ListingStart(area.listing_name + ".DIR", listing_path);
 
   EntriesRead read = EntriesRead::kNotAll;
+  std::optional<char> unmapped_drive;
   if (Result<ListingFile, DosError> listing = ListingFile::Open(tools.files, listing_path); listing.ok()) {
     Result<EntriesRead, WalkStop> walked =
         WalkEntries(settings, tools, counts, listing.value(), DirectoryPrefix(area.download_path));
     if (!walked.ok()) return Fail(walked.error());
     read = walked.value();
+  } else if (listing.error() == DosError::kInvalidDrive) {
+    unmapped_drive = tools.files.DriveWithoutFiles(listing_path);
   }
   if (read == EntriesRead::kAll) {
     ++counts.listings_processed;
+  } else if (unmapped_drive) {
+    ++counts.unreadable_listings;
+    tools.report.ListingOnUnmappedDrive(listing_path, *unmapped_drive);
   } else {
     ++counts.unreadable_listings;
     tools.report.UnreadableListing(listing_path);

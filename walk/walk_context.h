@@ -49,6 +49,7 @@ struct RunCounts {
   int64_t descriptions_not_recorded = 0;  // the shell could not record one
   int64_t unreadable_listings = 0;        // listings that could not be read whole
   bool area_list_unreadable = false;      // the area list could not be read whole
+  int64_t files_on_unmapped_drives = 0;   // neither present nor missing: their drive has no files
   // --check: how the present files' descriptions stand in DESCRIPT.ION (one
   // that would not be recorded counts as not recorded).
   int64_t descriptions_up_to_date = 0;
@@ -57,7 +58,8 @@ struct RunCounts {
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {
-    return descriptions_not_recorded != 0 || unreadable_listings != 0 || area_list_unreadable;
+    return descriptions_not_recorded != 0 || unreadable_listings != 0 || area_list_unreadable ||
+           files_on_unmapped_drives != 0;
   }
 };
 

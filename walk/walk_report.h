@@ -36,9 +36,10 @@ struct DescriptionOutcome {
 // the walk writes to. The walk decides what happened and in which order; a
 // report only writes it. For each listing the walk calls
 // ListingStart, then for every entry PresentFile (followed by
-// DescriptionOutcome unless the run was asked to stop meanwhile) or
-// MissingFile, then UnreadableListing when the listing could not be read
-// whole, then ListingEnd.
+// DescriptionOutcome unless the run was asked to stop meanwhile),
+// MissingFile or FileOnUnmappedDrive, then UnreadableListing when the
+// listing could not be read whole (ListingOnUnmappedDrive when it could not
+// be opened because its drive has no files), then ListingEnd.
 class WalkReport {
  public:
   virtual ~WalkReport() = default;
@@ -46,8 +47,14 @@ class WalkReport {
   virtual void ListingStart(std::string_view listing_name, std::string_view listing_path) = 0;
   virtual void PresentFile(const ReportedFile& file) = 0;
   virtual void MissingFile(const ReportedFile& file) = 0;
+  // A file whose DOS path lies on a drive with no files (`drive`, upper
+  // case: not mapped, or mapped to no usable directory): whether it exists
+  // is not known.
+  virtual void FileOnUnmappedDrive(const ReportedFile& file, char drive) = 0;
   virtual void Description(const DescriptionOutcome& outcome) = 0;
   virtual void UnreadableListing(std::string_view listing_path) = 0;
+  // The listing lies on `drive`, which has no files: it is not read.
+  virtual void ListingOnUnmappedDrive(std::string_view listing_path, char drive) = 0;
   virtual void ListingEnd() = 0;
   // The area list cannot be opened: `message` ends the run.
   virtual void AreaListNotOpened(std::string_view message) = 0;

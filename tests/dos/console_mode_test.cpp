@@ -62,14 +62,15 @@ TEST(ConsoleModeTest, TerminalUnlessRedirectedOrDumbAndColourUnlessNoColor) {
     std::map<std::string, std::string> env;
     bool terminal;
     bool colour;
+    bool line_by_line;  // on any terminal, where the report is watched
   } cases[] = {
-      {true, {{"TERM", "xterm"}}, true, true},
-      {true, {}, true, true},
-      {true, {{"TERM", "dumb"}}, false, false},
-      {true, {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, true, false},
-      {true, {{"TERM", "xterm"}, {"NO_COLOR", ""}}, true, true},
-      {false, {{"TERM", "xterm"}}, false, false},
-      {false, {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, false, false},
+      {true, {{"TERM", "xterm"}}, true, true, true},
+      {true, {}, true, true, true},
+      {true, {{"TERM", "dumb"}}, false, false, true},
+      {true, {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, true, false, true},
+      {true, {{"TERM", "xterm"}, {"NO_COLOR", ""}}, true, true, true},
+      {false, {{"TERM", "xterm"}}, false, false, false},
+      {false, {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, false, false, false},
   };
   std::vector<ConsoleMode> got;
   bool swapped = true;
@@ -82,6 +83,7 @@ TEST(ConsoleModeTest, TerminalUnlessRedirectedOrDumbAndColourUnlessNoColor) {
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].terminal, cases[i].terminal) << "case " << i;
     EXPECT_EQ(got[i].colour, cases[i].colour) << "case " << i;
+    EXPECT_EQ(got[i].line_by_line, cases[i].line_by_line) << "case " << i;
   }
 }
 

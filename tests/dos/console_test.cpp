@@ -218,6 +218,26 @@ TEST(ConsoleTest, AFailedWriteIsKeptAndLaterTextIsDroppedWithoutAnotherWrite) {
   EXPECT_EQ(sink.text(), "delivered\n");
 }
 
+// Line by line (a terminal) every ended line is out at once, as one write;
+// else lines wait for the flush, so a report to a file costs one write.
+TEST(ConsoleTest, LineByLineEachEndedLineGoesOutAtOnce) {
+  for (const bool line_by_line : {true, false}) {
+    SCOPED_TRACE(line_by_line ? "line by line" : "buffered");
+    CountingSink sink;
+    Console console(sink, ConsoleMode{.terminal = true, .colour = true, .line_by_line = line_by_line});
+    console.SetColour(Colour::kWhite);
+    console.Write("  A.ZIP");
+    EXPECT_EQ(sink.text(), "");
+    console.WriteLine(" = x");
+    console.WriteLine("second");
+    console.Write("open");
+    EXPECT_EQ(sink.text(), line_by_line ? "\x1b[97m  A.ZIP = x\r\nsecond\r\n" : "");
+    EXPECT_EQ(sink.writes, line_by_line ? 2 : 0);
+    console.Flush();
+    EXPECT_EQ(sink.text(), "\x1b[97m  A.ZIP = x\r\nsecond\r\nopen");
+  }
+}
+
 TEST(ConsoleTest, ALargeReportGoesOutBeforeTheFlush) {
   CountingSink sink;
   Console console(sink, kPlainConsole);

@@ -105,6 +105,31 @@ TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
                       }));
 }
 
+// The walk tells a file on a drive without files from a missing one by the
+// drive, and the hint names what would map it.
+TEST_F(DosPathTest, ADriveWithoutFilesIsNamedAndItsHintNamesTheConfigurationThatLacksIt) {
+  env.Set("ZUNDRAL_DRIVE_E", "/srv/dos/ee");  // does not exist
+  DosPathTranslator translator(
+      fs, DriveMapFromVariables(env), [this](const std::string& line) { warnings.push_back(line); },
+      HostPathStyle::kPosix, "/srv/dos/dosbox.conf");
+
+  EXPECT_EQ(translator.DriveWithoutFiles("C:\\BBS\\NONE.ZIP"), std::nullopt);
+  EXPECT_EQ(translator.DriveWithoutFiles("\\FILES\\A.ZIP"), std::nullopt);
+  EXPECT_EQ(translator.DriveWithoutFiles("FILES\\A.ZIP"), std::nullopt);
+  EXPECT_EQ(translator.DriveWithoutFiles(""), std::nullopt);
+  EXPECT_EQ(translator.DriveWithoutFiles("d:\\FILES\\A.ZIP"), 'D');
+  EXPECT_EQ(translator.DriveWithoutFiles("D:A.ZIP"), 'D');
+  EXPECT_EQ(ErrorOf(translator.Translate("D:\\FILES\\A.ZIP")), DosError::kInvalidDrive);
+  EXPECT_EQ(translator.DriveWithoutFiles("E:\\A.ZIP"), 'E');
+  EXPECT_EQ(ErrorOf(translator.Translate("E:\\A.ZIP")), DosError::kInvalidDrive);
+
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "zundral: drive D: is not mapped: the DOSBox configuration /srv/dos/dosbox.conf does not "
+                          "mount D:; set ZUNDRAL_DRIVE_D to its directory",
+                          "zundral: ZUNDRAL_DRIVE_E=/srv/dos/ee does not exist; drive E: is taken as not mapped",
+                      }));
+}
+
 TEST_F(DosPathTest, ExactNameWinsThenUpperThenLowerCaseElseFirstInByteOrder) {
   // Added out of byte order so that listing order cannot decide.
   fs.AddFile("/srv/dos/c/AREA/status.dat", "lower");

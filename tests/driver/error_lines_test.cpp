@@ -48,5 +48,18 @@ TEST(ErrorLines, LinesAreHeldUntilReleasedThenGoStraightOut) {
   EXPECT_EQ(written, (std::vector<std::string>{"one", "two\xe2\x99\xaa", "three"}));
 }
 
+// What the report holds is put out before each line that goes out, held
+// lines included, and only then: a line kept back calls nothing.
+TEST(ErrorLines, TheReportIsPutOutBeforeEachLineThatGoesOut) {
+  std::vector<std::string> events;
+  ErrorLines lines([&](const std::string& line) { events.push_back(line); });
+  lines.BeforeEachLine([&] { events.push_back("<report>"); });
+  lines.Write("held");
+  EXPECT_TRUE(events.empty());
+  lines.Release();
+  lines.Write("straight");
+  EXPECT_EQ(events, (std::vector<std::string>{"<report>", "held", "<report>", "straight"}));
+}
+
 }  // namespace
 }  // namespace zundral

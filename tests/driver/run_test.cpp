@@ -367,7 +367,7 @@ TEST_F(MainProgramTest, AreasReadTheirListingWhereTheirFlagSetSays) {
        "Q:\\FILES",
        {"/c/BBS/GFILES/AREA.DIR"},
        2,
-       "Could not read Q:\\FILES\\AREA.DIR\n\n"},
+       "Could not read Q:\\FILES\\AREA.DIR: Drive Q: Not Mapped\n\n"},
   };
   for (const auto& c : cases) {
     test::RunFixture r;

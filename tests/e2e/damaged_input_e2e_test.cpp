@@ -199,18 +199,24 @@ std::vector<DamagedCase> Cases() {
        {Describe("C:\\FILES\\ONE.ZIP", "One")},
        ADirectory("<C>/BBS/GFILES/FOLDER.DIR")},
 
-      {"DLPATHs on an unmapped drive, in either letter case",
+      // Whether their files exist is not known: they are not missing, and
+      // the run fails. The hint comes once, for the first of them.
+      {"DLPATHs on an unmapped drive, in either letter case, and a listing kept there",
        [](BbsRun& bbs) {
-         bbs.tree.areas = {{"Upper", "UPPER", "Q:\\FILES", ""}, {"Lower", "LOWER", "q:\\OTHER\\", ""}};
+         bbs.tree.areas = {{"Upper", "UPPER", "Q:\\FILES", ""},
+                           {"Lower", "LOWER", "q:\\OTHER\\", ""},
+                           {"Kept", "KEPT", "Q:\\KEPT", "", 1 << 2}};  // *.DIR file stored in DLPATH
          bbs.tree.listings = {{"UPPER", {Absent("A.ZIP", "One"), Absent("B.ZIP", "Two")}, {}, {}},
                               {"LOWER", {Absent("C.ZIP", "Three")}, {}, {}}};
        },
-       0,
+       2,
        Join({Processing("UPPER.DIR"),
-             {Missing("A.ZIP"), Missing("B.ZIP"), ""},
+             {NotMapped("A.ZIP", 'Q'), NotMapped("B.ZIP", 'Q'), ""},
              Processing("LOWER.DIR"),
-             {Missing("C.ZIP"), ""},
-             Summary({.dirs = 2, .bad = 3})}),
+             {NotMapped("C.ZIP", 'Q'), ""},
+             Processing("KEPT.DIR"),
+             {"Could not read Q:\\KEPT\\KEPT.DIR: Drive Q: Not Mapped", ""},
+             Summary({.dirs = 2, .unreadable = 1, .unmapped = 3})}),
        {},
        kUnmappedQ},
 

@@ -26,14 +26,19 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 // A BBS with one area of two present files and one missing file, the stand-in
-// as C:\4DOS\4DOS.COM, and no ZUNDRAL_DRIVE_C in the run's environment.
+// as C:\4DOS\4DOS.COM, and no ZUNDRAL_DRIVE_C in the run's environment;
+// `with_drive_d`: then an area of two files on drive D:.
 class DosboxRun {
  public:
-  DosboxRun() {
+  explicit DosboxRun(bool with_drive_d = false) {
     bbs_.tree.shell = tools::ShellFiles{kShellDir, fs::path(ZUNDRAL_SHELL_PROGRAM)};
     bbs_.tree.areas = {{"Utilities", "UTILS", "C:\\FILES\\UTILS\\", ""}};
     bbs_.tree.listings = {
         {"UTILS", {Present("A.ZIP", "First file"), Absent("B.ZIP", "Gone"), Present("C.ZIP", "Third")}, {}, {}}};
+    if (with_drive_d) {
+      bbs_.tree.areas.push_back({"Away", "AWAY", "D:\\FILES", ""});
+      bbs_.tree.listings.push_back({"AWAY", {Absent("FAR.ZIP", "Far"), Absent("NEAR.ZIP", "Near")}, {}, {}});
+    }
     where_ = bbs_.LayOut();
   }
 
@@ -44,10 +49,15 @@ class DosboxRun {
     return path;
   }
 
-  ChildResult Run(std::vector<std::string> args, std::vector<std::string> env = {}) const {
+  // `merged`: standard error on standard output, as `2>&1` puts it.
+  ChildResult Run(std::vector<std::string> args, std::vector<std::string> env = {}, bool merged = false) const {
     ChildOptions options;
     options.program = ZUNDRAL_PROGRAM;
     options.args = std::move(args);
+    if (merged) {
+      options.args.insert(options.args.begin(), {"-c", "exec \"$0\" \"$@\" 2>&1", ZUNDRAL_PROGRAM});
+      options.program = "/bin/sh";
+    }
     options.cwd = where_.main_dir;
     options.env = BaseEnvironment();
     options.env.push_back("HOME=" + (bbs_.scratch() / "home").string());
@@ -97,6 +107,33 @@ TEST(DosboxE2e, ARunMappedOnlyThroughAConfigurationFileRecordsEveryDescription) 
                                        "  C.ZIP        = Third", ""},
                                       Summary({.dirs = 1, .good = 2, .bad = 1})}));
   EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
+}
+
+// A letter the configuration does not mount: its files are on an unmapped
+// drive, not missing, and the hint names the configuration. With the
+// report and standard error in one pipe, the hint stands right above the
+// first line of that drive, and comes once.
+TEST(DosboxE2e, ALetterTheConfigurationDoesNotMountIsNamedAboveItsFirstLine) {
+  DosboxRun run(true);
+  const fs::path config = run.WriteConfig("[autoexec]\nmount c \"" + run.drive_c().string() + "\"\n");
+
+  for (const bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "2>&1" : "apart");
+    const ChildResult result = run.Run({"--dosbox-conf", config.string(), kShellDir}, {}, merged);
+
+    EXPECT_EQ(result.exit_code, 2) << result.out << result.err;
+    const std::string hint = "zundral: drive D: is not mapped: the DOSBox configuration " + config.string() +
+                             " does not mount D:; set ZUNDRAL_DRIVE_D to its directory";
+    const std::vector<std::string> hint_line = merged ? std::vector<std::string>{hint} : std::vector<std::string>{};
+    EXPECT_EQ(result.err, merged ? "" : hint + "\n");
+    EXPECT_EQ(AfterBanner(PlainLines(result.out)),
+              Join({Processing("UTILS.DIR"),
+                    {"  A.ZIP        = First file", Missing("B.ZIP"), "  C.ZIP        = Third", ""},
+                    Processing("AWAY.DIR"),
+                    hint_line,
+                    {NotMapped("FAR.ZIP", 'D'), NotMapped("NEAR.ZIP", 'D'), ""},
+                    Summary({.dirs = 2, .good = 2, .bad = 1, .unmapped = 2})}));
+  }
 }
 
 TEST(DosboxE2e, TheEnvironmentVariableNamesTheConfigurationAndAnExplicitDriveWins) {

@@ -156,12 +156,15 @@ void AddEveryKind(BbsRun& bbs) {
                                         "#!/bin/sh\n"
                                         "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
                                         "case \"$*\" in *BAD.ZIP*) exit 3;; esac\n");
-  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}, {"Lost", "LOST", "C:\\FILES", ""}};
+  // AWAY's files lie on drive D:, which is not mapped.
+  bbs.tree.areas = {
+      {"Main", "MAIN", "C:\\FILES", ""}, {"Lost", "LOST", "C:\\FILES", ""}, {"Away", "AWAY", "D:\\FILES", ""}};
   bbs.tree.listings = {
       {"MAIN",
        {Present("CAFE.ZIP", "Caf\x82 \"menu\""), Present("BAD.ZIP", "Bad"), Absent("GONE.ZIP", "Gone")},
        {},
-       {}}};
+       {}},
+      {"AWAY", {Absent("FAR.ZIP", "Far")}, {}, {}}};
 }
 
 TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
@@ -174,22 +177,29 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
   EXPECT_EQ(run.exit_code, report.exit_code);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, report.err);
+  EXPECT_EQ(run.err,
+            "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
+            "configuration with --dosbox-conf\n");
   const std::vector<Json> lines = JsonLines(run.out);
-  ASSERT_EQ(lines.size(), 6u) << run.out;
+  ASSERT_EQ(lines.size(), 8u) << run.out;
   EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"CAFE.ZIP",
       "dos_path":"C:\\FILES\\CAFE.ZIP","host_path":")" +
                                   (bbs.drive_c() / "FILES" / "CAFE.ZIP").string() +
-                                  R"(","present":true,"description":"Café menu","description_state":"recorded"})"));
+                                  R"(","present":true,"state":"present","description":"Café menu",
+      "description_state":"recorded"})"));
   EXPECT_EQ(lines[1]["description_state"], "not recorded");
   EXPECT_EQ(lines[1]["shell_exit_code"], 3);
   EXPECT_EQ(lines[2], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"GONE.ZIP",
-      "dos_path":"C:\\FILES\\GONE.ZIP","present":false,"description":"Gone"})"));
+      "dos_path":"C:\\FILES\\GONE.ZIP","present":false,"state":"missing","description":"Gone"})"));
   EXPECT_EQ(lines[3], Json::parse(R"({"type":"listing","name":"MAIN.DIR","path":"C:\\BBS\\GFILES\\MAIN.DIR",
       "readable":true})"));
   EXPECT_EQ(lines[4], Json::parse(R"({"type":"listing","name":"LOST.DIR","path":"C:\\BBS\\GFILES\\LOST.DIR",
       "readable":false})"));
+  EXPECT_EQ(lines[5], Json::parse(R"({"type":"file","listing":"AWAY.DIR","name":"FAR.ZIP",
+      "dos_path":"D:\\FILES\\FAR.ZIP","present":false,"state":"drive_not_mapped","description":"Far"})"));
+  EXPECT_EQ(lines[6]["readable"], true);
   // The summary holds the counts the report's summary shows.
-  const Json& summary = lines[5];
+  const Json& summary = lines[7];
   EXPECT_EQ(summary["type"], "summary");
   const std::vector<std::string> report_lines = ReportOf(report);
   const std::vector<std::string> expected =
@@ -197,11 +207,13 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
                .good = summary["present_files"].get<int64_t>(),
                .bad = summary["missing_files"].get<int64_t>(),
                .not_recorded = summary["descriptions_not_recorded"].get<int64_t>(),
-               .unreadable = summary["unreadable_listings"].get<int64_t>()});
+               .unreadable = summary["unreadable_listings"].get<int64_t>(),
+               .unmapped = summary["files_on_unmapped_drives"].get<int64_t>()});
   ASSERT_GE(report_lines.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(report_lines.end() - static_cast<ptrdiff_t>(expected.size()), report_lines.end()),
             expected);
   EXPECT_EQ(summary["present_files"], 2);
+  EXPECT_EQ(summary["files_on_unmapped_drives"], 1);
   EXPECT_EQ(summary["area_list_unreadable"], false);
 }
 
@@ -237,7 +249,7 @@ TEST(ReportModesE2e, JsonWithCheckAndMissingOnlyAndStops) {
     for (const Json& line : JsonLines(run.out))
       shown.push_back(line["type"].get<std::string>() + ":" + line.value("name", ""));
     EXPECT_EQ(shown, (std::vector<std::string>{"file:BAD.ZIP", "file:GONE.ZIP", "listing:MAIN.DIR", "listing:LOST.DIR",
-                                               "summary:"}));
+                                               "file:FAR.ZIP", "listing:AWAY.DIR", "summary:"}));
   }
   {
     // A stop at the start: its reason as the one object, nothing else on

@@ -32,6 +32,8 @@ std::vector<std::string> Processing(const std::string& listing);
 std::string ReportLine(const std::string& name, const std::string& text);
 std::string Missing(const std::string& name);
 std::string CouldNotRead(const std::string& dos_path);
+// The report line of a file on drive `drive`, which is not mapped.
+std::string NotMapped(const std::string& name, char drive);
 std::string NotRecorded(const std::string& reason);
 
 struct Counts {
@@ -40,6 +42,7 @@ struct Counts {
   int64_t bad = 0;
   int64_t not_recorded = 0;
   int64_t unreadable = 0;
+  int64_t unmapped = 0;  // files on unmapped drives
 };
 // "ZUNDRAL Finished!", the count lines (the failure lines only when not 0)
 // and the closing empty line.

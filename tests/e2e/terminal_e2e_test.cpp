@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -112,15 +114,19 @@ class Tmux {
 
 // Runs the program in a tmux pane of the given size and returns the
 // captured screen once the pane's shell has printed the exit code.
+// `options` come before the shell directory.
 std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int columns,
-                           const std::string& shell_directory = "C:\\4DOS") {
+                           const std::string& shell_directory = "C:\\4DOS",
+                           const std::vector<std::string>& options = {}) {
   const tools::TreeLocations& where = bbs.LayOut();
+  std::string quoted_options;
+  for (const std::string& option : options) quoted_options += Quoted(option) + " ";
   // After the program, the pane's shell prints its exit code in whatever
   // colour the program left, then waits to be captured.
   const std::string command = "cd " + Quoted(where.main_dir.string()) +
                               " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" + Quoted(bbs.drive_c().string()) +
                               " ZUNDRAL_SHELL_LOG=" + Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) +
-                              " " + Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
+                              " " + quoted_options + Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
   Tmux tmux(tmux_program, bbs.scratch() / "tmux.sock");
   const ChildResult started = tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
   EXPECT_EQ(started.exit_code, 0) << started.err;
@@ -217,6 +223,51 @@ TEST(TerminalE2e, AWarningBeforeTheReportStaysOnTheScreen) {
       warning_seen = true;
   }
   EXPECT_TRUE(warning_seen);
+}
+
+// Files on a drive that the board's DOSBox configuration does not mount:
+// the hint names the configuration, comes once, and stands right above the
+// first report line of that drive, as a person sees the screen; the files
+// are not called missing, and the run fails.
+TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) {
+  const std::optional<std::string> tmux_program = FindTmux();
+  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+
+  BbsRun bbs;
+  bbs.tree.areas = {
+      {"Area", "AREA", "C:\\FILES", ""}, {"Away", "AWAY", "D:\\FILES", ""}, {"Far", "FAR", "d:\\OTHER", ""}};
+  bbs.tree.listings = {{"AREA", {Present("X", "Described")}, {}, {}},
+                       {"AWAY", {Absent("ONE.ZIP", "One"), Absent("TWO.ZIP", "Two")}, {}, {}},
+                       {"FAR", {Absent("THREE.ZIP", "Three")}, {}, {}}};
+  const tools::TreeLocations& where = bbs.LayOut();
+  std::ofstream(where.main_dir / "dosbox.conf") << "[autoexec]\nmount c \"" << bbs.drive_c().string() << "\"\n";
+  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "C:\\4DOS", {"--dosbox-conf", "dosbox.conf"});
+  ASSERT_GE(screen.size(), 24u);
+
+  ExpectCells(screen, 2, 0, "Processing *.DIR file: AREA.DIR", 93);
+  ExpectCells(screen, 4, 0, "  X", 97);
+  ExpectCells(screen, 4, 17, "Described", 94);
+  ExpectCells(screen, 6, 0, "Processing *.DIR file: AWAY.DIR", 93);
+  EXPECT_EQ(screen[7].text, "");
+  // In the terminal's own colours, not the report's.
+  ExpectCells(screen, 8, 0,
+              "zundral: drive D: is not mapped: the DOSBox configuration dosbox.conf does not mount D:; set "
+              "ZUNDRAL_DRIVE_D to its directory",
+              kDefault);
+  for (const auto& [row, name] : {std::pair{9, "  ONE.ZIP"}, {10, "  TWO.ZIP"}, {14, "  THREE.ZIP"}}) {
+    ExpectCells(screen, row, 0, name, 97);
+    ExpectCells(screen, row, 14, " = ", 37);
+    ExpectCells(screen, row, 17, "Drive D: Not Mapped", 31);
+  }
+  EXPECT_EQ(screen[11].text, "");
+  ExpectCells(screen, 12, 0, "Processing *.DIR file: FAR.DIR", 93);
+  ExpectCells(screen, 16, 0, "ZUNDRAL Finished!", 92);
+  ExpectCells(screen, 20, 0, "   Total Non-Existing Files: 0", 97);
+  ExpectCells(screen, 21, 0, "    Files On Unmapped Drives: 3", 97);
+  EXPECT_EQ(screen[22].text, "");
+  ExpectCells(screen, 23, 0, "EXIT=2", kDefault);
+  EXPECT_EQ(std::count_if(screen.begin(), screen.end(), [](const Row& row) { return row.text.starts_with("zundral"); }),
+            1);
 }
 
 struct ModeCase {

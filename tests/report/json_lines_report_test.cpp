@@ -88,6 +88,34 @@ TEST(JsonLinesReport, HostPathIsKeptWhenUtf8AndCarriesItsBytesWhenNot) {
   }
 }
 
+// A file on a drive that is not mapped is neither present nor missing, and
+// a listing there is unreadable for that reason.
+TEST(JsonLinesReport, FilesAndListingsOnUnmappedDrivesSaySo) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.ListingStart("MAIN.DIR", "C:\\BBS\\MAIN.DIR");
+  report.FileOnUnmappedDrive({"FAR.ZIP", "Far", "D:\\FAR.ZIP", ""}, 'D');
+  report.ListingEnd();
+  report.ListingStart("KEPT.DIR", "E:\\KEPT.DIR");
+  report.ListingOnUnmappedDrive("E:\\KEPT.DIR", 'E');
+  report.ListingEnd();
+  report.ListingStart("NEXT.DIR", "C:\\BBS\\NEXT.DIR");
+  report.ListingEnd();
+  RunCounts counts;
+  counts.files_on_unmapped_drives = 1;
+  report.Summary(counts);
+  const std::vector<Json> lines = JsonLines(out.Output());
+  ASSERT_EQ(lines.size(), 5u) << out.Output();
+  EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"FAR.ZIP","dos_path":"D:\\FAR.ZIP",
+      "present":false,"state":"drive_not_mapped","description":"Far"})"));
+  EXPECT_EQ(lines[1]["readable"], true);
+  EXPECT_FALSE(lines[1].contains("drive_not_mapped"));
+  EXPECT_EQ(lines[2], Json::parse(R"({"type":"listing","name":"KEPT.DIR","path":"E:\\KEPT.DIR","readable":false,
+      "drive_not_mapped":true})"));
+  EXPECT_FALSE(lines[3].contains("drive_not_mapped"));
+  EXPECT_EQ(lines[4]["files_on_unmapped_drives"], 1);
+}
+
 TEST(JsonLinesReport, Base64HasItsPadding) {
   // One, two and three bytes after a whole group: every padding case.
   EXPECT_EQ(PresentFileLine("\xff")["host_path_bytes"], "/w==");

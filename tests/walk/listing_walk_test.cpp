@@ -165,6 +165,46 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
   EXPECT_NE(f.Output().find("  ..\\..\\X      = File Does Not Actually Exist!\n"), std::string::npos);
 }
 
+// A drive with no files (D: not mapped, E: mapped to no directory) says
+// nothing about whether a file exists: its files are neither present nor
+// missing, whatever their names, and fail the run. --missing-only shows
+// them as the full report does.
+TEST_F(ListingWalkTest, FilesOnADriveWithoutFilesAreNeitherPresentNorMissing) {
+  f.environment.Set("ZUNDRAL_DRIVE_E", "/e");
+  DosPathTranslator paths(f.fs, DriveMapFromVariables(f.environment),
+                          [this](const std::string& line) { f.warnings.push_back(line); });
+  DosFiles files(paths, f.fs);
+  MissingOnlyReport filter(f.report);
+  for (const bool missing_only : {false, true}) {
+    SCOPED_TRACE(missing_only ? "--missing-only" : "full report");
+    f.screen.sink.Clear();
+    counts() = RunCounts();
+    WalkTools tools{f.screen.console, files, f.describe, f.stop,
+                    missing_only ? static_cast<WalkReport&>(filter) : f.report};
+    WriteListing({Entry("A.ZIP"), Entry("*.*")});
+    for (const char* download_path : {"D:\\FILES", "e:\\"})
+      EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", download_path, false}).ok());
+    EXPECT_EQ(f.Output(),
+              "Processing *.DIR file: AREA.DIR\n\n"
+              "  A.ZIP        = Drive D: Not Mapped\n"
+              "  *.*          = Drive D: Not Mapped\n\n"
+              "Processing *.DIR file: AREA.DIR\n\n"
+              "  A.ZIP        = Drive E: Not Mapped\n"
+              "  *.*          = Drive E: Not Mapped\n\n");
+    EXPECT_EQ(counts().files_on_unmapped_drives, 4);
+    EXPECT_EQ(counts().missing_files + counts().present_files, 0);
+    EXPECT_EQ(counts().listings_processed, 2);
+    EXPECT_TRUE(counts().HadFailures());
+    EXPECT_TRUE(f.runner.calls().empty());
+  }
+  // Said once per drive and run.
+  EXPECT_EQ(f.warnings, (std::vector<std::string>{
+                            "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the "
+                            "board's DOSBox configuration with --dosbox-conf",
+                            "zundral: ZUNDRAL_DRIVE_E=/e does not exist; drive E: is taken as not mapped",
+                        }));
+}
+
 // A final dot is no part of a DOS name: the listed name finds the file
 // either way, and the shell gets the name as listed.
 TEST_F(ListingWalkTest, ANameWithAFinalDotFindsTheFileWithout) {
@@ -294,7 +334,7 @@ TEST_F(ListingWalkTest, AListingKeptInTheDownloadDirectoryIsReadFromThere) {
       {true, "C:\\FILES\\", "  FILE.ZIP     = there\n"},
       {false, "C:\\FILES", "  GFILES.ZIP   = File Does Not Actually Exist!\n"},
       {true, "C:\\EMPTY", "Could not read C:\\EMPTY\\AREA.DIR\n"},
-      {true, "D:\\FILES", "Could not read D:\\FILES\\AREA.DIR\n"},
+      {true, "D:\\FILES", "Could not read D:\\FILES\\AREA.DIR: Drive D: Not Mapped\n"},
   };
   for (const auto& c : cases) {
     f.screen.sink.Clear();
