@@ -263,7 +263,7 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
   ExpectCells(screen, 12, 0, "Processing *.DIR file: FAR.DIR", 93);
   ExpectCells(screen, 16, 0, "ZUNDRAL Finished!", 92);
   ExpectCells(screen, 20, 0, "   Total Non-Existing Files: 0", 97);
-  ExpectCells(screen, 21, 0, "    Files On Unmapped Drives: 3", 97);
+  ExpectCells(screen, 21, 0, "   Files On Unmapped Drives: 3", 97);
   EXPECT_EQ(screen[22].text, "");
   ExpectCells(screen, 23, 0, "EXIT=2", kDefault);
   EXPECT_EQ(std::count_if(screen.begin(), screen.end(), [](const Row& row) { return row.text.starts_with("zundral"); }),
