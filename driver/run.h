@@ -13,6 +13,7 @@
 #include "os/host_file_system.h"
 #include "os/program_runner.h"
 #include "os/stop_signal.h"
+#include "report/progress_line.h"
 #include "walk/walk_context.h"
 
 namespace zundral {
@@ -51,6 +52,8 @@ struct RunPlatform {
   bool report_on_terminal = false;
   // Where the shell stand-in that came with the program lies, if known.
   std::string installed_shell_directory;
+  // The progress line on standard error, when the run shows one.
+  ProgressLine* progress = nullptr;
 };
 
 // How a run ended: its exit code and what it counted.

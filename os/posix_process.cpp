@@ -34,6 +34,15 @@ Status<Errno> StdoutSink::Write(std::string_view bytes) { return WriteAll(STDOUT
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+Status<Errno> StderrSink::Write(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes); }
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+Status<Errno> ChangeCurrentDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) != 0) return Fail(Errno{errno});
+  return {};
+}
+
 std::string FindInstalledShellDirectory() {
   char program[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);

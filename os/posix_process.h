@@ -23,6 +23,18 @@ class StdoutSink : public OutputSink {
 // True when standard output is a terminal.
 bool StandardOutputIsTerminal();
 
+// Standard error as a sink, for what is redrawn there (the progress line).
+class StderrSink : public OutputSink {
+ public:
+  Status<Errno> Write(std::string_view bytes) override;
+};
+
+// True when standard error is a terminal.
+bool StandardErrorIsTerminal();
+
+// Makes `path` the current directory.
+Status<Errno> ChangeCurrentDirectory(const std::string& path);
+
 // The directory of the shell stand-in that came with this program:
 // ../libexec/zundral beside an installed program, 4dos/ beside one in its
 // build tree; empty when neither holds a 4DOS.COM.

@@ -155,6 +155,8 @@ Status<Errno> Win32StdoutSink::Write(std::string_view bytes) {
 
 bool StandardOutputIsTerminal() { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+bool StandardErrorIsTerminal() { return IsConsole(::GetStdHandle(STD_ERROR_HANDLE)); }
+
 void WriteErrorLine(const std::string& line) {
   // Standard error is the last place to report to; a failure there has
   // nowhere to go.

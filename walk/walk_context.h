@@ -7,14 +7,16 @@
 #include "dos/dos_files.h"
 #include "os/result.h"
 #include "os/stop_signal.h"
+#include "walk/entry_check.h"
 #include "walk/walk_report.h"
 
 namespace zundral {
 
 // What the start-up phases found, read by the walks.
 struct WalkSettings {
-  std::string shell_directory;       // a DOS path, without a trailing backslash
-  std::string data_files_directory;  // a DOS path ending in a backslash
+  std::string shell_directory;                                         // a DOS path, without a trailing backslash
+  std::string data_files_directory;                                    // a DOS path ending in a backslash
+  DescriptionLength description_length = DescriptionLength::kFirst40;  // kWhole with --full-descriptions
 };
 
 // True once a stop signal came or the report could not be written: the run

@@ -6,14 +6,17 @@ namespace zundral {
 namespace {
 
 // The help's options part as it is made from the table: names and values
-// at column 3, what they do at column 23, long texts on lines of their own.
+// at column 3, what they do at column 23, long texts on lines of their own;
+// names that reach column 23 stand on a line of their own.
 TEST(OptionTable, HelpLinesKeepTheirColumns) {
   const std::vector<std::string> expected = {
       "  --check             start no shell and write nothing: say for each present",
       "                      file whether DESCRIPT.ION is up to date, would change",
       "                      or would have its description added",
       "  --missing-only      show only missing files, unreadable listings and",
-      "                      descriptions not recorded, and the summary",
+      "                      descriptions not recorded, and the summary; the",
+      "                      descriptions are still recorded: --check --missing-only",
+      "                      is the list of problems that changes nothing",
       "  --json              JSON lines on standard output instead of the report",
       "  --dosbox-conf FILE  map the drives that no ZUNDRAL_DRIVE_<X> maps as the",
       "                      mounts in the [autoexec] section of this DOSBox",
@@ -22,6 +25,14 @@ TEST(OptionTable, HelpLinesKeepTheirColumns) {
       "                      directories start there",
       "  --drives            show the drive mapping in effect and exit",
       "  --no-clear          write the report below what is on the screen",
+      "  --full-descriptions",
+      "                      show and record the listing's whole description (up to",
+      "                      60 characters) instead of its first 40",
+      "  -C, --directory DIR",
+      "                      run as if started in DIR (the BBS's main directory);",
+      "                      relative paths on the command line are taken from",
+      "                      where zundral is started",
+      "  -q, --quiet         show no progress line on standard error",
       "  -h, --help, /?      show this help and exit",
       "  --version           show the version and exit",
       "  --                  end of the options; the shell directory follows",
