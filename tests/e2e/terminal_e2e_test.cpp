@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -112,15 +115,19 @@ class Tmux {
 
 // Runs the program in a tmux pane of the given size and returns the
 // captured screen once the pane's shell has printed the exit code.
+// `after` follows the program's arguments on the pane's command line (more
+// arguments, redirections); `watch` sees each capture while the program
+// runs.
 std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int columns,
-                           const std::string& shell_directory = "C:\\4DOS") {
+                           const std::string& shell_directory = "C:\\4DOS", const std::string& after = "",
+                           const std::function<void(const std::string&)>& watch = nullptr) {
   const tools::TreeLocations& where = bbs.LayOut();
   // After the program, the pane's shell prints its exit code in whatever
   // colour the program left, then waits to be captured.
   const std::string command = "cd " + Quoted(where.main_dir.string()) +
                               " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" + Quoted(bbs.drive_c().string()) +
                               " ZUNDRAL_SHELL_LOG=" + Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) +
-                              " " + Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
+                              " " + Quoted(shell_directory) + after + "; printf 'EXIT=%d' $?; sleep 60";
   Tmux tmux(tmux_program, bbs.scratch() / "tmux.sock");
   const ChildResult started = tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
   EXPECT_EQ(started.exit_code, 0) << started.err;
@@ -130,6 +137,7 @@ std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int col
   while (capture.find("EXIT=") == std::string::npos && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     capture = tmux.Call({"capture-pane", "-p", "-e"}).out;
+    if (watch) watch(capture);
   }
   EXPECT_NE(capture.find("EXIT="), std::string::npos) << "the program did not end:\n" << capture;
   return ParseScreen(capture);
@@ -217,6 +225,64 @@ TEST(TerminalE2e, AWarningBeforeTheReportStaysOnTheScreen) {
       warning_seen = true;
   }
   EXPECT_TRUE(warning_seen);
+}
+
+struct ProgressCase {
+  const char* name;
+  std::string after;  // arguments and redirections after the shell directory
+  bool shown;
+};
+
+// The progress line on standard error while the report's lines are not on
+// the screen: redrawn while the run goes on, gone at its end, and never in
+// the report. Not shown when standard error is a file, nor with --quiet.
+TEST(TerminalE2e, AProgressLineWhileTheReportIsNotOnTheScreen) {
+  const std::optional<std::string> tmux_program = FindTmux();
+  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+  const std::vector<ProgressCase> cases = {
+      {"--json > file", " --json > report.json", true},
+      {"--json > file 2> file", " --json > report.json 2> errors.txt", false},
+      {"--quiet", " --json -q > report.json", false},
+  };
+  for (const ProgressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    // A shell that takes a while, so that the run lasts over a second.
+    bbs.tree.shell->program = WriteScript(bbs.scratch(), "slow.sh", "#!/bin/sh\nsleep 0.02\n");
+    for (const char* area : {"ONE", "TWO", "THREE"}) {
+      bbs.tree.areas.push_back({area, area, std::string("C:\\") + area, ""});
+      std::vector<tools::TreeEntry> entries;
+      for (int n = 0; n < 20; ++n) entries.push_back(Present("F" + std::to_string(n) + ".ZIP", "File"));
+      bbs.tree.listings.push_back({area, entries, {}, {}});
+    }
+    bbs.LayOut();
+    const std::string report_file = (bbs.scratch() / "report.json").string();
+    const std::string errors_file = (bbs.scratch() / "errors.txt").string();
+    std::string after = c.after;
+    after.replace(after.find("report.json"), 11, Quoted(report_file));
+    if (const size_t at = after.find("errors.txt"); at != std::string::npos) after.replace(at, 10, Quoted(errors_file));
+
+    const std::regex progress("[0-3]/3 listings, [0-9]+ files");
+    bool seen = false;
+    const std::vector<Row> screen =
+        RunInTmux(bbs, *tmux_program, 100, "C:\\4DOS", after, [&](const std::string& capture) {
+          if (std::regex_search(capture, progress)) seen = true;
+        });
+    EXPECT_EQ(seen, c.shown);
+    // At the end the line is blanked out: the pane's shell writes the exit
+    // code at its start.
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen[0].text, "EXIT=0");
+
+    std::ifstream report(report_file, std::ios::binary);
+    size_t lines = 0;
+    for (std::string line; std::getline(report, line); ++lines) ASSERT_EQ(line.rfind("{\"type\":", 0), 0u) << line;
+    EXPECT_EQ(lines, 60u + 3u + 1u);
+    std::ifstream errors(errors_file, std::ios::binary);
+    std::ostringstream error_text;
+    error_text << errors.rdbuf();
+    EXPECT_EQ(error_text.str(), "");
+  }
 }
 
 struct ModeCase {
