@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace zundral {
 namespace {
 
@@ -58,6 +62,30 @@ TEST(OptionTable, NearestNameOfAnUnknownOption) {
       {"--d", std::nullopt},  // too short a start
   };
   for (const auto& c : cases) EXPECT_EQ(NearestOptionName(c.unknown), c.nearest) << c.unknown;
+}
+
+// The bash completion is written by hand: it must offer every option of
+// the table ("/?" is no word to complete). Its list is the words between
+// the quotes of _zundral_options.
+TEST(OptionTable, TheBashCompletionOffersEveryOption) {
+  std::ifstream file(ZUNDRAL_BASH_COMPLETION);
+  ASSERT_TRUE(file) << ZUNDRAL_BASH_COMPLETION;
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::string script = text.str();
+  const std::string start = "_zundral_options='";
+  const size_t from = script.find(start);
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = script.find('\'', from + start.size());
+  ASSERT_NE(to, std::string::npos);
+  std::istringstream list(script.substr(from + start.size(), to - from - start.size()));
+  std::set<std::string> offered;
+  for (std::string word; list >> word;) offered.insert(word);
+  for (const Option& option : OptionTable())
+    for (std::string_view name : option.names)
+      if (!name.empty() && name != "/?") {
+        EXPECT_TRUE(offered.contains(std::string(name))) << name;
+      }
 }
 
 }  // namespace
