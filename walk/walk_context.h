@@ -14,9 +14,10 @@ namespace zundral {
 
 // What the start-up phases found, read by the walks.
 struct WalkSettings {
-  std::string shell_directory;                                         // a DOS path, without a trailing backslash
-  std::string data_files_directory;                                    // a DOS path ending in a backslash
-  DescriptionLength description_length = DescriptionLength::kFirst40;  // kWhole with --full-descriptions
+  std::string shell_directory;       // a DOS path, without a trailing backslash
+  std::string data_files_directory;  // a DOS path ending in a backslash
+  // kWhole with --full-descriptions.
+  DescriptionLength description_length = DescriptionLength::kFirst40;
 };
 
 // True once a stop signal came or the report could not be written: the run
