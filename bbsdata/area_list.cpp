@@ -17,6 +17,7 @@ Result<FileArea, DosError> AreaList::Read(int64_t n) {
   std::array<uint8_t, ULREC::kSize> record{};
   if (Status<DosError> read = file_.Read(n, record); !read.ok()) return Fail(read.error());
   FileArea area;
+  area.name = ReadString(record, ULREC::NAME);
   area.listing_name = ReadString(record, ULREC::FILENAME);
   area.download_path = ReadString(record, ULREC::DLPATH);
   area.listing_in_download_directory = (record[ULREC::FBSTAT.offset] >> ULREC::kListingInDownloadDirectoryBit) & 1;

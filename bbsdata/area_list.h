@@ -16,6 +16,7 @@ struct FileArea {
   std::string listing_name;   // the listing's name without ".DIR"
   std::string download_path;  // the directory of the area's files, as stored
   bool listing_in_download_directory = false;
+  std::string name = {};  // the area's name, as stored (code page 437)
 };
 
 // The file-area list UPLOADS.DAT: one record per area, in record order.

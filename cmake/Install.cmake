@@ -3,6 +3,7 @@
 #   libexec/zundral/4DOS.COM, libexec/zundral/4DOS.EXE   the shell stand-in
 #   share/lintian/overrides/zundral                        why it is static
 #   share/man/man1/zundral.1.gz                           the manual page
+#   share/bash-completion/completions/zundral             bash's completion
 #   share/doc/zundral/copyright, changelog.gz             Debian's documents
 # Compressed files are made with gzip -9n (no name, no time stamp), as
 # Debian's policy asks for manual pages and changelogs.
@@ -34,6 +35,10 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/install)
 file(CREATE_LINK 4DOS.COM ${PROJECT_BINARY_DIR}/install/4DOS.EXE SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/install/4DOS.EXE DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zundral)
 install(FILES ${PROJECT_BINARY_DIR}/doc/zundral.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion looks for a command's completion when it is first
+# completed (Debian's layout).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zundral.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zundral)
 # The stand-in is linked statically on purpose (see shell/CMakeLists.txt);
 # the override tells lintian so.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides

@@ -32,6 +32,15 @@ class DosFiles {
 
   // The host path of an existing entry.
   Result<std::string, DosError> HostPath(std::string_view name) { return paths_.Translate(name); }
+  // The host path of the existing directory `directory` names, given with
+  // a trailing backslash ("C:\FILES\", "\").
+  Result<std::string, DosError> HostDirectory(std::string_view directory) {
+    Result<HostDirectoryPath, DosError> found = paths_.TranslateDirectory(directory);
+    if (!found.ok()) return Fail(found.error());
+    // A root has no last component; any other directory is one.
+    if (found->last_component.empty()) return std::move(found->directory);
+    return paths_.Translate(directory);
+  }
 
   // The drive of a name that lies on a drive with no files (not mapped, or
   // mapped to no usable directory), if it does.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "os/ascii_case.h"
+
 namespace zundral {
 namespace {
 
@@ -23,6 +25,19 @@ CommandLine UnknownOption(const std::string& arg, std::string_view name) {
   if (const std::optional<std::string_view> nearest = NearestOptionName(name))
     fault += "; did you mean '" + std::string(*nearest) + "'?";
   return Wrong(std::move(fault));
+}
+
+// True for a path that names something from the current directory: it
+// begins with no separator and no drive letter. "\\" separates for a DOS
+// path (the shell directory) on every host.
+bool IsRelative(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+  const bool drive_letter = path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) != AsciiLower(path[0]);
+  return !drive_letter;
+}
+
+void TakeFrom(std::optional<std::string>& path, const std::string& start_directory, HostPathRules rules) {
+  if (path && IsRelative(*path)) path = JoinHostPath(start_directory, *path, rules);
 }
 
 }  // namespace
@@ -81,6 +96,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::vector<std::string> FaultLines(const CommandLine& command_line) {
   return {"zundral: " + command_line.fault, "Try 'zundral --help' for more."};
+}
+
+RunOptions WithPathsFrom(RunOptions options, const std::string& start_directory, HostPathRules rules) {
+  TakeFrom(options.shell_directory, start_directory, rules);
+  TakeFrom(options.dosbox_conf, start_directory, rules);
+  TakeFrom(options.dosbox_dir, start_directory, rules);
+  return options;
+}
+
+bool ShowsProgress(const CommandLine& command_line, bool stdout_is_terminal, bool stderr_is_terminal) {
+  const RunOptions& options = command_line.options;
+  if (command_line.action != CommandLine::Action::kRun || options.quiet || !stderr_is_terminal) return false;
+  const bool lines_on_screen =
+      stdout_is_terminal && !options.missing_only && options.report_format == ReportFormat::kConsole;
+  return !lines_on_screen;
 }
 
 ReportSettings ReportSettingsOf(const CommandLine& command_line) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/option_table.h"
+#include "os/host_path.h"
 #include "report/report_settings.h"
 
 namespace zundral {
@@ -36,6 +37,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The lines for standard error of a fault in the command line (kWrong): the
 // fault, then where to learn more.
 std::vector<std::string> FaultLines(const CommandLine& command_line);
+
+// The options of a run started in `start_directory` with -C DIR, once DIR
+// is the current directory: each relative path of the line (the shell
+// directory, --dosbox-conf, --dosbox-dir) joined to `start_directory`, so
+// that it names what it named where the program was started. A path that
+// begins with a separator or a drive letter ("C:\4DOS", "C:4DOS") is kept.
+RunOptions WithPathsFrom(RunOptions options, const std::string& start_directory, HostPathRules rules = kHostPathRules);
+
+// True when a run shows its progress line on standard error: the line asks
+// for a run without --quiet, standard error is a terminal, and the
+// report's lines are not on the screen (--missing-only, --json, or standard
+// output not a terminal).
+bool ShowsProgress(const CommandLine& command_line, bool stdout_is_terminal, bool stderr_is_terminal);
 
 // What the line asks of the run's report; only a run (kRun) has one other
 // than the plain console report, which help, version and faults go to.

@@ -1,4 +1,5 @@
 #include <optional>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,22 +14,55 @@
 #include "driver/error_lines.h"
 #include "driver/run.h"
 #include "os/host_platform.h"
+#include "os/monotonic_clock.h"
 #include "report/chosen_report.h"
+#include "report/progress_line.h"
+
+using namespace zundral;
+
+namespace {
+
+// -C DIR: DIR becomes the current directory, and the line's relative paths
+// are taken from where the program was started. False, with the line for
+// standard error written, when DIR cannot be made current.
+bool StartInDirectory(CommandLine& command_line, HostFileSystem& file_system, ErrorLines& error_lines) {
+  const std::string& directory = *command_line.options.directory;
+  const Result<std::string, Errno> start = file_system.CurrentDirectory();
+  if (const Status<Errno> changed = ChangeCurrentDirectory(directory); !changed.ok()) {
+    error_lines.Release();
+    error_lines.Write("zundral: cannot change to " + directory + ": " + std::strerror(changed.error().value));
+    return false;
+  }
+  if (start.ok()) command_line.options = WithPathsFrom(std::move(command_line.options), start.value());
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace zundral;
   // The command line first: nothing is read before it is known to be right.
-  const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
-  ErrorLines error_lines(WriteErrorLine);
+  CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
+  // The progress line, shown only when the run asks for it (below); every
+  // other line on standard error blanks it out first.
+  SteadyClock clock;
+  StderrSinkOfThisHost stderr_sink;
+  ProgressLine progress(stderr_sink, clock);
+  ErrorLines error_lines([&progress](const std::string& line) {
+    progress.Erase();
+    WriteErrorLine(line);
+  });
   if (command_line.action == CommandLine::Action::kWrong) {
     error_lines.Release();
     for (const std::string& line : FaultLines(command_line)) error_lines.Write(line);
     return exit_code::kPlannedStop.value;
   }
+  HostFileSystemOfThisHost file_system;
+  if (command_line.options.directory && command_line.action != CommandLine::Action::kHelp &&
+      !StartInDirectory(command_line, file_system, error_lines))
+    return exit_code::kPlannedStop.value;
   StopSignalsOfThisHost stop_signals;
   stop_signals.Install();
   EnvironmentOfThisHost environment;
-  HostFileSystemOfThisHost file_system;
   ProgramRunnerOfThisHost runner;
   StdoutSinkOfThisHost stdout_sink;
   // The drive map: the ZUNDRAL_DRIVE_<X> variables, and for the drives they
@@ -66,7 +100,12 @@ int main(int argc, char** argv) {
 
   const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
   const bool report_on_terminal = StandardOutputIsTerminal();
-  Console console(stdout_sink,
+  const bool show_progress = ShowsProgress(command_line, report_on_terminal, StandardErrorIsTerminal());
+  // On the terminal the progress line is on, the report blanks it out first.
+  ProgressErasingSink erasing_stdout(stdout_sink, progress);
+  OutputSink& report_sink =
+      show_progress && report_on_terminal ? static_cast<OutputSink&>(erasing_stdout) : stdout_sink;
+  Console console(report_sink,
                   ReportConsoleMode(ReportSettingsOf(command_line), ConsoleModeFor(report_on_terminal, environment)));
   // Whatever the report holds is out before a line on standard error.
   error_lines.BeforeEachLine([&console] { console.Finish(); });
@@ -83,5 +122,6 @@ int main(int argc, char** argv) {
                        report_on_terminal,
                        FindInstalledShellDirectory(),
                        StandardErrorIsStandardOutput()};
+  if (show_progress) platform.progress = &progress;
   return RunZundral(platform, command_line).exit_code.value;
 }

@@ -20,7 +20,9 @@ const Option kOptions[] = {
      {"--missing-only"},
      {},
      "show only missing files, unreadable listings and\n"
-     "descriptions not recorded, and the summary",
+     "descriptions not recorded, and the summary; the\n"
+     "descriptions are still recorded: --check --missing-only\n"
+     "is the list of problems that changes nothing",
      [](GivenOptions& given, std::string) { given.options.missing_only = true; }},
     {Kind::kFlag,
      {"--json"},
@@ -52,6 +54,25 @@ const Option kOptions[] = {
      {},
      "write the report below what is on the screen",
      [](GivenOptions& given, std::string) { given.options.keep_screen = true; }},
+    {Kind::kFlag,
+     {"--full-descriptions"},
+     {},
+     "show and record the listing's whole description (up to\n"
+     "60 characters) instead of its first 40",
+     [](GivenOptions& given, std::string) { given.options.full_descriptions = true; }},
+    {Kind::kValue,
+     {"-C", "--directory"},
+     "DIR",
+     "run as if started in DIR (the BBS's main directory);\n"
+     "relative paths on the command line are taken from\n"
+     "where zundral is started",
+     [](GivenOptions& given, std::string value) { given.options.directory = std::move(value); },
+     "--directory needs a directory"},
+    {Kind::kFlag,
+     {"-q", "--quiet"},
+     {},
+     "show no progress line on standard error",
+     [](GivenOptions& given, std::string) { given.options.quiet = true; }},
     {Kind::kHelp, {"-h", "--help", "/?"}, {}, "show this help and exit"},
     {Kind::kFlag,
      {"--version"},
@@ -129,7 +150,12 @@ std::vector<std::string> OptionHelpLines() {
     if (!option.value_name.empty()) label.append(" ").append(option.value_name);
     std::string line(2, ' ');
     line += label;
-    line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
+    // A label that reaches the help's column stands on a line of its own.
+    if (line.size() + 2 > kHelpColumn) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line.resize(kHelpColumn, ' ');
     std::string_view help = option.help;
     for (size_t end; (end = help.find('\n')) != std::string_view::npos; help.remove_prefix(end + 1)) {
       lines.push_back(line + std::string(help.substr(0, end)));

@@ -24,6 +24,9 @@ struct RunOptions {
   bool check = false;                                   // --check: no shell, nothing written
   bool missing_only = false;                            // --missing-only: only the problems
   ReportFormat report_format = ReportFormat::kConsole;  // --json: JSON lines
+  bool full_descriptions = false;                       // --full-descriptions: up to 60 characters
+  std::optional<std::string> directory;                 // -C, --directory DIR: run as if started there
+  bool quiet = false;                                   // -q, --quiet: no progress line
 };
 
 // What the options on a line ask for, before the action is decided.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "driver/count_text.h"
 #include "driver/data_files_directory.h"
@@ -11,6 +12,7 @@
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
 #include "report/chosen_report.h"
+#include "report/progress_report.h"
 #include "walk/area_walk.h"
 #include "walk/descript_ion_reader.h"
 #include "walk/description_check.h"
@@ -62,7 +64,8 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
   if (stop_requested()) return Fail(RunStop::Requested());
 
-  const WalkSettings settings{shell->dos_directory, data_files_directory.value()};
+  WalkSettings settings{shell->dos_directory, data_files_directory.value()};
+  if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, platform.shell_environment);
   ShellDescription shell_description(shell_program);
@@ -166,7 +169,9 @@ std::string RuntimeErrorReport(ExitCode number) {
 RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
   RunProgress progress;
   ChosenReport chosen(platform.console, ReportSettingsOf(command_line));
-  RunReport& report = chosen.Report();
+  std::optional<ProgressReport> with_progress;
+  if (platform.progress) with_progress.emplace(chosen.Report(), *platform.progress, platform.console, counts);
+  RunReport& report = with_progress ? *with_progress : chosen.Report();
   try {
     const Result<ExitCode, RunStop> ran = RunPhases(platform, command_line, progress, report);
     const ExitCode exit_code = EndRun(platform, ran, report, progress, command_line.options.check);

@@ -13,6 +13,7 @@
 #include "os/host_file_system.h"
 #include "os/program_runner.h"
 #include "os/stop_signal.h"
+#include "report/progress_line.h"
 #include "walk/walk_context.h"
 
 namespace zundral {
@@ -54,6 +55,8 @@ struct RunPlatform {
   // Standard error is the report's own file (`2>&1`): a stop's reason,
   // already in the report, is not written there again.
   bool error_lines_in_report = false;
+  // The progress line on standard error, when the run shows one.
+  ProgressLine* progress = nullptr;
 };
 
 // How a run ended: its exit code and what it counted.

@@ -2,7 +2,8 @@
 
 // The host's implementations of the seams, under one set of names, for the
 // programs' main(): Windows (win32_*) or POSIX (posix_*). Each host also
-// declares StandardOutputIsTerminal(), StandardErrorIsStandardOutput(),
+// declares StandardOutputIsTerminal(), StandardErrorIsTerminal(),
+// StandardErrorIsStandardOutput(), ChangeCurrentDirectory(),
 // FindInstalledShellDirectory() and WriteErrorLine().
 
 #include <string>
@@ -29,6 +30,7 @@ using EnvironmentOfThisHost = Win32Environment;
 using ProgramRunnerOfThisHost = Win32ProgramRunner;
 using StopSignalsOfThisHost = Win32StopSignals;
 using StdoutSinkOfThisHost = Win32StdoutSink;
+using StderrSinkOfThisHost = Win32StderrSink;
 // Host paths begin with a drive letter ("C:\") or "\\", and a DOS drive
 // letter that nothing maps is the host's drive of that letter.
 inline constexpr bool kHostHasDriveLetters = true;
@@ -41,6 +43,7 @@ using EnvironmentOfThisHost = PosixEnvironment;
 using ProgramRunnerOfThisHost = PosixProgramRunner;
 using StopSignalsOfThisHost = PosixStopSignals;
 using StdoutSinkOfThisHost = StdoutSink;
+using StderrSinkOfThisHost = StderrSink;
 // Host paths begin with "/"; every DOS drive is mapped or has no files.
 inline constexpr bool kHostHasDriveLetters = false;
 inline std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -42,6 +42,15 @@ bool StandardErrorIsStandardOutput() {
   return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
+Status<Errno> StderrSink::Write(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes); }
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+Status<Errno> ChangeCurrentDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) != 0) return Fail(Errno{errno});
+  return {};
+}
+
 std::string FindInstalledShellDirectory() {
   char program[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);

@@ -26,6 +26,17 @@ bool StandardOutputIsTerminal();
 // True when standard output and standard error are one file (the same
 // device and inode, as after `2>&1`): a line on one shows in the other.
 bool StandardErrorIsStandardOutput();
+// Standard error as a sink, for what is redrawn there (the progress line).
+class StderrSink : public OutputSink {
+ public:
+  Status<Errno> Write(std::string_view bytes) override;
+};
+
+// True when standard error is a terminal.
+bool StandardErrorIsTerminal();
+
+// Makes `path` the current directory.
+Status<Errno> ChangeCurrentDirectory(const std::string& path);
 
 // The directory of the shell stand-in that came with this program:
 // ../libexec/zundral beside an installed program, 4dos/ beside one in its

@@ -173,6 +173,8 @@ bool StandardErrorIsStandardOutput() {
          output_file.nFileIndexLow == error_file.nFileIndexLow;
 }
 
+bool StandardErrorIsTerminal() { return IsConsole(::GetStdHandle(STD_ERROR_HANDLE)); }
+
 void WriteErrorLine(const std::string& line) {
   // Standard error is the last place to report to; a failure there has
   // nowhere to go.

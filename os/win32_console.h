@@ -69,4 +69,14 @@ bool StandardErrorIsStandardOutput();
 // One line on standard error.
 void WriteErrorLine(const std::string& line);
 
+// Standard error as a sink, for what is redrawn there (the progress line):
+// a console gets the text as UTF-16.
+class Win32StderrSink : public OutputSink {
+ public:
+  Status<Errno> Write(std::string_view bytes) override { return WriteToStandardHandle(STD_ERROR_HANDLE, bytes); }
+};
+
+// True when standard error is a console.
+bool StandardErrorIsTerminal();
+
 }  // namespace zundral

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "os/ascii_case.h"
+#include "os/win32_error.h"
 #include "os/win32_host_file_system.h"
 #include "os/win32_text.h"
 
@@ -146,6 +147,11 @@ std::string FindInstalledShellDirectory() {
   if (file_system.Stat(directory + "4DOS.COM") != EntryKind::kFile) return "";
   Result<std::string, Errno> found = file_system.CanonicalPath(directory);
   return found.ok() ? std::move(found).value() : "";
+}
+
+Status<Errno> ChangeCurrentDirectory(const std::string& path) {
+  if (!::SetCurrentDirectoryW(WideFromUtf8(path).c_str())) return LastWin32Error();
+  return {};
 }
 
 }  // namespace zundral

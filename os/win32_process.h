@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "os/environment.h"
+#include "os/error_codes.h"
+#include "os/result.h"
 
 namespace zundral {
 
@@ -45,5 +47,8 @@ std::vector<std::wstring> SplitCommandTail(std::wstring_view tail);
 
 // This program's arguments after its name, as UTF-8 (SplitCommandTail).
 std::vector<std::string> ProgramArguments();
+
+// Makes `path` (UTF-8) the current directory.
+Status<Errno> ChangeCurrentDirectory(const std::string& path);
 
 }  // namespace zundral

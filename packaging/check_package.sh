@@ -37,6 +37,7 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $3 = $4 = $5 = ""; print }' \
   | sed 's/  */ /g' | sort > "$work/files"
 cat > "$work/expected-files" <<'EOF'
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/zundral
 -rw-r--r-- root/root ./usr/share/doc/zundral/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/zundral/copyright
 -rw-r--r-- root/root ./usr/share/lintian/overrides/zundral
@@ -86,6 +87,11 @@ if command -v man >/dev/null 2>&1; then
 fi
 changelog_head=$(gzip -dc "$root/usr/share/doc/zundral/changelog.gz" | head -1)
 expect_equal "changelog's first line" "$changelog_head" "zundral ($version) unstable; urgency=medium"
+
+# The bash completion loads and registers itself.
+completion=$root/usr/share/bash-completion/completions/zundral
+expect_equal "bash completion" "$(bash -c 'source "$1" && complete -p zundral' _ "$completion" 2>&1)" \
+  "complete -F _zundral zundral"
 
 zundral=$root/usr/bin/zundral
 shell_dir=$root/usr/libexec/zundral

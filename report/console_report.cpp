@@ -36,9 +36,9 @@ void ConsoleReport::Stop(const ReportedStop& stop) {
 
 void ConsoleReport::Summary(const RunCounts& counts) { WriteRunSummary(console_, counts, check_); }
 
-void ConsoleReport::ListingStart(std::string_view listing_name, std::string_view) {
+void ConsoleReport::ListingStart(const ReportedListing& listing) {
   console_.SetColour(Colour::kYellow);
-  console_.WriteLine("Processing *.DIR file: " + std::string(listing_name));
+  console_.WriteLine("Processing *.DIR file: " + std::string(listing.name));
   console_.WriteLine();
 }
 

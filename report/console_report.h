@@ -37,7 +37,7 @@ class ConsoleReport : public RunReport {
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
 
-  void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
+  void ListingStart(const ReportedListing& listing) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;

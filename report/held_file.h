@@ -15,4 +15,19 @@ struct HeldFile {
   ReportedFile View() const { return {name, description, dos_path, host_path}; }
 };
 
+// A ReportedListing kept by a report while its listing is walked.
+struct HeldListing {
+  std::string name, dos_path, host_path, area_name, download_path, download_host_path;
+
+  HeldListing() = default;
+  explicit HeldListing(const ReportedListing& listing)
+      : name(listing.name),
+        dos_path(listing.dos_path),
+        host_path(listing.host_path),
+        area_name(listing.area_name),
+        download_path(listing.download_path),
+        download_host_path(listing.download_host_path) {}
+  ReportedListing View() const { return {name, dos_path, host_path, area_name, download_path, download_host_path}; }
+};
+
 }  // namespace zundral

@@ -35,16 +35,25 @@ std::string Base64(std::string_view bytes) {
 }
 
 // A host path as it is when it is UTF-8; else its bytes in base64 beside
-// it, and the path with the bytes that are not UTF-8 escaped.
-void SetHostPath(Json& entry, std::string_view host_path) {
+// it (under `key` + "_bytes"), and the path with the bytes that are not
+// UTF-8 escaped.
+void SetHostPath(Json& entry, std::string_view host_path, const std::string& key = "host_path") {
   if (IsUtf8(host_path)) {
-    entry["host_path"] = host_path;
+    entry[key] = host_path;
     return;
   }
   std::string escaped;
   AppendEscapingNonUtf8(host_path, escaped);
-  entry["host_path"] = escaped;
-  entry["host_path_bytes"] = Base64(host_path);
+  entry[key] = escaped;
+  entry[key + "_bytes"] = Base64(host_path);
+}
+
+// The same, or null when the path was not found on the host (empty).
+void SetHostPathOrNull(Json& entry, const std::string& key, std::string_view host_path) {
+  if (host_path.empty())
+    entry[key] = nullptr;
+  else
+    SetHostPath(entry, host_path, key);
 }
 
 const char* StateName(DescriptionOutcome::Kind kind) {
@@ -72,9 +81,8 @@ void WriteLine(Console& console, const Json& object) {
 
 }  // namespace
 
-void JsonLinesReport::ListingStart(std::string_view listing_name, std::string_view listing_path) {
-  listing_name_ = listing_name;
-  listing_path_ = listing_path;
+void JsonLinesReport::ListingStart(const ReportedListing& listing) {
+  listing_ = HeldListing(listing);
   listing_readable_ = true;
   listing_drive_not_mapped_ = false;
 }
@@ -115,10 +123,14 @@ void JsonLinesReport::ListingEnd() {
   WriteHeldFile();
   Json listing;
   listing["type"] = "listing";
-  listing["name"] = Utf8(listing_name_);
-  listing["path"] = Utf8(listing_path_);
+  listing["name"] = Utf8(listing_.name);
+  listing["path"] = Utf8(listing_.dos_path);
   listing["readable"] = listing_readable_;
   if (listing_drive_not_mapped_) listing["drive_not_mapped"] = true;
+  SetHostPathOrNull(listing, "host_path", listing_.host_path);
+  listing["area"] = Utf8(listing_.area_name);
+  listing["download_path"] = Utf8(listing_.download_path);
+  SetHostPathOrNull(listing, "download_host_path", listing_.download_host_path);
   WriteLine(console_, listing);
 }
 
@@ -158,6 +170,7 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
   summary["unreadable_listings"] = counts.unreadable_listings;
   summary["area_list_unreadable"] = counts.area_list_unreadable;
   summary["files_on_unmapped_drives"] = counts.files_on_unmapped_drives;
+  summary["listings_listed"] = counts.listings_listed;
   if (check_) {
     summary["up_to_date"] = counts.descriptions_up_to_date;
     summary["would_change"] = counts.descriptions_would_change;
@@ -170,7 +183,7 @@ void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, co
   const bool present = state == "present";
   Json entry;
   entry["type"] = "file";
-  entry["listing"] = Utf8(listing_name_);
+  entry["listing"] = Utf8(listing_.name);
   entry["name"] = Utf8(file.name);
   entry["dos_path"] = Utf8(file.dos_path);
   if (present) SetHostPath(entry, file.host_path);

@@ -16,7 +16,7 @@ namespace zundral {
 //  - {"type":"file"} for every listing entry, after its description's
 //    outcome when it is present;
 //  - {"type":"listing"} after the listing's entries, when whether it was
-//    read whole is known;
+//    read whole is known, with its area's name and download directory;
 //  - {"type":"area_list"} when the area list ends within a record;
 //  - {"type":"stop"} when the run or the walk of the area list stops early;
 //  - {"type":"summary"} with the counts at the end of a complete run.
@@ -37,7 +37,7 @@ class JsonLinesReport : public RunReport {
   // The start-up phases' messages are not written: a stop's reason carries
   // the one that ends the run.
   Console& MessageConsole() override { return quiet_console_; }
-  void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
+  void ListingStart(const ReportedListing& listing) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
@@ -67,7 +67,7 @@ class JsonLinesReport : public RunReport {
   DiscardingSink discarded_;
   Console quiet_console_;
   const bool check_;
-  std::string listing_name_, listing_path_;
+  HeldListing listing_;
   bool listing_readable_ = true;
   bool listing_drive_not_mapped_ = false;
   std::optional<HeldFile> present_;

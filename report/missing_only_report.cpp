@@ -2,9 +2,8 @@
 
 namespace zundral {
 
-void MissingOnlyReport::ListingStart(std::string_view listing_name, std::string_view listing_path) {
-  listing_name_ = listing_name;
-  listing_path_ = listing_path;
+void MissingOnlyReport::ListingStart(const ReportedListing& listing) {
+  listing_ = HeldListing(listing);
   listing_shown_ = false;
   present_.reset();
 }
@@ -61,7 +60,7 @@ void MissingOnlyReport::AreaListStrayBytes(std::string_view list_path, int64_t w
 void MissingOnlyReport::ShowListingStart() {
   if (listing_shown_) return;
   listing_shown_ = true;
-  shown_.ListingStart(listing_name_, listing_path_);
+  shown_.ListingStart(listing_.View());
 }
 
 }  // namespace zundral

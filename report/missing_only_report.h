@@ -22,7 +22,7 @@ class MissingOnlyReport : public RunReport {
 
   void Banner() override { shown_.Banner(); }
   Console& MessageConsole() override { return shown_.MessageConsole(); }
-  void ListingStart(std::string_view listing_name, std::string_view listing_path) override;
+  void ListingStart(const ReportedListing& listing) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
@@ -41,7 +41,7 @@ class MissingOnlyReport : public RunReport {
   void ShowListingStart();
 
   RunReport& shown_;
-  std::string listing_name_, listing_path_;
+  HeldListing listing_;
   bool listing_shown_ = false;
   std::optional<HeldFile> present_;
 };

@@ -10,9 +10,10 @@ namespace {
 constexpr size_t kDescriptionShown = 40;
 }
 
-std::string CleanDescription(std::string_view description) {
-  std::string cleaned(description.substr(0, kDescriptionShown));
+std::string CleanDescription(std::string_view description, DescriptionLength length) {
+  std::string cleaned(length == DescriptionLength::kWhole ? description : description.substr(0, kDescriptionShown));
   std::erase(cleaned, '"');
+  if (length == DescriptionLength::kWhole) cleaned.erase(cleaned.find_last_not_of(' ') + 1);
   return cleaned;
 }
 

@@ -5,10 +5,17 @@
 
 namespace zundral {
 
+// How much of a listing's description is printed and handed to the shell.
+enum class DescriptionLength {
+  kFirst40,  // its first 40 characters, as the DOS program cuts it
+  kWhole,    // --full-descriptions: all of it (up to 60 characters)
+};
+
 // The description as printed and handed to the shell: its first 40
-// characters, then every double quote removed (so quotes removed are not
-// replaced by later characters).
-std::string CleanDescription(std::string_view description);
+// characters (or all of it), then every double quote removed, so quotes
+// removed are not replaced by later characters. The whole description also
+// loses the blanks at its end, which the 40-character cut keeps.
+std::string CleanDescription(std::string_view description, DescriptionLength length = DescriptionLength::kFirst40);
 
 // The file name with every blank removed.
 std::string CleanFileName(std::string_view file_name);

@@ -26,7 +26,7 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
     if (tools.StopRequested()) return Fail(WalkStop::Requested());
     const Result<ListingEntry, DosError> entry = listing.ReadEntry(n);
     if (!entry.ok()) return EntriesRead::kNotAll;  // fewer entries than the header counts
-    const std::string description = CleanDescription(entry->description);
+    const std::string description = CleanDescription(entry->description, settings.description_length);
     const std::string file_name = CleanFileName(entry->file_name);
 
     // A name that cannot name a file of this directory is never looked
@@ -69,13 +69,17 @@ std::string ListingPath(const WalkSettings& settings, const FileArea& area) {
 
 WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area) {
   const std::string listing_path = ListingPath(settings, area);
-  tools.report.ListingStart(area.listing_name + ".DIR", listing_path);
+  const std::string download_path = DirectoryPrefix(area.download_path);
+  const std::string listing_name = area.listing_name + ".DIR";
+  const Result<std::string, DosError> listing_host_path = tools.files.HostPath(listing_path);
+  const Result<std::string, DosError> download_host_path = tools.files.HostDirectory(download_path);
+  tools.report.ListingStart({listing_name, listing_path, listing_host_path.ok() ? listing_host_path.value() : "",
+                             area.name, download_path, download_host_path.ok() ? download_host_path.value() : ""});
 
   EntriesRead read = EntriesRead::kNotAll;
   std::optional<char> unmapped_drive;
   if (Result<ListingFile, DosError> listing = ListingFile::Open(tools.files, listing_path); listing.ok()) {
-    Result<EntriesRead, WalkStop> walked =
-        WalkEntries(settings, tools, counts, listing.value(), DirectoryPrefix(area.download_path));
+    Result<EntriesRead, WalkStop> walked = WalkEntries(settings, tools, counts, listing.value(), download_path);
     if (!walked.ok()) return Fail(walked.error());
     read = walked.value();
   } else if (listing.error() == DosError::kInvalidDrive) {

@@ -7,6 +7,7 @@
 #include "dos/dos_files.h"
 #include "os/result.h"
 #include "os/stop_signal.h"
+#include "walk/entry_check.h"
 #include "walk/walk_report.h"
 
 namespace zundral {
@@ -15,6 +16,8 @@ namespace zundral {
 struct WalkSettings {
   std::string shell_directory;       // a DOS path, without a trailing backslash
   std::string data_files_directory;  // a DOS path ending in a backslash
+  // kWhole with --full-descriptions.
+  DescriptionLength description_length = DescriptionLength::kFirst40;
 };
 
 // True once a stop signal came or the report could not be written: the run

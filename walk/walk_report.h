@@ -17,6 +17,17 @@ struct ReportedFile {
   std::string_view host_path;
 };
 
+// A listing as the walk announces it, with its area. Host paths are empty
+// when the DOS path leads to nothing on the host.
+struct ReportedListing {
+  std::string_view name;                // "AREA.DIR"
+  std::string_view dos_path;            // the DOS path it is read from
+  std::string_view host_path;           // where that is on the host
+  std::string_view area_name;           // the area's name (code page 437)
+  std::string_view download_path;       // the DOS directory the files are looked for in, ending in "\"
+  std::string_view download_host_path;  // that directory on the host
+};
+
 // What became of a present file's description.
 struct DescriptionOutcome {
   enum class Kind {
@@ -43,8 +54,7 @@ struct DescriptionOutcome {
 class WalkReport {
  public:
   virtual ~WalkReport() = default;
-  // `listing_name` as "AREA.DIR"; `listing_path` the DOS path it is read from.
-  virtual void ListingStart(std::string_view listing_name, std::string_view listing_path) = 0;
+  virtual void ListingStart(const ReportedListing& listing) = 0;
   virtual void PresentFile(const ReportedFile& file) = 0;
   virtual void MissingFile(const ReportedFile& file) = 0;
   // A file whose DOS path lies on a drive with no files (`drive`, upper

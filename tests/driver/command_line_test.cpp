@@ -93,5 +93,53 @@ TEST(CommandLine, ValuesInBothFormsAndFlagsAnywhere) {
             (std::vector<std::string>{"zundral: unknown option '--bogus'", "Try 'zundral --help' for more."}));
 }
 
+// -C DIR: the relative paths of the line are joined to where the run was
+// started; absolute ones, DOS drive paths and root paths are kept.
+TEST(CommandLine, RelativePathsAreTakenFromTheStartWithDirectory) {
+  const CommandLine line =
+      ParseCommandLine({"-C", "/srv/bbs", "--dosbox-conf=conf/d.conf", "--dosbox-dir", "../dos", "4DOS\\"});
+  ASSERT_EQ(line.action, Action::kRun);
+  EXPECT_EQ(line.options.directory, "/srv/bbs");
+  const RunOptions from = WithPathsFrom(line.options, "/home/sysop", HostPathRules::kPosix);
+  EXPECT_EQ(from.shell_directory, "/home/sysop/4DOS\\");
+  EXPECT_EQ(from.dosbox_conf, "/home/sysop/conf/d.conf");
+  EXPECT_EQ(from.dosbox_dir, "/home/sysop/../dos");
+  EXPECT_EQ(from.directory, "/srv/bbs");
+  for (const char* kept : {"C:\\4DOS", "c:4DOS", "\\4DOS", "/usr/libexec/zundral"}) {
+    RunOptions options;
+    options.shell_directory = kept;
+    options.dosbox_conf = kept;
+    EXPECT_EQ(WithPathsFrom(options, "/home/sysop", HostPathRules::kPosix).shell_directory, kept);
+    EXPECT_EQ(WithPathsFrom(options, "C:\\Users\\sysop", HostPathRules::kWindows).dosbox_conf, kept);
+  }
+  RunOptions windows;
+  windows.dosbox_conf = "dosbox.conf";
+  EXPECT_EQ(WithPathsFrom(windows, "C:\\Users\\sysop", HostPathRules::kWindows).dosbox_conf,
+            "C:\\Users\\sysop\\dosbox.conf");
+  EXPECT_EQ(FaultLines(ParseCommandLine({"-C"}))[0], "zundral: --directory needs a directory");
+}
+
+// The progress line: a run only, not --quiet, standard error a terminal,
+// and the report's lines not on the screen.
+TEST(CommandLine, ShowsProgressOnlyWhenTheReportsLinesAreNotOnTheScreen) {
+  const struct {
+    std::vector<std::string> args;
+    bool stdout_terminal, stderr_terminal, shown;
+  } cases[] = {
+      {{"C:\\4DOS"}, true, true, false},  // the lines are on the screen
+      {{"C:\\4DOS"}, false, true, true},  // standard output redirected
+      {{"--json", "C:\\4DOS"}, true, true, true},
+      {{"--missing-only", "C:\\4DOS"}, true, true, true},
+      {{"--missing-only", "C:\\4DOS"}, true, false, false},  // standard error is no terminal
+      {{"-q", "C:\\4DOS"}, false, true, false},
+      {{"--quiet", "--json", "C:\\4DOS"}, true, true, false},
+      {{"--drives"}, false, true, false},
+      {{"--version"}, false, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShowsProgress(ParseCommandLine(c.args), c.stdout_terminal, c.stderr_terminal), c.shown)
+        << c.args[0] << " " << c.stdout_terminal << c.stderr_terminal;
+}
+
 }  // namespace
 }  // namespace zundral

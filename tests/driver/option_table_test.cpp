@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace zundral {
 namespace {
 
 // The help's options part as it is made from the table: names and values
-// at column 3, what they do at column 23, long texts on lines of their own.
+// at column 3, what they do at column 23, long texts on lines of their own;
+// names that reach column 23 stand on a line of their own.
 TEST(OptionTable, HelpLinesKeepTheirColumns) {
   const std::vector<std::string> expected = {
       "  --check             start no shell and write nothing: say for each present",
       "                      file whether DESCRIPT.ION is up to date, would change",
       "                      or would have its description added",
       "  --missing-only      show only missing files, unreadable listings and",
-      "                      descriptions not recorded, and the summary",
+      "                      descriptions not recorded, and the summary; the",
+      "                      descriptions are still recorded: --check --missing-only",
+      "                      is the list of problems that changes nothing",
       "  --json              JSON lines on standard output instead of the report",
       "  --dosbox-conf FILE  map the drives that no ZUNDRAL_DRIVE_<X> maps as the",
       "                      mounts in the [autoexec] section of this DOSBox",
@@ -22,6 +29,14 @@ TEST(OptionTable, HelpLinesKeepTheirColumns) {
       "                      directories start there",
       "  --drives            show the drive mapping in effect and exit",
       "  --no-clear          write the report below what is on the screen",
+      "  --full-descriptions",
+      "                      show and record the listing's whole description (up to",
+      "                      60 characters) instead of its first 40",
+      "  -C, --directory DIR",
+      "                      run as if started in DIR (the BBS's main directory);",
+      "                      relative paths on the command line are taken from",
+      "                      where zundral is started",
+      "  -q, --quiet         show no progress line on standard error",
       "  -h, --help, /?      show this help and exit",
       "  --version           show the version and exit",
       "  --                  end of the options; the shell directory follows",
@@ -47,6 +62,30 @@ TEST(OptionTable, NearestNameOfAnUnknownOption) {
       {"--d", std::nullopt},  // too short a start
   };
   for (const auto& c : cases) EXPECT_EQ(NearestOptionName(c.unknown), c.nearest) << c.unknown;
+}
+
+// The bash completion is written by hand: it must offer every option of
+// the table ("/?" is no word to complete). Its list is the words between
+// the quotes of _zundral_options.
+TEST(OptionTable, TheBashCompletionOffersEveryOption) {
+  std::ifstream file(ZUNDRAL_BASH_COMPLETION);
+  ASSERT_TRUE(file) << ZUNDRAL_BASH_COMPLETION;
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::string script = text.str();
+  const std::string start = "_zundral_options='";
+  const size_t from = script.find(start);
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = script.find('\'', from + start.size());
+  ASSERT_NE(to, std::string::npos);
+  std::istringstream list(script.substr(from + start.size(), to - from - start.size()));
+  std::set<std::string> offered;
+  for (std::string word; list >> word;) offered.insert(word);
+  for (const Option& option : OptionTable())
+    for (std::string_view name : option.names)
+      if (!name.empty() && name != "/?") {
+        EXPECT_TRUE(offered.contains(std::string(name))) << name;
+      }
 }
 
 }  // namespace

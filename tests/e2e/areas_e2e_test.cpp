@@ -3,6 +3,7 @@
 // byte.
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -366,6 +367,69 @@ TEST(AreasE2e, TheShellDirectoryReachesTheCommandLineAsGiven) {
     EXPECT_EQ(bbs.Log(), LogOf({Describe(kFortyCharPath + "\\LONGNAME.ZIP", kForty, c.shell_directory(bbs))}));
     EXPECT_EQ(run.err, "");
   }
+}
+
+// --full-descriptions: the whole description, up to 60 characters, its
+// double quotes removed and the blanks at its end dropped, is shown and
+// handed to the shell. The command line for a 40-character download path,
+// a 12-character name and 60 characters is longer than a DOS command tail
+// (126 characters) and is carried whole: the stand-in records all of it. A
+// name the command line cannot carry is still reported missing and never
+// described.
+TEST(AreasE2e, FullDescriptionsShowAndRecordTheWholeDescription) {
+  const std::string quoted = "A \"quoted\" word in a description that runs past forty chars!";
+  ASSERT_EQ(quoted.size(), 60u);
+  const std::string unquoted = "A quoted word in a description that runs past forty chars!";
+  const auto build = [&](BbsRun& bbs) {
+    bbs.tree.areas = {{"Long", "LONG", kFortyCharPath, ""}};
+    bbs.tree.listings = {{"LONG",
+                          {Present("LONGNAME.ZIP", kSixty), Present("QUOTES.ZIP", quoted),
+                           Present("TRAIL.ZIP", "Blanks at the end   "), Present("QUOTEEND.ZIP", "Ends in a quote \""),
+                           Present("SHORT.ZIP", "  Short  "), Present("A\"B.ZIP", "Cannot be carried")},
+                          {},
+                          {}}};
+  };
+  BbsRun bbs;
+  build(bbs);
+  RunSettings settings;
+  settings.args = {"--full-descriptions", kShellDir};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(AfterBanner(PlainLines(run.out)),
+            Join({Processing("LONG.DIR"),
+                  {ReportLine("LONGNAME.ZIP", kSixty), ReportLine("QUOTES.ZIP", unquoted),
+                   ReportLine("TRAIL.ZIP", "Blanks at the end"), ReportLine("QUOTEEND.ZIP", "Ends in a quote"),
+                   ReportLine("SHORT.ZIP", "  Short"), Missing("A\"B.ZIP"), ""},
+                  Summary({.dirs = 1, .good = 5, .bad = 1})}));
+  const std::string path = kFortyCharPath + "\\";
+  EXPECT_EQ(bbs.Log(),
+            LogOf({Describe(path + "LONGNAME.ZIP", kSixty), Describe(path + "QUOTES.ZIP", unquoted),
+                   Describe(path + "TRAIL.ZIP", "Blanks at the end"),
+                   Describe(path + "QUOTEEND.ZIP", "Ends in a quote"), Describe(path + "SHORT.ZIP", "  Short")}));
+  EXPECT_GT(Describe(path + "LONGNAME.ZIP", kSixty).size(), 126u);
+
+  // The default is the DOS program's cut, blanks at the end kept.
+  const ChildResult cut = bbs.Run();
+  EXPECT_EQ(AfterBanner(PlainLines(cut.out))[2], ReportLine("LONGNAME.ZIP", kForty));
+  EXPECT_EQ(AfterBanner(PlainLines(cut.out))[4], ReportLine("TRAIL.ZIP", "Blanks at the end   "));
+
+  // The stand-in records all 60 characters.
+  BbsRun recorded;
+  build(recorded);
+  recorded.tree.shell = tools::ShellFiles{kShellDir, fs::path(ZUNDRAL_SHELL_PROGRAM)};
+  ASSERT_EQ(recorded.Run(settings).exit_code, 0);
+  // The stand-in names a new file in its own letter case.
+  fs::path descript_ion_path;
+  for (const fs::directory_entry& entry : fs::directory_iterator(recorded.drive_c() / "FILES" / std::string(31, 'D')))
+    if (entry.path().filename() == "descript.ion" || entry.path().filename() == "DESCRIPT.ION")
+      descript_ion_path = entry.path();
+  ASSERT_FALSE(descript_ion_path.empty());
+  std::ifstream descript_ion(descript_ion_path, std::ios::binary);
+  std::string line;
+  ASSERT_TRUE(std::getline(descript_ion, line));
+  EXPECT_EQ(line, "LONGNAME.ZIP " + kSixty + "\r");
+  ASSERT_TRUE(std::getline(descript_ion, line));
+  EXPECT_EQ(line, "QUOTES.ZIP " + unquoted + "\r");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ ChildResult BbsRun::Run(const RunSettings& settings) {
   ChildOptions options;
   options.program = ZUNDRAL_PROGRAM;
   options.args = settings.args;
-  options.cwd = where.main_dir;
+  options.cwd = settings.cwd.empty() ? where.main_dir : settings.cwd;
   options.env = BaseEnvironment();
   // A terminal type that would give colours, so that plain mode must come
   // from standard output not being a terminal.

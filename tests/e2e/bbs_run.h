@@ -32,6 +32,7 @@ inline tools::TreeEntry Absent(tools::CountedString name, tools::CountedString d
 struct RunSettings {
   std::vector<std::string> args = {kShellDir};
   std::vector<std::string> env;  // NAME=VALUE, replacing a preset of that name
+  std::filesystem::path cwd;     // where the run starts; empty: the main directory
   bool stdout_is_terminal = false;
   std::filesystem::path stdout_file;  // standard output on this file instead
   bool stdout_closed = false;

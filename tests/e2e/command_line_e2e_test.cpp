@@ -374,6 +374,54 @@ TEST(CommandLineE2e, AShellDirectoryTheCommandLineCannotCarryStopsAtTheStart) {
   EXPECT_EQ(bbs.Log(), "");
 }
 
+// -C DIR runs as if started in DIR, as from cron; the relative paths of the
+// line (the shell directory, --dosbox-conf) are taken from where the run
+// was started. A DIR that cannot be made current stops the run before
+// anything is read.
+TEST(CommandLineE2e, DirectoryOptionRunsAsIfStartedThere) {
+  BbsRun bbs;
+  AddOneFile(bbs);
+  bbs.LayOut();
+  // A DOSBox configuration beside the start, not in the main directory.
+  std::ofstream(bbs.scratch() / "board.conf") << "[autoexec]\nmount c \"" << bbs.drive_c().string() << "\"\n";
+  const std::string shell = (bbs.scratch() / "c" / "4DOS").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-C", "c/BBS", "c/4DOS"},
+        std::vector<std::string>{"c/4DOS\\", "--directory=c/BBS", "--dosbox-conf", "board.conf"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    RunSettings settings;
+    settings.cwd = bbs.scratch();
+    settings.args = args;
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\THERE.ZIP", "Present", shell)}));
+    EXPECT_EQ(run.err, "");
+  }
+
+  // Without -C the same line finds no STATUS.DAT where it starts.
+  RunSettings without;
+  without.cwd = bbs.scratch();
+  without.args = {"c/4DOS"};
+  EXPECT_EQ(bbs.Run(without).exit_code, 1);
+
+  std::ofstream(bbs.scratch() / "plain.txt") << "not a directory";
+  const struct {
+    std::string directory;
+    std::string reason;
+  } wrong[] = {{"nowhere", "No such file or directory"}, {"plain.txt", "Not a directory"}};
+  for (const auto& c : wrong) {
+    SCOPED_TRACE(c.directory);
+    RunSettings settings;
+    settings.cwd = bbs.scratch();
+    settings.args = {"-C", c.directory, "c/4DOS"};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zundral: cannot change to " + c.directory + ": " + c.reason + "\n");
+    EXPECT_EQ(bbs.Log(), "");
+  }
+}
+
 TEST(CommandLineE2e, NoClearKeepsTheScreen) {
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep ? "--no-clear" : "default");

@@ -191,10 +191,19 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
   EXPECT_EQ(lines[1]["shell_exit_code"], 3);
   EXPECT_EQ(lines[2], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"GONE.ZIP",
       "dos_path":"C:\\FILES\\GONE.ZIP","present":false,"state":"missing","description":"Gone"})"));
+  // A listing names its area, the area's download directory and where the
+  // listing was read, in DOS and on the host (null: not found there).
+  const std::string files = (bbs.drive_c() / "FILES").string();
+  const std::string gfiles = (bbs.drive_c() / "BBS" / "GFILES").string();
   EXPECT_EQ(lines[3], Json::parse(R"({"type":"listing","name":"MAIN.DIR","path":"C:\\BBS\\GFILES\\MAIN.DIR",
-      "readable":true})"));
+      "readable":true,"host_path":")" +
+                                  gfiles + R"(/MAIN.DIR","area":"Main","download_path":"C:\\FILES\\",
+      "download_host_path":")" + files +
+                                  R"("})"));
   EXPECT_EQ(lines[4], Json::parse(R"({"type":"listing","name":"LOST.DIR","path":"C:\\BBS\\GFILES\\LOST.DIR",
-      "readable":false})"));
+      "readable":false,"host_path":null,"area":"Lost","download_path":"C:\\FILES\\",
+      "download_host_path":")" + files +
+                                  R"("})"));
   EXPECT_EQ(lines[5], Json::parse(R"({"type":"file","listing":"AWAY.DIR","name":"FAR.ZIP",
       "dos_path":"D:\\FILES\\FAR.ZIP","present":false,"state":"drive_not_mapped","description":"Far"})"));
   EXPECT_EQ(lines[6]["readable"], true);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -114,19 +116,19 @@ class Tmux {
 
 // Runs the program in a tmux pane of the given size and returns the
 // captured screen once the pane's shell has printed the exit code.
-// `options` come before the shell directory.
+// `after` follows the program's arguments on the pane's command line (more
+// arguments, redirections); `watch` sees each capture while the program
+// runs.
 std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int columns,
-                           const std::string& shell_directory = "C:\\4DOS",
-                           const std::vector<std::string>& options = {}) {
+                           const std::string& shell_directory = "C:\\4DOS", const std::string& after = "",
+                           const std::function<void(const std::string&)>& watch = nullptr) {
   const tools::TreeLocations& where = bbs.LayOut();
-  std::string quoted_options;
-  for (const std::string& option : options) quoted_options += Quoted(option) + " ";
   // After the program, the pane's shell prints its exit code in whatever
   // colour the program left, then waits to be captured.
   const std::string command = "cd " + Quoted(where.main_dir.string()) +
                               " && env -u NO_COLOR ZUNDRAL_DRIVE_C=" + Quoted(bbs.drive_c().string()) +
                               " ZUNDRAL_SHELL_LOG=" + Quoted(bbs.log_path().string()) + " " + Quoted(ZUNDRAL_PROGRAM) +
-                              " " + quoted_options + Quoted(shell_directory) + "; printf 'EXIT=%d' $?; sleep 60";
+                              " " + Quoted(shell_directory) + after + "; printf 'EXIT=%d' $?; sleep 60";
   Tmux tmux(tmux_program, bbs.scratch() / "tmux.sock");
   const ChildResult started = tmux.Call({"new-session", "-d", "-x", std::to_string(columns), "-y", "40", command});
   EXPECT_EQ(started.exit_code, 0) << started.err;
@@ -136,6 +138,7 @@ std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int col
   while (capture.find("EXIT=") == std::string::npos && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     capture = tmux.Call({"capture-pane", "-p", "-e"}).out;
+    if (watch) watch(capture);
   }
   EXPECT_NE(capture.find("EXIT="), std::string::npos) << "the program did not end:\n" << capture;
   return ParseScreen(capture);
@@ -241,7 +244,7 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
                        {"FAR", {Absent("THREE.ZIP", "Three")}, {}, {}}};
   const tools::TreeLocations& where = bbs.LayOut();
   std::ofstream(where.main_dir / "dosbox.conf") << "[autoexec]\nmount c \"" << bbs.drive_c().string() << "\"\n";
-  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "C:\\4DOS", {"--dosbox-conf", "dosbox.conf"});
+  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "C:\\4DOS", " --dosbox-conf dosbox.conf");
   ASSERT_GE(screen.size(), 24u);
 
   ExpectCells(screen, 2, 0, "Processing *.DIR file: AREA.DIR", 93);
@@ -268,48 +271,105 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
   ExpectCells(screen, 23, 0, "EXIT=2", kDefault);
   EXPECT_EQ(std::count_if(screen.begin(), screen.end(), [](const Row& row) { return row.text.starts_with("zundral"); }),
             1);
-}
-
-struct ModeCase {
-  const char* name;
-  std::vector<std::string> env;
-  bool colour;    // colour sequences
-  bool terminal;  // clear screen, column moves and CR LF
-};
-
-// Terminal mode comes from standard output being a terminal, TERM and
-// NO_COLOR, as the program finds them in a real process.
-TEST(TerminalE2e, ConsoleModeFollowsTheTerminalTermAndNoColor) {
-  const std::vector<ModeCase> cases = {
-      {"TERM=xterm", {"TERM=xterm"}, true, true},
-      {"TERM=dumb", {"TERM=dumb"}, false, false},
-      {"NO_COLOR=1", {"NO_COLOR=1"}, false, true},
-      {"NO_COLOR empty", {"NO_COLOR="}, true, true},
+  struct ProgressCase {
+    const char* name;
+    std::string after;  // arguments and redirections after the shell directory
+    bool shown;
   };
-  for (const ModeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    BbsRun bbs;
-    bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
-    bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}}, {}, {}}};
-    RunSettings settings;
-    settings.stdout_is_terminal = true;
-    settings.env = c.env;
-    const ChildResult run = bbs.Run(settings);
 
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out.find("\x1b[94mZUNDRAL ") != std::string::npos, c.colour);
-    EXPECT_EQ(std::regex_search(run.out, std::regex("\x1b\\[[0-9;]*m")), c.colour);
-    EXPECT_EQ(run.out.starts_with("\x1b[2J\x1b[H"), c.terminal);
-    const std::string line_end = c.terminal ? "\r\n" : "\n";
-    const std::string report_line = c.terminal ? "  X = Described" : "  X            = Described";
-    std::vector<std::string> lines = SplitKeepingLast(StripConsoleSequences(run.out), line_end);
-    ASSERT_GE(lines.size(), 5u) << run.out;
-    EXPECT_EQ(lines[4], report_line);
-    if (!c.terminal) {
-      EXPECT_EQ(run.out.find_first_of("\x1b\r"), std::string::npos);
+  // The progress line on standard error while the report's lines are not on
+  // the screen: redrawn while the run goes on, gone at its end, and never in
+  // the report. Not shown when standard error is a file, nor with --quiet.
+  TEST(TerminalE2e, AProgressLineWhileTheReportIsNotOnTheScreen) {
+    const std::optional<std::string> tmux_program = FindTmux();
+    if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+    const std::vector<ProgressCase> cases = {
+        {"--json > file", " --json > report.json", true},
+        {"--json > file 2> file", " --json > report.json 2> errors.txt", false},
+        {"--quiet", " --json -q > report.json", false},
+    };
+    for (const ProgressCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      BbsRun bbs;
+      // A shell that takes a while, so that the run lasts over a second.
+      bbs.tree.shell->program = WriteScript(bbs.scratch(), "slow.sh", "#!/bin/sh\nsleep 0.02\n");
+      for (const char* area : {"ONE", "TWO", "THREE"}) {
+        bbs.tree.areas.push_back({area, area, std::string("C:\\") + area, ""});
+        std::vector<tools::TreeEntry> entries;
+        for (int n = 0; n < 20; ++n) entries.push_back(Present("F" + std::to_string(n) + ".ZIP", "File"));
+        bbs.tree.listings.push_back({area, entries, {}, {}});
+      }
+      bbs.LayOut();
+      const std::string report_file = (bbs.scratch() / "report.json").string();
+      const std::string errors_file = (bbs.scratch() / "errors.txt").string();
+      std::string after = c.after;
+      after.replace(after.find("report.json"), 11, Quoted(report_file));
+      if (const size_t at = after.find("errors.txt"); at != std::string::npos)
+        after.replace(at, 10, Quoted(errors_file));
+
+      const std::regex progress("[0-3]/3 listings, [0-9]+ files");
+      bool seen = false;
+      const std::vector<Row> screen =
+          RunInTmux(bbs, *tmux_program, 100, "C:\\4DOS", after, [&](const std::string& capture) {
+            if (std::regex_search(capture, progress)) seen = true;
+          });
+      EXPECT_EQ(seen, c.shown);
+      // At the end the line is blanked out: the pane's shell writes the exit
+      // code at its start.
+      ASSERT_FALSE(screen.empty());
+      EXPECT_EQ(screen[0].text, "EXIT=0");
+
+      std::ifstream report(report_file, std::ios::binary);
+      size_t lines = 0;
+      for (std::string line; std::getline(report, line); ++lines) ASSERT_EQ(line.rfind("{\"type\":", 0), 0u) << line;
+      EXPECT_EQ(lines, 60u + 3u + 1u);
+      std::ifstream errors(errors_file, std::ios::binary);
+      std::ostringstream error_text;
+      error_text << errors.rdbuf();
+      EXPECT_EQ(error_text.str(), "");
     }
   }
-}
+
+  struct ModeCase {
+    const char* name;
+    std::vector<std::string> env;
+    bool colour;    // colour sequences
+    bool terminal;  // clear screen, column moves and CR LF
+  };
+
+  // Terminal mode comes from standard output being a terminal, TERM and
+  // NO_COLOR, as the program finds them in a real process.
+  TEST(TerminalE2e, ConsoleModeFollowsTheTerminalTermAndNoColor) {
+    const std::vector<ModeCase> cases = {
+        {"TERM=xterm", {"TERM=xterm"}, true, true},
+        {"TERM=dumb", {"TERM=dumb"}, false, false},
+        {"NO_COLOR=1", {"NO_COLOR=1"}, false, true},
+        {"NO_COLOR empty", {"NO_COLOR="}, true, true},
+    };
+    for (const ModeCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      BbsRun bbs;
+      bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+      bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}}, {}, {}}};
+      RunSettings settings;
+      settings.stdout_is_terminal = true;
+      settings.env = c.env;
+      const ChildResult run = bbs.Run(settings);
+
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.out.find("\x1b[94mZUNDRAL ") != std::string::npos, c.colour);
+      EXPECT_EQ(std::regex_search(run.out, std::regex("\x1b\\[[0-9;]*m")), c.colour);
+      EXPECT_EQ(run.out.starts_with("\x1b[2J\x1b[H"), c.terminal);
+      const std::string line_end = c.terminal ? "\r\n" : "\n";
+      const std::string report_line = c.terminal ? "  X = Described" : "  X            = Described";
+      std::vector<std::string> lines = SplitKeepingLast(StripConsoleSequences(run.out), line_end);
+      ASSERT_GE(lines.size(), 5u) << run.out;
+      EXPECT_EQ(lines[4], report_line);
+      if (!c.terminal) {
+        EXPECT_EQ(run.out.find_first_of("\x1b\r"), std::string::npos);
+      }
+    }
+  }
 
 }  // namespace
 }  // namespace zundral::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "report/summary.h"
 #include "tests/support/console_fixture.h"
 
 namespace zundral::test {
@@ -45,7 +46,7 @@ std::string FromBase64(const std::string& text) {
 Json PresentFileLine(const std::string& host_path) {
   ConsoleFixture out;
   JsonLinesReport report(out.console, ReportSettings{});
-  report.ListingStart("MAIN.DIR", "C:\\BBS\\MAIN.DIR");
+  report.ListingStart({"MAIN.DIR", "C:\\BBS\\MAIN.DIR", "", "Main", "C:\\FILES\\", ""});
   report.PresentFile({"CAF\x82.ZIP", "Caf\x82", "C:\\FILES\\CAF\x82.ZIP", host_path});
   report.Description({});
   const std::vector<Json> lines = JsonLines(out.Output());
@@ -122,6 +123,74 @@ TEST(JsonLinesReport, Base64HasItsPadding) {
   EXPECT_EQ(PresentFileLine("\xff\xfe")["host_path_bytes"], "//4=");
   EXPECT_EQ(PresentFileLine("\xff\xfe\xfd")["host_path_bytes"], "//79");
   EXPECT_EQ(PresentFileLine("/a\x82\xff")["host_path_bytes"], "L2GC/w==");
+}
+
+// The listing object names its area (code page 437 as UTF-8), the area's
+// download directory and where the listing was read, in DOS and on the
+// host; a path not found on the host is null, one that is not UTF-8 has
+// its bytes beside it.
+TEST(JsonLinesReport, ListingCarriesItsAreaAndPaths) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.ListingStart({"GAMES.DIR", "C:\\BBS\\GFILES\\GAMES.DIR", "/srv/c/BBS/GFILES/GAMES.DIR", "Caf\x82 Games \xB3",
+                       "C:\\FILES\\", "/srv/c/FILES"});
+  report.ListingEnd();
+  report.ListingStart({"GONE.DIR", "Q:\\GONE.DIR", "", "", "Q:\\", ""});
+  report.UnreadableListing("Q:\\GONE.DIR");
+  report.ListingEnd();
+  report.ListingStart({"ODD.DIR", "C:\\ODD.DIR", "/srv/\xff/ODD.DIR", "Odd", "C:\\", "/srv/\xff"});
+  report.ListingEnd();
+  const std::vector<Json> lines = JsonLines(out.Output());
+  ASSERT_EQ(lines.size(), 3u) << out.Output();
+  EXPECT_EQ(lines[0], Json::parse(R"({"type":"listing","name":"GAMES.DIR","path":"C:\\BBS\\GFILES\\GAMES.DIR",
+      "readable":true,"host_path":"/srv/c/BBS/GFILES/GAMES.DIR","area":"Caf\u00e9 Games \u2502",
+      "download_path":"C:\\FILES\\","download_host_path":"/srv/c/FILES"})"));
+  EXPECT_EQ(lines[1], Json::parse(R"({"type":"listing","name":"GONE.DIR","path":"Q:\\GONE.DIR","readable":false,
+      "host_path":null,"area":"","download_path":"Q:\\","download_host_path":null})"));
+  EXPECT_EQ(lines[2]["host_path"], "/srv/\\xFF/ODD.DIR");
+  EXPECT_EQ(FromBase64(lines[2]["host_path_bytes"].get<std::string>()), "/srv/\xff/ODD.DIR");
+  EXPECT_EQ(lines[2]["download_host_path"], "/srv/\\xFF");
+  EXPECT_EQ(FromBase64(lines[2]["download_host_path_bytes"].get<std::string>()), "/srv/\xff");
+}
+
+// Every count the console summary shows is in the JSON summary: each field
+// of the counts gets its own value, and every number of the console's
+// summary must be found among the JSON summary's values.
+TEST(JsonLinesReport, SummaryCarriesEveryCountTheConsoleShows) {
+  RunCounts counts;
+  counts.listings_listed = 1009;
+  counts.listings_processed = 1013;
+  counts.present_files = 1019;
+  counts.missing_files = 1021;
+  counts.descriptions_not_recorded = 1031;
+  counts.unreadable_listings = 1033;
+  counts.descriptions_up_to_date = 1039;
+  counts.descriptions_would_change = 1049;
+  counts.descriptions_would_be_added = 1051;
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "--check" : "a run");
+    ConsoleFixture console_out;
+    WriteRunSummary(console_out.console, counts, check);
+    ConsoleFixture json_out;
+    JsonLinesReport report(json_out.console, ReportSettings{.check = check});
+    report.Summary(counts);
+    const std::vector<Json> lines = JsonLines(json_out.Output());
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<int64_t> json_numbers;
+    for (const auto& [key, value] : lines[0].items())
+      if (value.is_number()) json_numbers.push_back(value.get<int64_t>());
+    std::istringstream shown(console_out.Output());
+    size_t numbers_shown = 0;
+    for (std::string line; std::getline(shown, line);) {
+      const size_t colon = line.rfind(": ");
+      if (colon == std::string::npos) continue;
+      const int64_t number = std::stoll(line.substr(colon + 2));
+      ++numbers_shown;
+      EXPECT_NE(std::find(json_numbers.begin(), json_numbers.end(), number), json_numbers.end())
+          << "not in the JSON summary: " << line;
+    }
+    EXPECT_EQ(numbers_shown, check ? 8u : 5u);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "os/host_path.h"
 #include "os/win32_host_file_system.h"
+#include "os/win32_process.h"
 #include "win32_temp_directory.h"
 
 namespace zundral {
@@ -100,6 +101,29 @@ TEST(Win32HostFileSystemTest, CanonicalPathsAreDrivePathsAndMatchTheCurrentDirec
   ASSERT_TRUE(current.ok());
   EXPECT_EQ(current.value(), canonical.value());
   EXPECT_EQ(fs.CanonicalPath(dir / "MISSING").error(), Errno{ENOENT});
+}
+
+// -C DIR: the folder becomes the current one, a UTF-8 name included; a
+// missing folder and a file fail with the errno values the message names.
+TEST(Win32HostFileSystemTest, ChangeCurrentDirectoryTakesAFolderOnly) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  const Result<std::string, Errno> before = fs.CurrentDirectory();
+  ASSERT_TRUE(before.ok());
+  dir.Write("Caf\xc3\xa9 BBS/STATUS.DAT", "x");
+  dir.Write("FILE.TXT", "x");
+  ASSERT_TRUE(ChangeCurrentDirectory(dir / "Caf\xc3\xa9 BBS").ok());
+  EXPECT_EQ(fs.Stat("STATUS.DAT"), EntryKind::kFile);
+  const Result<std::string, Errno> now = fs.CurrentDirectory();
+  ASSERT_TRUE(now.ok());
+  EXPECT_EQ(SplitHostPath(now.value()).name, "Caf\xc3\xa9 BBS");
+  const Status<Errno> missing = ChangeCurrentDirectory(dir / "MISSING");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().value, ENOENT);
+  const Status<Errno> file = ChangeCurrentDirectory(dir / "FILE.TXT");
+  ASSERT_FALSE(file.ok());
+  EXPECT_EQ(file.error().value, ENOTDIR);
+  ASSERT_TRUE(ChangeCurrentDirectory(before.value()).ok());
 }
 
 }  // namespace
