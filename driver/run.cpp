@@ -11,6 +11,7 @@
 #include "driver/shell_argument.h"
 #include "report/chosen_report.h"
 #include "walk/area_walk.h"
+#include "walk/changed_only_description.h"
 #include "walk/descript_ion_reader.h"
 #include "walk/description_check.h"
 #include "walk/description_command.h"
@@ -60,9 +61,14 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   ShellDescription shell_description(shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
   DescriptionCheck description_check(descript_ion_reader);
-  DescriptionStep& describe = options.check ? static_cast<DescriptionStep&>(description_check) : shell_description;
+  ChangedOnlyDescription changed_only(descript_ion_reader, shell_description, options.keep_existing);
+  DescriptionStep* describe = &shell_description;
+  if (options.check)
+    describe = &description_check;
+  else if (options.changed_only || options.keep_existing)
+    describe = &changed_only;
 
-  WalkTools tools{console, platform.files, describe, platform.stop_signal, report};
+  WalkTools tools{console, platform.files, *describe, platform.stop_signal, report};
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
     return Fail(RunStop::Requested());

@@ -377,72 +377,12 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
   }
 }
 
-TEST(DescriptIonNameTest, FirstNameInByteOrderInAnyCase) {
-  EXPECT_EQ(DescriptIonNameAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX"}), "DESCRIPT.Ion");
-  EXPECT_EQ(DescriptIonNameAmong({"DESCRIPT.IO", "files.bbs"}), std::nullopt);
-}
-
-// The finder over a directory given as its names: a probe finds a name
-// only as spelt (a file system that tells case apart), or in any case,
-// giving the name as it stands (one that does not).
-struct FinderCase {
-  const char* label;
-  std::vector<std::string> names;
-  bool any_case;
-  std::optional<std::string> found;
-  std::vector<std::string> probed;  // in order
-  bool listed;
-};
-
-TEST(DescriptIonNameTest, FinderProbesInOrderThenReadsTheDirectory) {
-  const std::vector<std::string> all_probes = {"descript.ion", "DESCRIPT.ION", "Descript.ion"};
-  const FinderCase cases[] = {
-      {"the new file's name first", {"DESCRIPT.ION", "descript.ion"}, false, "descript.ion", {"descript.ion"}, false},
-      {"the DOS spelling", {"a.zip", "DESCRIPT.ION"}, false, "DESCRIPT.ION", {"descript.ion", "DESCRIPT.ION"}, false},
-      {"another case, from the listing", {"dEsCrIpT.iOn", "DeScRiPt.IoN"}, false, "DeScRiPt.IoN", all_probes, true},
-      {"none", {"a.zip"}, false, std::nullopt, all_probes, true},
-      {"any case: the name on disk", {"DESCRIPT.ION"}, true, "DESCRIPT.ION", {"descript.ion"}, false},
-  };
-  for (const FinderCase& c : cases) {
-    std::vector<std::string> probed;
-    bool listed = false;
-    const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, int> {
-      probed.emplace_back(name);
-      for (const std::string& on_disk : c.names)
-        if (c.any_case ? SameIgnoringAsciiCase(on_disk, name) : on_disk == name) return std::optional(on_disk);
-      return std::optional<std::string>();
-    };
-    const auto list = [&]() -> Result<std::vector<std::string>, int> {
-      listed = true;
-      return c.names;
-    };
-    const Result<std::optional<std::string>, int> found = FindDescriptIonName<int>(probe, list);
-    ASSERT_TRUE(found.ok()) << c.label;
-    EXPECT_EQ(found.value(), c.found) << c.label;
-    EXPECT_EQ(probed, c.probed) << c.label;
-    EXPECT_EQ(listed, c.listed) << c.label;
-  }
-}
-
-TEST(DescriptIonNameTest, FinderStopsAtAnError) {
-  int probes = 0;
-  const auto failing_probe = [&](std::string_view) -> Result<std::optional<std::string>, int> {
-    ++probes;
-    return Fail(13);
-  };
-  const auto list = []() -> Result<std::vector<std::string>, int> { return std::vector<std::string>{"DESCRIPT.ION"}; };
-  const Result<std::optional<std::string>, int> probe_failed = FindDescriptIonName<int>(failing_probe, list);
-  ASSERT_FALSE(probe_failed.ok());
-  EXPECT_EQ(probe_failed.error(), 13);
-  EXPECT_EQ(probes, 1);
-
-  const auto nothing = [](std::string_view) -> Result<std::optional<std::string>, int> {
-    return std::optional<std::string>();
-  };
-  const auto failing_list = []() -> Result<std::vector<std::string>, int> { return Fail(2); };
-  const Result<std::optional<std::string>, int> list_failed = FindDescriptIonName<int>(nothing, failing_list);
-  ASSERT_FALSE(list_failed.ok());
-  EXPECT_EQ(list_failed.error(), 2);
+TEST(DescriptIonNameTest, FirstTwoNamesInByteOrderInAnyCase) {
+  const DescriptIonSpellings found =
+      DescriptIonSpellingsAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX", "DESCRIPT.Ion"});
+  EXPECT_EQ(found.name, "DESCRIPT.Ion");
+  EXPECT_EQ(found.other, "dEsCrIpT.iOn");
+  EXPECT_EQ(DescriptIonSpellingsAmong({"DESCRIPT.IO", "files.bbs"}).name, "");
 }
 
 // The lookups the stand-in makes: every probed name, the directory read only
