@@ -1,4 +1,5 @@
 #include "descript_ion/descript_ion.h"
+#include "descript_ion/descript_ion_index.h"
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
 
@@ -375,6 +376,64 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
     const bool unchanged = c.content ? !update->delete_file && update->content == *c.content : update->delete_file;
     EXPECT_EQ(unchanged, c.expected == DescriptionState::kUpToDate);
   }
+}
+
+// After a writer was at work, the index read again answers as one read
+// afresh: when the file only grew, after a whole last line, and when it
+// did anything else.
+TEST(DescriptIonIndexTest, ReadAgainAnswersAsReadAfresh) {
+  const struct {
+    const char* label;
+    std::optional<std::string> before, after;
+  } cases[] = {
+      {"a line appended", "A.ZIP x\r\n"s, "A.ZIP x\r\nB.ZIP y\r\n"s},
+      {"two appended, one a second line of a name", "A.ZIP x\r\n"s, "A.ZIP x\r\nB.ZIP y\r\nA.ZIP z\r\n"s},
+      {"LF after a lone CR", "A.ZIP x\r"s, "A.ZIP x\r\nB.ZIP y\r\n"s},
+      {"the last line without an end grows", "A.ZIP x"s, "A.ZIP xyz\r\n"s},
+      {"appended after an end mark", "A.ZIP x\r\n\x1a"s,
+       "A.ZIP x\r\n\x1a"
+       "B.ZIP y\r\n"s},
+      {"an end mark appended", "A.ZIP x\r\n"s,
+       "A.ZIP x\r\n\x1a"
+       "B.ZIP y\r\n"s},
+      {"blank bytes appended", "\r\n\r\n"s, "\r\n\r\n \r\n"s},
+      {"a file of two bytes becomes marked", "\xEF\xBB"s,
+       "\xEF\xBB\xBF"
+       "A.ZIP x\r\n"s},
+      {"the new bytes begin with a mark", "A.ZIP x\r\n"s,
+       "A.ZIP x\r\n\xEF\xBB\xBF"
+       "B.ZIP y\r\n"s},
+      {"lines after a mark", "\xEF\xBB\xBF"s,
+       "\xEF\xBB\xBF"
+       "A.ZIP x\r\n"s},
+      {"rewritten", "A.ZIP x\r\nB.ZIP y\r\n"s, "A.ZIP xyz\r\nB.ZIP y\r\n"s},
+      {"shorter", "A.ZIP x\r\nB.ZIP y\r\n"s, "B.ZIP y\r\n"s},
+      {"created", std::nullopt, "A.ZIP x\r\n"s},
+      {"deleted", "A.ZIP x\r\n"s, std::nullopt},
+      {"a UTF-16 file grows",
+       "\xFF\xFE"
+       "A\0\r\0\n\0"s,
+       "\xFF\xFE"
+       "A\0\r\0\n\0A.ZIP x\r\n"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    DescriptIonIndex again(c.before);
+    again.Reread(c.after);
+    const DescriptIonIndex fresh(c.after);
+    for (const char* name : {"A.ZIP", "b.zip", "C.ZIP"}) {
+      EXPECT_EQ(again.HoldsLineOf(name), fresh.HoldsLineOf(name)) << name;
+      for (const char* description : {"x", "y", "xyz", "z", ""})
+        EXPECT_EQ(again.Classify(name, description), fresh.Classify(name, description)) << name << " " << description;
+    }
+  }
+  // The lookups themselves: any letter case, any line of the name.
+  const DescriptIonIndex index("a.zip Old\r\n\"Long name.txt\" Kept\r\nA.ZIP New\r\n"s);
+  EXPECT_TRUE(index.HoldsLineOf("A.ZIP"));
+  EXPECT_TRUE(index.HoldsLineOf("long NAME.txt"));
+  EXPECT_FALSE(index.HoldsLineOf("B.ZIP"));
+  EXPECT_EQ(index.Classify("A.ZIP", "New"), DescriptionState::kWouldChange);
+  EXPECT_EQ(index.Classify("Long Name.txt", "Kept"), DescriptionState::kUpToDate);
 }
 
 TEST(DescriptIonNameTest, FirstTwoNamesInByteOrderInAnyCase) {
