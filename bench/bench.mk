@@ -1,5 +1,5 @@
 # make bench: builds the program, the stand-in and the benchmark helpers in
-# $(BUILD) and prints the table of the five figures with their goals.
+# $(BUILD) and prints the table of the six figures with their goals.
 # BENCH_RUNS (pairs of timed runs, default 5), BENCH_DIR (work directory),
 # BENCH_FIGURES, BENCH_QUICK and the sizes of figure 5 pass through to
 # bench/run_bench.sh.

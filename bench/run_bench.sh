@@ -7,12 +7,15 @@
 #   BENCH_RUNS   pairs of timed runs per figure (default 5; medians are kept)
 #   BENCH_DIR    work directory for the BBS trees (default BUILD_DIR/bench-data)
 #   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
-#   BENCH_FIGURES  which figures to run (default "1 2 3 4 5"; 1 and 2 run together)
-#   BENCH_QUICK  1: figure 5 without the large directory, 3 pairs
+#   BENCH_FIGURES  which figures to run (default "1 2 3 4 5 6"; 1 and 2 run together)
+#   BENCH_QUICK  1: figures 5 and 6 without the large directory, 3 pairs
 #   BENCH_FILES  N for figure 5 (default 4000), BENCH_WIDE the files of 5d (default 8000),
 #                BENCH_BIG the large directory (default 20000; 0 leaves it out),
 #                BENCH_BIG_RUNS its pairs (default 3), BENCH_SYSCALL_FILES the files
-#                of the system-call count (default 200; 0 leaves it out)
+#                of the system-call count (default 200; 0 leaves it out);
+#                figure 6 takes BENCH_FILES too, and BENCH_CHECK_SMALL and
+#                BENCH_CHECK_LARGE, the entries of its --check trees (default
+#                10000 and 100000)
 #
 # Needs the targets zundral, zundral_shell, make_bbs, bench_floor,
 # bench_noop_shell, bench_record_shell and bench_describe_tail built in
@@ -24,7 +27,7 @@ export LC_ALL=C
 build=${1:?usage: run_bench.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
-  : "${BENCH_FIGURES:=5}" "${BENCH_RUNS:=3}" "${BENCH_BIG:=0}"
+  : "${BENCH_FIGURES:=5 6}" "${BENCH_RUNS:=3}" "${BENCH_BIG:=0}"
 fi
 runs=${BENCH_RUNS:-5}
 work_root=${BENCH_DIR:-$build/bench-data}
@@ -77,7 +80,9 @@ fresh_copy() {
 export ZUNDRAL_DRIVE_C=$work/c
 bbs_main=$work/c/BBS
 
-run_zundral() { (cd "$bbs_main" && exec "$@" "$zundral" 'C:\4DOS' >/dev/null); }
+# zundral_options: further options of the runs (figure 6's --changed-only).
+zundral_options=()
+run_zundral() { (cd "$bbs_main" && exec "$@" "$zundral" "${zundral_options[@]}" 'C:\4DOS' >/dev/null); }
 run_floor() { local commands=$1; shift; (cd "$bbs_main" && exec "$@" "$floor" "$commands" >/dev/null); }
 
 # Runs zundral once with the recording shell: the command file holds the
@@ -110,13 +115,18 @@ summarize_pairs() {
 }
 
 # Side specs for compare_pairs: "zundral TEMPLATE SHELL" runs zundral with
-# SHELL as 4DOS.COM; "floor TEMPLATE SHELL COMMANDS" runs the floor starting
-# SHELL with the recorded COMMANDS. Each run gets a fresh copy of TEMPLATE.
+# SHELL as 4DOS.COM ("changed TEMPLATE SHELL" the same with --changed-only);
+# "floor TEMPLATE SHELL COMMANDS" runs the floor starting SHELL with the
+# recorded COMMANDS. Each run gets a fresh copy of TEMPLATE.
 time_side() {
   local times=$1 kind=$2 name=$3 shell=$4 commands=${5:-}
   fresh_copy "$name" "$shell"; sync
   if [ "$kind" = zundral ]; then
     run_zundral "$timer" "$times"
+  elif [ "$kind" = changed ]; then
+    zundral_options=(--changed-only)
+    run_zundral "$timer" "$times"
+    zundral_options=()
   else
     run_floor "$commands" "$timer" "$times"
   fi
@@ -166,7 +176,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 say "machine: $machine; load average $load_before; $runs pairs per figure"
 
-figures=" ${BENCH_FIGURES:-1 2 3 4 5} "
+figures=" ${BENCH_FIGURES:-1 2 3 4 5 6} "
 wanted() { [[ $figures == *" $1 "* ]]; }
 
 # --- 1 and 2: the whole job and the program's own cost ----------------------
@@ -397,6 +407,87 @@ if [ "$syscall_files" -gt 0 ] && command -v strace >/dev/null; then
 fi
 fi
 
+# --- 6: --changed-only against a full run; --check against its size --------
+if wanted 6; then
+n=${BENCH_FILES:-4000}
+check_small=${BENCH_CHECK_SMALL:-10000}
+check_large=${BENCH_CHECK_LARGE:-100000}
+say "6. --changed-only against a full run ($n files in one directory); --check on $check_small and $check_large entries"
+# The second run's tree: every description recorded by a first run.
+make_template changed-first --areas 1 --files "$n" --present
+fresh_copy changed-first "$stand_in"; run_zundral
+rm -rf "$work_root/changed-described"; cp -a "$work" "$work_root/changed-described"
+described=$work_root/changed-described/c/FILES/A00001/descript.ion
+[ "$(tr -cd '\n' <"$described" | wc -c)" = "$n" ] || { say "run_bench: the first run did not describe all $n files"; exit 1; }
+# 1 % new files: every hundredth line taken out, so those files have no
+# description yet.
+rm -rf "$work_root/changed-new"; cp -a "$work_root/changed-described" "$work_root/changed-new"
+awk 'NR % 100 != 0' "$described" >"$work_root/changed-new/c/FILES/A00001/descript.ion"
+# Both sides leave the same files.
+for name in changed-described changed-new; do
+  fresh_copy "$name" "$stand_in"; run_zundral; full_sum=$(descriptions_sum)
+  fresh_copy "$name" "$stand_in"; zundral_options=(--changed-only); run_zundral; zundral_options=()
+  [ "$(descriptions_sum)" = "$full_sum" ] || { say "run_bench: --changed-only and a full run differ ($name)"; exit 1; }
+done
+changed_row() {
+  local label=$1 goal=$2 aw bw rw range ac bc rc
+  read -r aw bw rw range ac bc rc
+  row "$label" "wall $(seconds "$aw") s / $(seconds "$bw") s; CPU $(seconds "$ac") s / $(seconds "$bc") s" \
+    "**$rw** ($range); CPU $rc" "<= $goal" "$(verdict "$rw" "$goal")"
+}
+say "6a. second run, nothing new: --changed-only against a full run"
+changed_row "6a. second run, $n files, nothing new: --changed-only / full run" 0.05 \
+  < <(compare_pairs "$runs" "changed changed-described $stand_in" "zundral changed-described $stand_in")
+say "6b. 1 % new files: --changed-only against a full run"
+changed_row "6b. $n files, 1 % without a description: --changed-only / full run" 0.10 \
+  < <(compare_pairs "$runs" "changed changed-new $stand_in" "zundral changed-new $stand_in")
+
+# --check on one directory of N entries (areas of 2,500 sharing it), every
+# description different from the one DESCRIPT.ION holds, so each would
+# change: the case that took a pass over the file per entry.
+check_tree() {
+  local name=$1 entries=$2 tree=$work_root/$1
+  awk -v n="$entries" 'BEGIN {
+    print "drive C c"; print "main C:\\BBS"; print "gfilepath C:\\BBS\\GFILES\\"; print "shell C:\\4DOS"
+    per = 2500
+    for (a = 0; a * per < n; ++a) printf "area Area %d | C%05d | C:\\FILES\\ONE\\\n", a + 1, a + 1
+    for (a = 0; a * per < n; ++a) {
+      printf "listing C%05d\n", a + 1
+      for (i = a * per + 1; i <= (a + 1) * per && i <= n; ++i)
+        printf "entry present | G%07d.ZIP | Listing description of file %d\n", i, i
+    }
+  }' >"$work_root/$name.table"
+  "$make_bbs" --shell-program "$stand_in" "$work_root/$name.table" "$tree" >/dev/null
+  awk -v n="$entries" 'BEGIN { for (i = 1; i <= n; ++i) printf "G%07d.ZIP Older description of file %d\r\n", i, i }' \
+    >"$tree/c/FILES/ONE/DESCRIPT.ION"
+  local changing
+  changing=$(cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c "$zundral" --check 'C:\4DOS' | awk '/Descriptions Would Change:/ { print $NF }')
+  [ "$changing" = "$entries" ] || { say "run_bench: --check found $changing of $entries to change ($name)"; exit 1; }
+}
+time_check() {
+  local name=$1 tree=$work_root/$1
+  (cd "$tree/c/BBS" && ZUNDRAL_DRIVE_C=$tree/c exec "$timer" "$work_root/times.$name" "$zundral" --check 'C:\4DOS' >/dev/null)
+}
+say "6c. --check on $check_small and $check_large entries in one directory"
+check_tree check-small "$check_small"
+check_tree check-large "$check_large"
+rm -f "$work_root/times.check-small" "$work_root/times.check-large"
+for ((i = 0; i < runs; ++i)); do
+  if ((i % 2)); then time_check check-large; time_check check-small; else time_check check-small; time_check check-large; fi
+done
+paste -d' ' "$work_root/times.check-large" "$work_root/times.check-small" |
+  awk '{ printf "%.4f %.4f\n", $1 / $3, $2 / $4 }' >"$work_root/times.check-ratios"
+say "    $check_large entries wall/cpu us: $(tr '\n' ',' <"$work_root/times.check-large")"
+say "    $check_small entries wall/cpu us: $(tr '\n' ',' <"$work_root/times.check-small")"
+lw=$(cut -d' ' -f1 "$work_root/times.check-large" | median)
+sw=$(cut -d' ' -f1 "$work_root/times.check-small" | median)
+rw=$(cut -d' ' -f1 "$work_root/times.check-ratios" | median | three)
+row "6c. --check, every description would change, $check_large against $check_small entries in one directory" \
+  "wall $(seconds "$lw") s / $(seconds "$sw") s" \
+  "**$rw** ($(cut -d' ' -f1 "$work_root/times.check-ratios" | range)); CPU $(cut -d' ' -f2 "$work_root/times.check-ratios" | median | three)" \
+  "<= 12" "$(verdict "$rw" 12)"
+fi
+
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 {
   echo "Machine: $machine. Date: $started. Load average before: $load_before, after: $load_after."
@@ -405,6 +496,7 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "whole process tree. Figure 4: medians of $runs runs of ${describes:-200} DESCRIBEs each. Figure 5: zundral with the"
   echo "stand-in against the floor (bench_floor starting the static no-op program with vfork and execve, with the"
   echo "recorded command lines), medians of $runs pairs (5e: ${BENCH_BIG_RUNS:-3}); 5d: zundral on the two trees, side by side."
+  echo "Figure 6: zundral --changed-only against zundral on the same tree (6a, 6b), --check on two trees (6c), $runs pairs."
   echo
   echo "| Figure | Measured | Ratio | Goal | |"
   echo "|---|---|---|---|---|"

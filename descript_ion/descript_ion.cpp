@@ -119,12 +119,6 @@ bool NamePrefix::Begins(std::string_view text) const {
 
 namespace {
 
-bool OnlyBlankBytes(std::string_view content) {
-  for (char c : content)
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != kCtrlZ) return false;
-  return true;
-}
-
 // The line end of a line this shell adds: LF when the text's lines all end
 // in LF (it holds an LF and no CR, which always ends a line), CR LF
 // otherwise, in a file without any line end too.
@@ -225,7 +219,7 @@ bool DescriptIonPlanner::ReadLines(std::string_view lines) {
     // Written again, the line would be: its name field, its separator (or
     // one blank), the description, its Ctrl-D information.
     ReadAfterName(text, name_end, line);
-    rewrite_ = clean_.empty() || line.separator.empty() || line.description != clean_;
+    rewrite_ = clean_.empty() || !UpdateKeepsLine(line, clean_);
     return !rewrite_;
   });
   return !rewrite_;
@@ -257,21 +251,15 @@ DescriptIonPlan DescriptIonPlanner::Finish() {
   return plan;
 }
 
-DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
-                                     std::string_view description) {
-  const std::string_view old_content = content.value_or(std::string_view());
-  if (!CanWriteNameInDescriptIon(name) || TextOfDescriptIon(old_content) == DescriptIonText::kUtf16)
-    return DescriptionState::kRefused;
-  const DescriptIonPlan plan = PlanDescriptIonUpdate(old_content, name, description);
-  if (plan.kind == DescriptIonPlan::Kind::kNothing) return DescriptionState::kUpToDate;
-  if (plan.kind == DescriptIonPlan::Kind::kAppend) return DescriptionState::kWouldBeAdded;
-  const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, name, description);
-  if (!update) return DescriptionState::kRefused;
-  if (update->delete_file) return content ? DescriptionState::kWouldChange : DescriptionState::kUpToDate;
-  if (content && update->content == old_content) return DescriptionState::kUpToDate;
-  for (const DescriptIonLine& line : ParseDescriptIon(old_content).lines)
-    if (!line.name.empty() && SameDescriptIonName(line.name, name)) return DescriptionState::kWouldChange;
-  return DescriptionState::kWouldBeAdded;
+bool UpdateKeepsLine(const DescriptIonLine& line, std::string_view clean) {
+  if (clean.empty() && line.other_info.empty()) return false;  // the line goes
+  return !line.separator.empty() && line.description == clean;
+}
+
+bool HoldsOnlyBlankBytes(std::string_view text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != kCtrlZ) return false;
+  return true;
 }
 
 ParsedDescriptIon ParseDescriptIon(std::string_view content) {
@@ -373,7 +361,7 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
   // A first line whose name begins with the bytes of a byte-order mark would
   // make the file read as marked: an empty line goes before it.
   if (parsed.byte_order_mark.empty() && TextOfDescriptIon(out) != DescriptIonText::kCp437) out.insert(0, line_end);
-  update.delete_file = OnlyBlankBytes(std::string_view(out).substr(parsed.byte_order_mark.size()));
+  update.delete_file = HoldsOnlyBlankBytes(std::string_view(out).substr(parsed.byte_order_mark.size()));
   return update;
 }
 

@@ -66,6 +66,17 @@ bool SameDescriptIonName(std::string_view a, std::string_view b);
 // the text is converted to UTF-8.
 std::string DescriptionForDescriptIon(std::string_view description, DescriptIonText text = DescriptIonText::kCp437);
 
+// Whether the update that writes `clean` (a description as
+// DescriptionForDescriptIon writes it) for a line's name writes that line
+// back byte for byte: it has a separator and holds `clean` already, and
+// either `clean` is not empty or the line carries Ctrl-D information (an
+// empty description removes a line without it).
+bool UpdateKeepsLine(const DescriptIonLine& line, std::string_view clean);
+
+// True when `text` holds nothing but line ends, blanks, tabs and Ctrl-Z: a
+// file whose text after any byte-order mark is left so is deleted.
+bool HoldsOnlyBlankBytes(std::string_view text);
+
 struct DescriptIonUpdate {
   std::string content;       // the file's new bytes
   bool delete_file = false;  // nothing but line ends, blanks, tabs and Ctrl-Z is left
@@ -164,6 +175,8 @@ class DescriptIonPlanner {
 //  - kWouldBeAdded: the name has no line and one would be added;
 //  - kRefused: the update would refuse (a name no line can hold, a UTF-16
 //    file).
+// This reads the whole content; DescriptIonIndex (descript_ion_index.h)
+// gives the same answer for many names of one file at the cost of one read.
 enum class DescriptionState { kUpToDate, kWouldChange, kWouldBeAdded, kRefused };
 DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
                                      std::string_view description);

@@ -4,12 +4,6 @@
 
 namespace zundral {
 
-std::optional<std::string> DescriptIonNameAmong(const std::vector<std::string>& names) {
-  DescriptIonSpellings spellings = DescriptIonSpellingsAmong(names);
-  if (spellings.name.empty()) return std::nullopt;
-  return std::move(spellings.name);
-}
-
 DescriptIonSpellings DescriptIonSpellingsAmong(const std::vector<std::string>& names) {
   DescriptIonSpellings first_two;
   for (const std::string& name : names) {

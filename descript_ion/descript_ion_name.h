@@ -19,29 +19,6 @@ inline constexpr std::string_view kProbedDescriptIonNames[] = {"descript.ion", "
 // The name a new file is created under.
 inline constexpr std::string_view kNewDescriptIonName = "descript.ion";
 
-// Among a directory's names, the one that is DESCRIPT.ION in some letter
-// case: the first in byte order, or nothing.
-std::optional<std::string> DescriptIonNameAmong(const std::vector<std::string>& names);
-
-// Finds a directory's DESCRIPT.ION for a reader: the same file that
-// FindDescriptIonSpellings gives the stand-in, without looking past the
-// first name that stands. Each probed name in turn, through
-// `probe(name) -> Result<std::optional<std::string>, Error>` (the name as
-// it stands on disk when something stands under `name`), and only when
-// none stands, the directory's names, through
-// `list() -> Result<std::vector<std::string>, Error>`. Gives the name as it
-// stands, or nothing when the directory has none.
-template <typename Error, typename Probe, typename List>
-Result<std::optional<std::string>, Error> FindDescriptIonName(Probe probe, List list) {
-  for (const std::string_view name : kProbedDescriptIonNames) {
-    Result<std::optional<std::string>, Error> found = probe(name);
-    if (!found.ok() || found.value()) return found;
-  }
-  Result<std::vector<std::string>, Error> names = list();
-  if (!names.ok()) return Fail(names.error());
-  return DescriptIonNameAmong(names.value());
-}
-
 // The spellings under which a directory's DESCRIPT.ION stands. On a
 // case-sensitive file system two can stand side by side (a file manager
 // that writes only "descript.ion" beside a DESCRIPT.ION copied from DOS);
@@ -50,6 +27,11 @@ struct DescriptIonSpellings {
   std::string name;   // the file the directory's descriptions are in; empty: none
   std::string other;  // a second spelling that stands beside it; empty: none
 };
+
+// Why neither of two spellings is written, after the two host paths (the
+// shell stand-in and --check say it alike): "refused A and B: " and this.
+inline constexpr std::string_view kTwoSpellingsRefusal =
+    "both hold descriptions; merge them into one file (descript.ion) and delete the other";
 
 // Among a directory's names, the first two in byte order that are
 // DESCRIPT.ION in some letter case.

@@ -149,7 +149,7 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
 std::optional<char> DosPathTranslator::DriveWithoutFiles(std::string_view dos_path) {
   if (!HasDrive(dos_path)) return std::nullopt;
   const char drive = DriveOf(dos_path);
-  if (DriveRoot(drive, true)) return std::nullopt;
+  if (DriveRoot(drive, false)) return std::nullopt;
   return drive;
 }
 

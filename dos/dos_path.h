@@ -70,7 +70,7 @@ class DosPathTranslator {
   Result<HostDirectoryPath, DosError> TranslateDirectory(std::string_view dos_path);
   // The drive letter (upper case) of a path that begins with a drive that
   // has no files, the one case in which a translation fails with
-  // kInvalidDrive; none for any other path. Warns as a translation does.
+  // kInvalidDrive; none for any other path. Asks without warning.
   std::optional<char> DriveWithoutFiles(std::string_view dos_path);
 
   // The names in a host directory, sorted in byte order, read once.

@@ -85,6 +85,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return UnknownOption(arg, name);
     }
   }
+  // --check starts no shell at all, so a choice of where the shell starts
+  // has nothing to act on: named as a fault rather than dropped unseen.
+  if (given.options.check && given.options.changed_only)
+    return Wrong("--changed-only cannot go with --check, which starts no shell");
+  if (given.options.check && given.options.keep_existing)
+    return Wrong("--keep-existing cannot go with --check, which starts no shell");
   CommandLine line;
   line.options = std::move(given.options);
   if (given.version)
@@ -116,7 +122,11 @@ bool ShowsProgress(const CommandLine& command_line, bool stdout_is_terminal, boo
 ReportSettings ReportSettingsOf(const CommandLine& command_line) {
   if (command_line.action != CommandLine::Action::kRun) return {};
   const RunOptions& options = command_line.options;
-  return {options.report_format, options.missing_only, options.check, !options.keep_screen};
+  ReportSettings settings{options.report_format, options.missing_only, options.check, !options.keep_screen};
+  // A run that judges before it starts the shell shows the --check counts.
+  settings.check = options.check || options.changed_only || options.keep_existing;
+  settings.kept = options.keep_existing;
+  return settings;
 }
 
 }  // namespace zundral

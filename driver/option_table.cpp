@@ -17,6 +17,19 @@ const Option kOptions[] = {
      "or would have its description added",
      [](GivenOptions& given, std::string) { given.options.check = true; }},
     {Kind::kFlag,
+     {"--changed-only"},
+     {},
+     "start the shell only for a description that would\n"
+     "change or be added to DESCRIPT.ION (as --check judges\n"
+     "it); the files end as after a full run",
+     [](GivenOptions& given, std::string) { given.options.changed_only = true; }},
+    {Kind::kFlag,
+     {"--keep-existing"},
+     {},
+     "as --changed-only, and a file that DESCRIPT.ION holds\n"
+     "a line of keeps it, whatever it says",
+     [](GivenOptions& given, std::string) { given.options.keep_existing = true; }},
+    {Kind::kFlag,
      {"--missing-only"},
      {},
      "show only missing files, unreadable listings and\n"

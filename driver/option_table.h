@@ -23,6 +23,8 @@ struct RunOptions {
   bool keep_screen = false;                             // --no-clear
   bool check = false;                                   // --check: no shell, nothing written
   bool missing_only = false;                            // --missing-only: only the problems
+  bool changed_only = false;                            // --changed-only: the shell only where DESCRIPT.ION changes
+  bool keep_existing = false;                           // --keep-existing: a line DESCRIPT.ION holds stays
   ReportFormat report_format = ReportFormat::kConsole;  // --json: JSON lines
   bool full_descriptions = false;                       // --full-descriptions: up to 60 characters
   std::optional<std::string> directory;                 // -C, --directory DIR: run as if started there

@@ -14,6 +14,7 @@
 #include "report/chosen_report.h"
 #include "report/progress_report.h"
 #include "walk/area_walk.h"
+#include "walk/changed_only_description.h"
 #include "walk/descript_ion_reader.h"
 #include "walk/description_check.h"
 #include "walk/description_command.h"
@@ -71,9 +72,14 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   ShellDescription shell_description(shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
   DescriptionCheck description_check(descript_ion_reader);
-  DescriptionStep& describe = options.check ? static_cast<DescriptionStep&>(description_check) : shell_description;
+  ChangedOnlyDescription changed_only(descript_ion_reader, shell_description, options.keep_existing);
+  DescriptionStep* describe = &shell_description;
+  if (options.check)
+    describe = &description_check;
+  else if (options.changed_only || options.keep_existing)
+    describe = &changed_only;
 
-  WalkTools tools{console, platform.files, describe, platform.stop_signal, report};
+  WalkTools tools{console, platform.files, *describe, platform.stop_signal, report};
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
@@ -170,7 +176,7 @@ RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
   RunProgress progress;
   ChosenReport chosen(platform.console, ReportSettingsOf(command_line));
   std::optional<ProgressReport> with_progress;
-  if (platform.progress) with_progress.emplace(chosen.Report(), *platform.progress, platform.console, counts);
+  if (platform.progress) with_progress.emplace(chosen.Report(), *platform.progress, platform.console, progress.counts);
   RunReport& report = with_progress ? *with_progress : chosen.Report();
   try {
     const Result<ExitCode, RunStop> ran = RunPhases(platform, command_line, progress, report);

@@ -19,6 +19,11 @@
 //    empty one only the lines that carry
 //    other programs' information (Ctrl-D) stay; that information is kept;
 //  - updating twice gives the same bytes as updating once;
+//  - the index (DescriptIonIndex, which --check and --changed-only judge
+//    with) classifies as the update acts: refused when it refuses, up to
+//    date when it leaves the bytes, would change when the name has a line
+//    or the file is deleted, would be added otherwise; read again after the
+//    update, it answers as an index read afresh from the new bytes;
 // and the parser gives back every byte of what it read.
 
 #include <cstddef>
@@ -30,6 +35,7 @@
 #include "dos/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "descript_ion/descript_ion.h"
+#include "descript_ion/descript_ion_index.h"
 
 namespace zundral::fuzz {
 namespace {
@@ -177,12 +183,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, name, description);
   FUZZ_CHECK(update.has_value() == (NameFitsLine(name) && !IsUtf16(old_content)),
              Show(old_content, name, description, ""));
-  if (!update) return 0;
+  DescriptIonIndex index{std::string(old_content)};
+  if (!update) {
+    FUZZ_CHECK(index.Classify(name, description) == DescriptionState::kRefused,
+               Show(old_content, name, description, ""));
+    return 0;
+  }
   const std::string& result = update->content;
   const std::string why = Show(old_content, name, description, result);
   CheckParserKeepsEveryByte(result);
 
   const File before = Read(old_content);
+  bool had_line = false;
+  for (const Line& line : before.lines) had_line = had_line || Names(line, name);
+  DescriptionState acted = DescriptionState::kWouldBeAdded;
+  if (update->delete_file || (result != old_content && had_line))
+    acted = DescriptionState::kWouldChange;
+  else if (result == old_content)
+    acted = DescriptionState::kUpToDate;
+  FUZZ_CHECK(index.Classify(name, description) == acted, why);
+  FUZZ_CHECK(index.HoldsLineOf(name) == had_line, why);
+  // Read again after the update: the same answers as a fresh read, for
+  // this name and for the names of the new file's first lines.
+  const std::optional<std::string> now = update->delete_file ? std::nullopt : std::optional<std::string>(result);
+  index.Reread(now);
+  const DescriptIonIndex fresh(now);
+  const File after_update = Read(result);
+  std::vector<std::string_view> names = {name};
+  for (size_t i = 0; i < after_update.lines.size() && i < 4; ++i) names.push_back(after_update.lines[i].name);
+  for (std::string_view other : names) {
+    FUZZ_CHECK(index.HoldsLineOf(other) == fresh.HoldsLineOf(other), why);
+    for (std::string_view text : {description, std::string_view(), std::string_view("x")})
+      FUZZ_CHECK(index.Classify(other, text) == fresh.Classify(other, text), why);
+  }
   const File after = Read(result);
   FUZZ_CHECK(after.after_end_mark == before.after_end_mark, why);
   FUZZ_CHECK(after.mark == before.mark, why);

@@ -34,7 +34,7 @@ void ConsoleReport::Stop(const ReportedStop& stop) {
   if (stop.kind == ReportedStop::Kind::kInterrupted) console_.WriteLine("^C");
 }
 
-void ConsoleReport::Summary(const RunCounts& counts) { WriteRunSummary(console_, counts, check_); }
+void ConsoleReport::Summary(const RunCounts& counts) { WriteRunSummary(console_, counts, check_, kept_); }
 
 void ConsoleReport::ListingStart(const ReportedListing& listing) {
   console_.SetColour(Colour::kYellow);
@@ -64,6 +64,8 @@ void ConsoleReport::Description(const DescriptionOutcome& outcome) {
   using Kind = DescriptionOutcome::Kind;
   switch (outcome.kind) {
     case Kind::kRecorded:
+    case Kind::kAlreadyRecorded:
+    case Kind::kKept:
       return;
     case Kind::kNotRecorded:
       console_.SetColour(Colour::kRed);

@@ -30,7 +30,7 @@ namespace zundral {
 class ConsoleReport : public RunReport {
  public:
   explicit ConsoleReport(Console& console, const ReportSettings& settings = {})
-      : console_(console), clear_screen_(settings.clear_screen), check_(settings.check) {}
+      : console_(console), clear_screen_(settings.clear_screen), check_(settings.check), kept_(settings.kept) {}
 
   void Banner() override;
   Console& MessageConsole() override { return console_; }
@@ -53,6 +53,7 @@ class ConsoleReport : public RunReport {
   Console& console_;
   const bool clear_screen_;
   const bool check_;
+  const bool kept_;
 };
 
 }  // namespace zundral

@@ -71,6 +71,10 @@ const char* StateName(DescriptionOutcome::Kind kind) {
       return "would be added";
     case Kind::kWouldNotBeRecorded:
       return "would not be recorded";
+    case Kind::kAlreadyRecorded:
+      return "up to date";
+    case Kind::kKept:
+      return "kept";
   }
   return "";
 }
@@ -176,6 +180,7 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
     summary["would_change"] = counts.descriptions_would_change;
     summary["would_be_added"] = counts.descriptions_would_be_added;
   }
+  if (kept_) summary["kept"] = counts.descriptions_kept;
   WriteLine(console_, summary);
 }
 

@@ -28,9 +28,10 @@ namespace zundral {
 // report's do.
 class JsonLinesReport : public RunReport {
  public:
-  // `settings.check`: the summary carries the --check counts.
+  // `settings.check`: the summary carries the --check counts; `settings.kept`
+  // the count of descriptions kept.
   JsonLinesReport(Console& console, const ReportSettings& settings)
-      : console_(console), quiet_console_(discarded_, ConsoleMode{}), check_(settings.check) {}
+      : console_(console), quiet_console_(discarded_, ConsoleMode{}), check_(settings.check), kept_(settings.kept) {}
 
   // No banner: standard output carries JSON only.
   void Banner() override {}
@@ -67,6 +68,7 @@ class JsonLinesReport : public RunReport {
   DiscardingSink discarded_;
   Console quiet_console_;
   const bool check_;
+  const bool kept_;
   HeldListing listing_;
   bool listing_readable_ = true;
   bool listing_drive_not_mapped_ = false;

@@ -35,7 +35,14 @@ class ProgressReport : public RunReport {
     shown_.Description(outcome);
     Step();
   }
+  void FileOnUnmappedDrive(const ReportedFile& file, char drive) override {
+    shown_.FileOnUnmappedDrive(file, drive);
+    Step();
+  }
   void UnreadableListing(std::string_view listing_path) override { shown_.UnreadableListing(listing_path); }
+  void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override {
+    shown_.ListingOnUnmappedDrive(listing_path, drive);
+  }
   void ListingEnd() override {
     shown_.ListingEnd();
     Step();

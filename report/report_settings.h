@@ -12,8 +12,9 @@ enum class ReportFormat {
 struct ReportSettings {
   ReportFormat format = ReportFormat::kConsole;
   bool problems_only = false;  // --missing-only
-  bool check = false;          // --check: the summary carries its counts
+  bool check = false;          // --check (and --changed-only): the summary carries its counts
   bool clear_screen = true;    // false with --no-clear
+  bool kept = false;           // --keep-existing: the summary carries the count of descriptions kept
 };
 
 }  // namespace zundral

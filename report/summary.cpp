@@ -4,7 +4,7 @@
 
 namespace zundral {
 
-void WriteRunSummary(Console& console, const RunCounts& counts, bool check) {
+void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool kept) {
   console.SetColour(Colour::kLightGreen);
   console.WriteLine("ZUNDRAL Finished!");
   console.WriteLine();
@@ -24,6 +24,7 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check) {
     console.WriteLine("  Descriptions Would Change: " + std::to_string(counts.descriptions_would_change));
     console.WriteLine("   Descriptions To Be Added: " + std::to_string(counts.descriptions_would_be_added));
   }
+  if (kept) console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
   console.WriteLine();
   console.RestoreNormalColour();
 }

@@ -19,8 +19,7 @@ constexpr const char* kOtherHardLinks = "a file with other hard links, not a fil
 
 // Two spellings of DESCRIPT.ION in one directory: a write to either splits
 // the descriptions, and DOS programs see only one file.
-constexpr const char* kTwoSpellings =
-    "both hold descriptions; merge them into one file (descript.ion) and delete the other";
+constexpr const char* kTwoSpellings = kTwoSpellingsRefusal.data();  // a literal: ends in NUL
 
 // Why a file of this kind is no DESCRIPT.ION, or nullptr for a regular file.
 const char* NotRegularFile(FileKind kind) {

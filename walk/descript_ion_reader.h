@@ -3,31 +3,41 @@
 #include <optional>
 #include <string>
 
+#include "descript_ion/descript_ion_index.h"
 #include "os/host_file_system.h"
 #include "os/result.h"
 
 namespace zundral {
 
-// Reads a host directory's DESCRIPT.ION for --check, without writing
-// anything, found as the shell stand-in finds it (FindDescriptIonName). What stands under the
-// name but is not a regular file (a directory, a FIFO, a device, a dangling
-// link) is refused, as the stand-in refuses it. The last directory read is
-// kept, since a listing's files mostly share one directory and --check
-// changes nothing.
+// Reads a host directory's DESCRIPT.ION without writing anything, found as
+// the shell stand-in finds it (FindDescriptIonSpellings), and holds it as an
+// index of its lines. What the stand-in refuses is refused alike: what
+// stands under the name but is not a regular file (a directory, a FIFO, a
+// device, a dangling link), and a directory that holds the file under two
+// spellings. The last directory read is kept, since a listing's files
+// mostly share one directory.
 class DescriptIonReader {
  public:
   explicit DescriptIonReader(HostFileSystem& fs) : fs_(fs) {}
 
-  // The file's bytes, or nothing when the directory has none; the error
-  // says why it cannot be read ("cannot read PATH (reason)").
-  Result<std::optional<std::string>, std::string> Read(const std::string& host_directory);
+  // The directory's file as an index (an empty one when the directory has
+  // none), valid until the next call; the error says why it cannot be read
+  // ("cannot read PATH (reason)", "refused PATH: ...").
+  Result<const DescriptIonIndex*, std::string> Read(const std::string& host_directory);
+
+  // The shell may have written the directory's DESCRIPT.ION: the next Read
+  // of it reads the file again (and, when the file only grew, only the
+  // lines added).
+  void MayHaveChanged(const std::string& host_directory);
 
  private:
-  Result<std::optional<std::string>, std::string> ReadAfresh(const std::string& host_directory);
+  Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
 
   HostFileSystem& fs_;
   std::optional<std::string> last_directory_;
-  Result<std::optional<std::string>, std::string> last_ = std::optional<std::string>();
+  bool stale_ = false;                     // the last directory's file may have changed since
+  std::optional<std::string> last_error_;  // why the last directory's file could not be read
+  DescriptIonIndex index_;                 // otherwise its file
 };
 
 }  // namespace zundral

@@ -1,54 +1,71 @@
 #include "walk/description_check.h"
 
-#include "descript_ion/descript_ion.h"
 #include "os/host_path.h"
 
 namespace zundral {
-namespace {
 
-DescriptionOutcome WouldNotBeRecorded(RunCounts& counts, std::string reason) {
-  ++counts.descriptions_not_recorded;
-  DescriptionOutcome outcome;
-  outcome.kind = DescriptionOutcome::Kind::kWouldNotBeRecorded;
-  outcome.reason = std::move(reason);
-  return outcome;
+DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files, const ReportedFile& file) {
+  DescriptionJudgement judgement;
+  const Result<std::string, DosError> host_path = files.HostPath(file.dos_path);
+  if (!host_path.ok()) {
+    judgement.refusal = "the file cannot be found";
+    return judgement;
+  }
+  // The directory and the name as the stand-in splits the host path.
+  auto [directory, name] = SplitHostPath(host_path.value());
+  judgement.directory = std::move(directory);
+  const Result<const DescriptIonIndex*, std::string> index = reader.Read(judgement.directory);
+  if (!index.ok()) {
+    judgement.refusal = index.error();
+    return judgement;
+  }
+  judgement.state = index.value()->Classify(name, file.description);
+  judgement.has_line = index.value()->HoldsLineOf(name);
+  if (judgement.state != DescriptionState::kRefused) return judgement;
+  if (!CanWriteNameInDescriptIon(name))
+    judgement.refusal = "the name cannot stand in DESCRIPT.ION";
+  else
+    judgement.refusal = "DESCRIPT.ION is a UTF-16 file, which the shell does not write";
+  return judgement;
 }
 
-DescriptionOutcome Judge(DescriptIonReader& reader, DosFiles& files, RunCounts& counts, const ReportedFile& file) {
-  const Result<std::string, DosError> host_path = files.HostPath(file.dos_path);
-  if (!host_path.ok()) return WouldNotBeRecorded(counts, "the file cannot be found");
-  // The directory and the name as the stand-in splits the host path.
-  const auto [directory, name] = SplitHostPath(host_path.value());
-  const Result<std::optional<std::string>, std::string> content = reader.Read(directory);
-  if (!content.ok()) return WouldNotBeRecorded(counts, content.error());
-  const std::optional<std::string>& held = content.value();
-  const std::optional<std::string_view> bytes = held ? std::optional<std::string_view>(*held) : std::nullopt;
-  DescriptionOutcome outcome;
-  switch (ClassifyDescription(bytes, name, file.description)) {
+void CountJudgement(DescriptionState state, RunCounts& counts) {
+  switch (state) {
     case DescriptionState::kUpToDate:
       ++counts.descriptions_up_to_date;
+      return;
+    case DescriptionState::kWouldChange:
+      ++counts.descriptions_would_change;
+      return;
+    case DescriptionState::kWouldBeAdded:
+      ++counts.descriptions_would_be_added;
+      return;
+    case DescriptionState::kRefused:
+      return;
+  }
+}
+
+void DescriptionCheck::Describe(const WalkSettings&, WalkTools& tools, RunCounts& counts, const ReportedFile& file) {
+  const DescriptionJudgement judgement = JudgeDescription(reader_, tools.files, file);
+  DescriptionOutcome outcome;
+  switch (judgement.state) {
+    case DescriptionState::kUpToDate:
       outcome.kind = DescriptionOutcome::Kind::kUpToDate;
       break;
     case DescriptionState::kWouldChange:
-      ++counts.descriptions_would_change;
       outcome.kind = DescriptionOutcome::Kind::kWouldChange;
       break;
     case DescriptionState::kWouldBeAdded:
-      ++counts.descriptions_would_be_added;
       outcome.kind = DescriptionOutcome::Kind::kWouldBeAdded;
       break;
     case DescriptionState::kRefused:
-      if (bytes && TextOfDescriptIon(*bytes) == DescriptIonText::kUtf16)
-        return WouldNotBeRecorded(counts, "DESCRIPT.ION is a UTF-16 file, which the shell does not write");
-      return WouldNotBeRecorded(counts, "the name cannot stand in DESCRIPT.ION");
+      ++counts.descriptions_not_recorded;
+      outcome.kind = DescriptionOutcome::Kind::kWouldNotBeRecorded;
+      outcome.reason = judgement.refusal;
+      break;
   }
-  return outcome;
-}
-
-}  // namespace
-
-void DescriptionCheck::Describe(const WalkSettings&, WalkTools& tools, RunCounts& counts, const ReportedFile& file) {
-  tools.report.Description(Judge(reader_, tools.files, counts, file));
+  CountJudgement(judgement.state, counts);
+  tools.report.Description(outcome);
 }
 
 }  // namespace zundral

@@ -6,9 +6,10 @@
 namespace zundral {
 
 // What the walk does with a present file's description, after the file's
-// report line: the shell records it (ShellDescription), or --check judges
-// how DESCRIPT.ION holds it (DescriptionCheck). Either reports the outcome
-// through tools.report and counts it.
+// report line: the shell records it (ShellDescription), --check judges
+// how DESCRIPT.ION holds it (DescriptionCheck), or --changed-only judges it
+// and starts the shell only where it changes (ChangedOnlyDescription). Each
+// reports the outcome through tools.report and counts it.
 class DescriptionStep {
  public:
   virtual ~DescriptionStep() = default;

@@ -71,10 +71,20 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
   const std::string listing_path = ListingPath(settings, area);
   const std::string download_path = DirectoryPrefix(area.download_path);
   const std::string listing_name = area.listing_name + ".DIR";
-  const Result<std::string, DosError> listing_host_path = tools.files.HostPath(listing_path);
-  const Result<std::string, DosError> download_host_path = tools.files.HostDirectory(download_path);
-  tools.report.ListingStart({listing_name, listing_path, listing_host_path.ok() ? listing_host_path.value() : "",
-                             area.name, download_path, download_host_path.ok() ? download_host_path.value() : ""});
+  // Where the listing and the download directory are on the host, for the
+  // report. A drive without files is not looked up here, so that its hint
+  // comes when the walk first needs that drive, after the listing's line.
+  const auto found_on_host = [&](const std::string& dos_path, auto find) -> std::string {
+    if (tools.files.DriveWithoutFiles(dos_path)) return "";
+    const Result<std::string, DosError> host_path = find(dos_path);
+    return host_path.ok() ? host_path.value() : "";
+  };
+  const std::string listing_host_path =
+      found_on_host(listing_path, [&](const std::string& path) { return tools.files.HostPath(path); });
+  const std::string download_host_path =
+      found_on_host(download_path, [&](const std::string& path) { return tools.files.HostDirectory(path); });
+  tools.report.ListingStart(
+      {listing_name, listing_path, listing_host_path, area.name, download_path, download_host_path});
 
   EntriesRead read = EntriesRead::kNotAll;
   std::optional<char> unmapped_drive;

@@ -53,11 +53,13 @@ struct RunCounts {
   int64_t unreadable_listings = 0;        // listings that could not be read whole
   bool area_list_unreadable = false;      // the area list could not be read whole
   int64_t files_on_unmapped_drives = 0;   // neither present nor missing: their drive has no files
-  // --check: how the present files' descriptions stand in DESCRIPT.ION (one
-  // that would not be recorded counts as not recorded).
+  // --check, --changed-only, --keep-existing: how the present files'
+  // descriptions stand in DESCRIPT.ION before any shell starts (one that
+  // would not be recorded counts as not recorded).
   int64_t descriptions_up_to_date = 0;
   int64_t descriptions_would_change = 0;
   int64_t descriptions_would_be_added = 0;
+  int64_t descriptions_kept = 0;  // --keep-existing: another description kept
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {

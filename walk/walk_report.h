@@ -37,6 +37,8 @@ struct DescriptionOutcome {
     kWouldChange,         // --check: the file's line would change or go
     kWouldBeAdded,        // --check: a line would be added
     kWouldNotBeRecorded,  // --check: the shell would refuse, see `reason`
+    kAlreadyRecorded,     // --changed-only: DESCRIPT.ION holds it already; no shell started
+    kKept,                // --keep-existing: DESCRIPT.ION holds another one, kept; no shell started
   };
   Kind kind = Kind::kRecorded;
   std::string reason;                  // kNotRecorded and kWouldNotBeRecorded

@@ -1,4 +1,5 @@
 #include "descript_ion/descript_ion.h"
+#include "descript_ion/descript_ion_index.h"
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
 
@@ -377,72 +378,70 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
   }
 }
 
-TEST(DescriptIonNameTest, FirstNameInByteOrderInAnyCase) {
-  EXPECT_EQ(DescriptIonNameAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX"}), "DESCRIPT.Ion");
-  EXPECT_EQ(DescriptIonNameAmong({"DESCRIPT.IO", "files.bbs"}), std::nullopt);
-}
-
-// The finder over a directory given as its names: a probe finds a name
-// only as spelt (a file system that tells case apart), or in any case,
-// giving the name as it stands (one that does not).
-struct FinderCase {
-  const char* label;
-  std::vector<std::string> names;
-  bool any_case;
-  std::optional<std::string> found;
-  std::vector<std::string> probed;  // in order
-  bool listed;
-};
-
-TEST(DescriptIonNameTest, FinderProbesInOrderThenReadsTheDirectory) {
-  const std::vector<std::string> all_probes = {"descript.ion", "DESCRIPT.ION", "Descript.ion"};
-  const FinderCase cases[] = {
-      {"the new file's name first", {"DESCRIPT.ION", "descript.ion"}, false, "descript.ion", {"descript.ion"}, false},
-      {"the DOS spelling", {"a.zip", "DESCRIPT.ION"}, false, "DESCRIPT.ION", {"descript.ion", "DESCRIPT.ION"}, false},
-      {"another case, from the listing", {"dEsCrIpT.iOn", "DeScRiPt.IoN"}, false, "DeScRiPt.IoN", all_probes, true},
-      {"none", {"a.zip"}, false, std::nullopt, all_probes, true},
-      {"any case: the name on disk", {"DESCRIPT.ION"}, true, "DESCRIPT.ION", {"descript.ion"}, false},
+// After a writer was at work, the index read again answers as one read
+// afresh: when the file only grew, after a whole last line, and when it
+// did anything else.
+TEST(DescriptIonIndexTest, ReadAgainAnswersAsReadAfresh) {
+  const struct {
+    const char* label;
+    std::optional<std::string> before, after;
+  } cases[] = {
+      {"a line appended", "A.ZIP x\r\n"s, "A.ZIP x\r\nB.ZIP y\r\n"s},
+      {"two appended, one a second line of a name", "A.ZIP x\r\n"s, "A.ZIP x\r\nB.ZIP y\r\nA.ZIP z\r\n"s},
+      {"LF after a lone CR", "A.ZIP x\r"s, "A.ZIP x\r\nB.ZIP y\r\n"s},
+      {"the last line without an end grows", "A.ZIP x"s, "A.ZIP xyz\r\n"s},
+      {"appended after an end mark", "A.ZIP x\r\n\x1a"s,
+       "A.ZIP x\r\n\x1a"
+       "B.ZIP y\r\n"s},
+      {"an end mark appended", "A.ZIP x\r\n"s,
+       "A.ZIP x\r\n\x1a"
+       "B.ZIP y\r\n"s},
+      {"blank bytes appended", "\r\n\r\n"s, "\r\n\r\n \r\n"s},
+      {"a file of two bytes becomes marked", "\xEF\xBB"s,
+       "\xEF\xBB\xBF"
+       "A.ZIP x\r\n"s},
+      {"the new bytes begin with a mark", "A.ZIP x\r\n"s,
+       "A.ZIP x\r\n\xEF\xBB\xBF"
+       "B.ZIP y\r\n"s},
+      {"lines after a mark", "\xEF\xBB\xBF"s,
+       "\xEF\xBB\xBF"
+       "A.ZIP x\r\n"s},
+      {"rewritten", "A.ZIP x\r\nB.ZIP y\r\n"s, "A.ZIP xyz\r\nB.ZIP y\r\n"s},
+      {"shorter", "A.ZIP x\r\nB.ZIP y\r\n"s, "B.ZIP y\r\n"s},
+      {"created", std::nullopt, "A.ZIP x\r\n"s},
+      {"deleted", "A.ZIP x\r\n"s, std::nullopt},
+      {"a UTF-16 file grows",
+       "\xFF\xFE"
+       "A\0\r\0\n\0"s,
+       "\xFF\xFE"
+       "A\0\r\0\n\0A.ZIP x\r\n"s},
   };
-  for (const FinderCase& c : cases) {
-    std::vector<std::string> probed;
-    bool listed = false;
-    const auto probe = [&](std::string_view name) -> Result<std::optional<std::string>, int> {
-      probed.emplace_back(name);
-      for (const std::string& on_disk : c.names)
-        if (c.any_case ? SameIgnoringAsciiCase(on_disk, name) : on_disk == name) return std::optional(on_disk);
-      return std::optional<std::string>();
-    };
-    const auto list = [&]() -> Result<std::vector<std::string>, int> {
-      listed = true;
-      return c.names;
-    };
-    const Result<std::optional<std::string>, int> found = FindDescriptIonName<int>(probe, list);
-    ASSERT_TRUE(found.ok()) << c.label;
-    EXPECT_EQ(found.value(), c.found) << c.label;
-    EXPECT_EQ(probed, c.probed) << c.label;
-    EXPECT_EQ(listed, c.listed) << c.label;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    DescriptIonIndex again(c.before);
+    again.Reread(c.after);
+    const DescriptIonIndex fresh(c.after);
+    for (const char* name : {"A.ZIP", "b.zip", "C.ZIP"}) {
+      EXPECT_EQ(again.HoldsLineOf(name), fresh.HoldsLineOf(name)) << name;
+      for (const char* description : {"x", "y", "xyz", "z", ""})
+        EXPECT_EQ(again.Classify(name, description), fresh.Classify(name, description)) << name << " " << description;
+    }
   }
+  // The lookups themselves: any letter case, any line of the name.
+  const DescriptIonIndex index("a.zip Old\r\n\"Long name.txt\" Kept\r\nA.ZIP New\r\n"s);
+  EXPECT_TRUE(index.HoldsLineOf("A.ZIP"));
+  EXPECT_TRUE(index.HoldsLineOf("long NAME.txt"));
+  EXPECT_FALSE(index.HoldsLineOf("B.ZIP"));
+  EXPECT_EQ(index.Classify("A.ZIP", "New"), DescriptionState::kWouldChange);
+  EXPECT_EQ(index.Classify("Long Name.txt", "Kept"), DescriptionState::kUpToDate);
 }
 
-TEST(DescriptIonNameTest, FinderStopsAtAnError) {
-  int probes = 0;
-  const auto failing_probe = [&](std::string_view) -> Result<std::optional<std::string>, int> {
-    ++probes;
-    return Fail(13);
-  };
-  const auto list = []() -> Result<std::vector<std::string>, int> { return std::vector<std::string>{"DESCRIPT.ION"}; };
-  const Result<std::optional<std::string>, int> probe_failed = FindDescriptIonName<int>(failing_probe, list);
-  ASSERT_FALSE(probe_failed.ok());
-  EXPECT_EQ(probe_failed.error(), 13);
-  EXPECT_EQ(probes, 1);
-
-  const auto nothing = [](std::string_view) -> Result<std::optional<std::string>, int> {
-    return std::optional<std::string>();
-  };
-  const auto failing_list = []() -> Result<std::vector<std::string>, int> { return Fail(2); };
-  const Result<std::optional<std::string>, int> list_failed = FindDescriptIonName<int>(nothing, failing_list);
-  ASSERT_FALSE(list_failed.ok());
-  EXPECT_EQ(list_failed.error(), 2);
+TEST(DescriptIonNameTest, FirstTwoNamesInByteOrderInAnyCase) {
+  const DescriptIonSpellings found =
+      DescriptIonSpellingsAmong({"a.zip", "dEsCrIpT.iOn", "DESCRIPT.Ion", "DESCRIPT.IONX", "DESCRIPT.Ion"});
+  EXPECT_EQ(found.name, "DESCRIPT.Ion");
+  EXPECT_EQ(found.other, "dEsCrIpT.iOn");
+  EXPECT_EQ(DescriptIonSpellingsAmong({"DESCRIPT.IO", "files.bbs"}).name, "");
 }
 
 // The lookups the stand-in makes: every probed name, the directory read only

@@ -271,105 +271,106 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
   ExpectCells(screen, 23, 0, "EXIT=2", kDefault);
   EXPECT_EQ(std::count_if(screen.begin(), screen.end(), [](const Row& row) { return row.text.starts_with("zundral"); }),
             1);
-  struct ProgressCase {
-    const char* name;
-    std::string after;  // arguments and redirections after the shell directory
-    bool shown;
+}
+
+struct ProgressCase {
+  const char* name;
+  std::string after;  // arguments and redirections after the shell directory
+  bool shown;
+};
+
+// The progress line on standard error while the report's lines are not on
+// the screen: redrawn while the run goes on, gone at its end, and never in
+// the report. Not shown when standard error is a file, nor with --quiet.
+TEST(TerminalE2e, AProgressLineWhileTheReportIsNotOnTheScreen) {
+  const std::optional<std::string> tmux_program = FindTmux();
+  if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
+  const std::vector<ProgressCase> cases = {
+      {"--json > file", " --json > report.json", true},
+      {"--json > file 2> file", " --json > report.json 2> errors.txt", false},
+      {"--quiet", " --json -q > report.json", false},
   };
+  for (const ProgressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    // A shell that takes a while, so that the run lasts over a second.
+    bbs.tree.shell->program = WriteScript(bbs.scratch(), "slow.sh", "#!/bin/sh\nsleep 0.02\n");
+    for (const char* area : {"ONE", "TWO", "THREE"}) {
+      bbs.tree.areas.push_back({area, area, std::string("C:\\") + area, ""});
+      std::vector<tools::TreeEntry> entries;
+      for (int n = 0; n < 20; ++n) entries.push_back(Present("F" + std::to_string(n) + ".ZIP", "File"));
+      bbs.tree.listings.push_back({area, entries, {}, {}});
+    }
+    bbs.LayOut();
+    const std::string report_file = (bbs.scratch() / "report.json").string();
+    const std::string errors_file = (bbs.scratch() / "errors.txt").string();
+    std::string after = c.after;
+    after.replace(after.find("report.json"), 11, Quoted(report_file));
+    if (const size_t at = after.find("errors.txt"); at != std::string::npos) after.replace(at, 10, Quoted(errors_file));
 
-  // The progress line on standard error while the report's lines are not on
-  // the screen: redrawn while the run goes on, gone at its end, and never in
-  // the report. Not shown when standard error is a file, nor with --quiet.
-  TEST(TerminalE2e, AProgressLineWhileTheReportIsNotOnTheScreen) {
-    const std::optional<std::string> tmux_program = FindTmux();
-    if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
-    const std::vector<ProgressCase> cases = {
-        {"--json > file", " --json > report.json", true},
-        {"--json > file 2> file", " --json > report.json 2> errors.txt", false},
-        {"--quiet", " --json -q > report.json", false},
-    };
-    for (const ProgressCase& c : cases) {
-      SCOPED_TRACE(c.name);
-      BbsRun bbs;
-      // A shell that takes a while, so that the run lasts over a second.
-      bbs.tree.shell->program = WriteScript(bbs.scratch(), "slow.sh", "#!/bin/sh\nsleep 0.02\n");
-      for (const char* area : {"ONE", "TWO", "THREE"}) {
-        bbs.tree.areas.push_back({area, area, std::string("C:\\") + area, ""});
-        std::vector<tools::TreeEntry> entries;
-        for (int n = 0; n < 20; ++n) entries.push_back(Present("F" + std::to_string(n) + ".ZIP", "File"));
-        bbs.tree.listings.push_back({area, entries, {}, {}});
-      }
-      bbs.LayOut();
-      const std::string report_file = (bbs.scratch() / "report.json").string();
-      const std::string errors_file = (bbs.scratch() / "errors.txt").string();
-      std::string after = c.after;
-      after.replace(after.find("report.json"), 11, Quoted(report_file));
-      if (const size_t at = after.find("errors.txt"); at != std::string::npos)
-        after.replace(at, 10, Quoted(errors_file));
+    const std::regex progress("[0-3]/3 listings, [0-9]+ files");
+    bool seen = false;
+    const std::vector<Row> screen =
+        RunInTmux(bbs, *tmux_program, 100, "C:\\4DOS", after, [&](const std::string& capture) {
+          if (std::regex_search(capture, progress)) seen = true;
+        });
+    EXPECT_EQ(seen, c.shown);
+    // At the end the line is blanked out: the pane's shell writes the exit
+    // code at its start.
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen[0].text, "EXIT=0");
 
-      const std::regex progress("[0-3]/3 listings, [0-9]+ files");
-      bool seen = false;
-      const std::vector<Row> screen =
-          RunInTmux(bbs, *tmux_program, 100, "C:\\4DOS", after, [&](const std::string& capture) {
-            if (std::regex_search(capture, progress)) seen = true;
-          });
-      EXPECT_EQ(seen, c.shown);
-      // At the end the line is blanked out: the pane's shell writes the exit
-      // code at its start.
-      ASSERT_FALSE(screen.empty());
-      EXPECT_EQ(screen[0].text, "EXIT=0");
+    std::ifstream report(report_file, std::ios::binary);
+    size_t lines = 0;
+    for (std::string line; std::getline(report, line); ++lines) ASSERT_EQ(line.rfind("{\"type\":", 0), 0u) << line;
+    EXPECT_EQ(lines, 60u + 3u + 1u);
+    std::ifstream errors(errors_file, std::ios::binary);
+    std::ostringstream error_text;
+    error_text << errors.rdbuf();
+    EXPECT_EQ(error_text.str(), "");
+  }
+}
 
-      std::ifstream report(report_file, std::ios::binary);
-      size_t lines = 0;
-      for (std::string line; std::getline(report, line); ++lines) ASSERT_EQ(line.rfind("{\"type\":", 0), 0u) << line;
-      EXPECT_EQ(lines, 60u + 3u + 1u);
-      std::ifstream errors(errors_file, std::ios::binary);
-      std::ostringstream error_text;
-      error_text << errors.rdbuf();
-      EXPECT_EQ(error_text.str(), "");
+struct ModeCase {
+  const char* name;
+  std::vector<std::string> env;
+  bool colour;    // colour sequences
+  bool terminal;  // clear screen, column moves and CR LF
+};
+
+// Terminal mode comes from standard output being a terminal, TERM and
+// NO_COLOR, as the program finds them in a real process.
+TEST(TerminalE2e, ConsoleModeFollowsTheTerminalTermAndNoColor) {
+  const std::vector<ModeCase> cases = {
+      {"TERM=xterm", {"TERM=xterm"}, true, true},
+      {"TERM=dumb", {"TERM=dumb"}, false, false},
+      {"NO_COLOR=1", {"NO_COLOR=1"}, false, true},
+      {"NO_COLOR empty", {"NO_COLOR="}, true, true},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BbsRun bbs;
+    bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}}, {}, {}}};
+    RunSettings settings;
+    settings.stdout_is_terminal = true;
+    settings.env = c.env;
+    const ChildResult run = bbs.Run(settings);
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("\x1b[94mZUNDRAL ") != std::string::npos, c.colour);
+    EXPECT_EQ(std::regex_search(run.out, std::regex("\x1b\\[[0-9;]*m")), c.colour);
+    EXPECT_EQ(run.out.starts_with("\x1b[2J\x1b[H"), c.terminal);
+    const std::string line_end = c.terminal ? "\r\n" : "\n";
+    const std::string report_line = c.terminal ? "  X = Described" : "  X            = Described";
+    std::vector<std::string> lines = SplitKeepingLast(StripConsoleSequences(run.out), line_end);
+    ASSERT_GE(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[4], report_line);
+    if (!c.terminal) {
+      EXPECT_EQ(run.out.find_first_of("\x1b\r"), std::string::npos);
     }
   }
-
-  struct ModeCase {
-    const char* name;
-    std::vector<std::string> env;
-    bool colour;    // colour sequences
-    bool terminal;  // clear screen, column moves and CR LF
-  };
-
-  // Terminal mode comes from standard output being a terminal, TERM and
-  // NO_COLOR, as the program finds them in a real process.
-  TEST(TerminalE2e, ConsoleModeFollowsTheTerminalTermAndNoColor) {
-    const std::vector<ModeCase> cases = {
-        {"TERM=xterm", {"TERM=xterm"}, true, true},
-        {"TERM=dumb", {"TERM=dumb"}, false, false},
-        {"NO_COLOR=1", {"NO_COLOR=1"}, false, true},
-        {"NO_COLOR empty", {"NO_COLOR="}, true, true},
-    };
-    for (const ModeCase& c : cases) {
-      SCOPED_TRACE(c.name);
-      BbsRun bbs;
-      bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
-      bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}}, {}, {}}};
-      RunSettings settings;
-      settings.stdout_is_terminal = true;
-      settings.env = c.env;
-      const ChildResult run = bbs.Run(settings);
-
-      EXPECT_EQ(run.exit_code, 0);
-      EXPECT_EQ(run.out.find("\x1b[94mZUNDRAL ") != std::string::npos, c.colour);
-      EXPECT_EQ(std::regex_search(run.out, std::regex("\x1b\\[[0-9;]*m")), c.colour);
-      EXPECT_EQ(run.out.starts_with("\x1b[2J\x1b[H"), c.terminal);
-      const std::string line_end = c.terminal ? "\r\n" : "\n";
-      const std::string report_line = c.terminal ? "  X = Described" : "  X            = Described";
-      std::vector<std::string> lines = SplitKeepingLast(StripConsoleSequences(run.out), line_end);
-      ASSERT_GE(lines.size(), 5u) << run.out;
-      EXPECT_EQ(lines[4], report_line);
-      if (!c.terminal) {
-        EXPECT_EQ(run.out.find_first_of("\x1b\r"), std::string::npos);
-      }
-    }
-  }
+}
 
 }  // namespace
 }  // namespace zundral::test

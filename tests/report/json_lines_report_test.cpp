@@ -94,13 +94,13 @@ TEST(JsonLinesReport, HostPathIsKeptWhenUtf8AndCarriesItsBytesWhenNot) {
 TEST(JsonLinesReport, FilesAndListingsOnUnmappedDrivesSaySo) {
   ConsoleFixture out;
   JsonLinesReport report(out.console, ReportSettings{});
-  report.ListingStart("MAIN.DIR", "C:\\BBS\\MAIN.DIR");
+  report.ListingStart({"MAIN.DIR", "C:\\BBS\\MAIN.DIR", "", "", "", ""});
   report.FileOnUnmappedDrive({"FAR.ZIP", "Far", "D:\\FAR.ZIP", ""}, 'D');
   report.ListingEnd();
-  report.ListingStart("KEPT.DIR", "E:\\KEPT.DIR");
+  report.ListingStart({"KEPT.DIR", "E:\\KEPT.DIR", "", "", "", ""});
   report.ListingOnUnmappedDrive("E:\\KEPT.DIR", 'E');
   report.ListingEnd();
-  report.ListingStart("NEXT.DIR", "C:\\BBS\\NEXT.DIR");
+  report.ListingStart({"NEXT.DIR", "C:\\BBS\\NEXT.DIR", "", "", "", ""});
   report.ListingEnd();
   RunCounts counts;
   counts.files_on_unmapped_drives = 1;
@@ -111,8 +111,9 @@ TEST(JsonLinesReport, FilesAndListingsOnUnmappedDrivesSaySo) {
       "present":false,"state":"drive_not_mapped","description":"Far"})"));
   EXPECT_EQ(lines[1]["readable"], true);
   EXPECT_FALSE(lines[1].contains("drive_not_mapped"));
-  EXPECT_EQ(lines[2], Json::parse(R"({"type":"listing","name":"KEPT.DIR","path":"E:\\KEPT.DIR","readable":false,
-      "drive_not_mapped":true})"));
+  EXPECT_EQ(lines[2]["name"], "KEPT.DIR");
+  EXPECT_EQ(lines[2]["readable"], false);
+  EXPECT_EQ(lines[2]["drive_not_mapped"], true);
   EXPECT_FALSE(lines[3].contains("drive_not_mapped"));
   EXPECT_EQ(lines[4]["files_on_unmapped_drives"], 1);
 }

@@ -1,0 +1,110 @@
+#include "descript_ion/descript_ion_index.h"
+
+#include "os/ascii_case.h"
+
+namespace zundral {
+namespace {
+
+// The text after any byte-order mark and before any end mark ends where a
+// line ends (or is empty): bytes appended to it begin a line of their own.
+bool EndsWholeLine(std::string_view text) {
+  if (text.find(kCtrlZ) != std::string_view::npos) return false;
+  return text.empty() || text.back() == '\n' || text.back() == '\r';
+}
+
+}  // namespace
+
+size_t DescriptIonIndex::CaseFoldedHash::operator()(std::string_view name) const {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
+  return static_cast<size_t>(hash);
+}
+
+DescriptIonIndex::DescriptIonIndex(std::optional<std::string> content) { ReadAfresh(std::move(content)); }
+
+void DescriptIonIndex::ReadAfresh(std::optional<std::string> content) {
+  pieces_.clear();
+  lines_.clear();
+  next_same_name_.clear();
+  first_of_name_.clear();
+  exists_ = content.has_value();
+  pieces_.push_back(std::make_unique<std::string>(content ? std::move(*content) : std::string()));
+  const std::string_view bytes = *pieces_.back();
+  size_ = bytes.size();
+  text_ = TextOfDescriptIon(bytes);
+  const std::string_view text = text_ == DescriptIonText::kUtf8 ? bytes.substr(kUtf8Mark.size()) : bytes;
+  only_blank_bytes_ = HoldsOnlyBlankBytes(text);
+  whole_last_line_ = EndsWholeLine(text);
+  if (text_ != DescriptIonText::kUtf16) AddLines(bytes);
+}
+
+void DescriptIonIndex::AddLines(std::string_view text) {
+  const ParsedDescriptIon parsed = ParseDescriptIon(text);
+  lines_.reserve(lines_.size() + parsed.lines.size());
+  for (const DescriptIonLine& line : parsed.lines) {
+    if (line.name.empty()) continue;
+    const auto index = static_cast<uint32_t>(lines_.size());
+    lines_.push_back(line);
+    next_same_name_.push_back(kNoLine);
+    const auto [first, added] = first_of_name_.try_emplace(line.name, index);
+    if (added) continue;
+    uint32_t last = first->second;
+    while (next_same_name_[last] != kNoLine) last = next_same_name_[last];
+    next_same_name_[last] = index;
+  }
+}
+
+bool DescriptIonIndex::GrewAtEnd(std::string_view content) const {
+  // A file of fewer bytes than a mark may yet become a marked one.
+  if (!exists_ || text_ == DescriptIonText::kUtf16 || !whole_last_line_ || size_ < kUtf8Mark.size()) return false;
+  if (content.size() < size_) return false;
+  size_t at = 0;
+  for (const std::unique_ptr<std::string>& piece : pieces_) {
+    if (content.compare(at, piece->size(), *piece) != 0) return false;
+    at += piece->size();
+  }
+  // The parser would take a mark at the start of the new bytes for the file's.
+  return !content.substr(size_).starts_with(kUtf8Mark);
+}
+
+void DescriptIonIndex::Reread(std::optional<std::string> content) {
+  if (!content || !GrewAtEnd(*content)) {
+    ReadAfresh(std::move(content));
+    return;
+  }
+  if (content->size() == size_) return;
+  pieces_.push_back(std::make_unique<std::string>(content->substr(size_)));
+  const std::string_view added = *pieces_.back();
+  size_ = content->size();
+  only_blank_bytes_ = only_blank_bytes_ && HoldsOnlyBlankBytes(added);
+  whole_last_line_ = EndsWholeLine(added);
+  AddLines(added);
+}
+
+bool DescriptIonIndex::HoldsLineOf(std::string_view name) const { return first_of_name_.contains(name); }
+
+// What UpdateDescriptIon would do, decided from the name's lines alone: the
+// file stays as it is exactly when the update writes each of them back as
+// it stands; with no line, a description adds one, and no description
+// leaves the file, unless nothing but blank bytes is left in it, which the
+// update deletes.
+DescriptionState DescriptIonIndex::Classify(std::string_view name, std::string_view description) const {
+  if (!CanWriteNameInDescriptIon(name) || text_ == DescriptIonText::kUtf16) return DescriptionState::kRefused;
+  const std::string clean = DescriptionForDescriptIon(description, text_);
+  const auto first = first_of_name_.find(name);
+  if (first == first_of_name_.end()) {
+    if (!clean.empty()) return DescriptionState::kWouldBeAdded;
+    return exists_ && only_blank_bytes_ ? DescriptionState::kWouldChange : DescriptionState::kUpToDate;
+  }
+  for (uint32_t line = first->second; line != kNoLine; line = next_same_name_[line])
+    if (!UpdateKeepsLine(lines_[line], clean)) return DescriptionState::kWouldChange;
+  return DescriptionState::kUpToDate;
+}
+
+DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
+                                     std::string_view description) {
+  const DescriptIonIndex index(content ? std::optional<std::string>(*content) : std::nullopt);
+  return index.Classify(name, description);
+}
+
+}  // namespace zundral

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "descript_ion/descript_ion.h"
+
+namespace zundral {
+
+// A directory's DESCRIPT.ION read once, with its lines found by name, so
+// that judging the description of each of the directory's files takes one
+// lookup instead of a pass over the whole file. Names are looked up in any
+// letter case, as SameDescriptIonName compares them.
+class DescriptIonIndex {
+ public:
+  // `content`: the file's bytes, or nothing when the directory has none.
+  explicit DescriptIonIndex(std::optional<std::string> content = std::nullopt);
+
+  // The state ClassifyDescription gives for the file's content as read.
+  DescriptionState Classify(std::string_view name, std::string_view description) const;
+
+  // Whether a line of the file names `name`, whatever its description.
+  bool HoldsLineOf(std::string_view name) const;
+
+  // Takes the file's bytes as they are now, after a writer (the shell) was
+  // at work: when the file only grew at its end, after a complete last line
+  // and no end mark, the new lines are read alone; anything else is read
+  // afresh. Either way the index then answers for the new bytes.
+  void Reread(std::optional<std::string> content);
+
+ private:
+  struct CaseFoldedHash {
+    size_t operator()(std::string_view name) const;
+  };
+  struct CaseFoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameDescriptIonName(a, b); }
+  };
+  static constexpr uint32_t kNoLine = UINT32_MAX;
+
+  void ReadAfresh(std::optional<std::string> content);
+  // Adds the lines of `text` (which begins a line) that name a file.
+  void AddLines(std::string_view text);
+  bool GrewAtEnd(std::string_view content) const;
+
+  bool exists_ = false;
+  DescriptIonText text_ = DescriptIonText::kCp437;
+  bool only_blank_bytes_ = true;  // after any byte-order mark
+  bool whole_last_line_ = true;   // the text ends in a line end (or is empty) and has no end mark
+  // The bytes as read, in pieces: the first read, then what was appended
+  // since. The lines' views point into them, so pieces never move.
+  std::vector<std::unique_ptr<std::string>> pieces_;
+  size_t size_ = 0;
+  std::vector<DescriptIonLine> lines_;  // the lines that name a file
+  std::vector<uint32_t> next_same_name_;
+  std::unordered_map<std::string_view, uint32_t, CaseFoldedHash, CaseFoldedEqual> first_of_name_;
+};
+
+}  // namespace zundral

@@ -1,0 +1,292 @@
+// --changed-only and --keep-existing on real trees, with the stand-in doing
+// the writing: the files end as after a full run, with fewer shell starts,
+// counted by a wrapper that logs each start before it hands over to the
+// stand-in. And --check naming a folder with two DESCRIPT.ION files.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "bbs_run.h"
+#include "report_text.h"
+
+namespace zundral::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace std::string_literals;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Every file under the drive, by its path below it, with its bytes.
+std::map<std::string, std::string> FilesOf(const BbsRun& bbs) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bbs.drive_c()))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), bbs.drive_c()).string()] = ReadBytes(entry.path());
+  return files;
+}
+
+// Text with the board's own temporary directory left out.
+std::string WithoutRoot(std::string text, const BbsRun& bbs) {
+  const std::string root = bbs.drive_c().string();
+  for (size_t at; (at = text.find(root)) != std::string::npos;) text.erase(at, root.size());
+  return text;
+}
+
+std::vector<std::string> ReportOf(const ChildResult& run) { return AfterBanner(PlainLines(run.out)); }
+
+// The stand-in, behind a script that logs each start as the recording
+// shell does.
+void UseLoggedStandIn(BbsRun& bbs) {
+  bbs.tree.shell->program = WriteScript(bbs.scratch(), "logged.sh",
+                                        "#!/bin/sh\n"
+                                        "printf '%s\\n' \"$*\" >> \"$ZUNDRAL_SHELL_LOG\"\n"
+                                        "exec '" ZUNDRAL_SHELL_PROGRAM "' \"$@\"\n");
+}
+
+// A board whose folders hold odd DESCRIPT.ION files: lines of other
+// programs (Ctrl-D data), a quoted long name, a byte-order mark, UTF-16, LF
+// line ends; a name listed twice, once with two descriptions.
+void LayOutOddBoard(BbsRun& bbs, const std::string& old_description = "New text") {
+  UseLoggedStandIn(bbs);
+  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""},
+                    {"Marked", "MARKED", "C:\\MARKED", ""},
+                    {"Wide", "WIDE", "C:\\WIDE", ""},
+                    {"Unix", "UNIX", "C:\\UNIX", ""}};
+  bbs.tree.listings = {{"MAIN",
+                        {Present("SAME.ZIP", "Same"), Present("NEW.ZIP", "Added"), Present("NEW.ZIP", "Added"),
+                         Present("OLD.ZIP", old_description), Present("TWICE.ZIP", "First"),
+                         Present("TWICE.ZIP", "Second"), Absent("GONE.ZIP", "Gone")},
+                        {},
+                        {}},
+                       {"MARKED", {Present("A.ZIP", "Caf\x82"), Present("B.ZIP", "Bee")}, {}, {}},
+                       {"WIDE", {Present("C.ZIP", "Sea")}, {}, {}},
+                       {"UNIX", {Present("D.ZIP", "Dee"), Present("E.ZIP", "Eee")}, {}, {}}};
+  tools::LayOutTree(bbs.tree);
+  bbs.LayOut();
+}
+
+void WriteOddDescriptIons(BbsRun& bbs) {
+  WriteBytes(bbs.drive_c() / "FILES" / "DESCRIPT.ION",
+             "SAME.ZIP Same\r\n\"A long name.txt\" By hand\r\nOLD.ZIP Old text\x04\x02"
+             "data\r\nTWICE.ZIP Second\r\n");
+  WriteBytes(bbs.drive_c() / "MARKED" / "descript.ion",
+             "\xEF\xBB\xBF"
+             "A.ZIP Caf\xC3\xA9\r\n");
+  WriteBytes(bbs.drive_c() / "WIDE" / "descript.ion",
+             "\xFF\xFE"
+             "C\0"s);
+  WriteBytes(bbs.drive_c() / "UNIX" / "descript.ion", "D.ZIP dee\n");
+}
+
+// The command lines of the starts for these files, in the listing's order.
+std::string StartsFor(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::string> commands;
+  for (const auto& [path, description] : files) commands.push_back(Describe(path, description));
+  return LogOf(commands);
+}
+
+// The --check counts as the summary shows them, before its last line.
+std::vector<std::string> WithCheckCounts(std::vector<std::string> report, int up_to_date, int would_change,
+                                         int would_be_added) {
+  report.insert(report.end() - 1, {"    Descriptions Up To Date: " + std::to_string(up_to_date),
+                                   "  Descriptions Would Change: " + std::to_string(would_change),
+                                   "   Descriptions To Be Added: " + std::to_string(would_be_added)});
+  return report;
+}
+
+TEST(ChangedOnlyE2e, EndsAsAFullRunWithFewerShellStarts) {
+  BbsRun full;
+  BbsRun changed;
+  for (BbsRun* bbs : {&full, &changed}) {
+    LayOutOddBoard(*bbs);
+    WriteOddDescriptIons(*bbs);
+  }
+  RunSettings changed_only;
+  changed_only.args = {"--changed-only", kShellDir};
+  const std::string every_start = StartsFor({{"C:\\FILES\\SAME.ZIP", "Same"},
+                                             {"C:\\FILES\\NEW.ZIP", "Added"},
+                                             {"C:\\FILES\\NEW.ZIP", "Added"},
+                                             {"C:\\FILES\\OLD.ZIP", "New text"},
+                                             {"C:\\FILES\\TWICE.ZIP", "First"},
+                                             {"C:\\FILES\\TWICE.ZIP", "Second"},
+                                             {"C:\\MARKED\\A.ZIP", "Caf\x82"},
+                                             {"C:\\MARKED\\B.ZIP", "Bee"},
+                                             {"C:\\WIDE\\C.ZIP", "Sea"},
+                                             {"C:\\UNIX\\D.ZIP", "Dee"},
+                                             {"C:\\UNIX\\E.ZIP", "Eee"}});
+  const struct {
+    const char* label;
+    std::function<void(BbsRun&)> before;  // done to both boards before the round
+    std::string starts;                   // the --changed-only run's
+    int up_to_date, would_change, would_be_added;
+  } rounds[] = {
+      // A name added is judged against the grown file (the second NEW.ZIP
+      // is up to date); a line changed, against the file as rewritten (the
+      // two TWICE.ZIP entries both change it). The UTF-16 file gets its
+      // start, which fails as in the full run.
+      {"first run", [](BbsRun&) {},
+       StartsFor({{"C:\\FILES\\NEW.ZIP", "Added"},
+                  {"C:\\FILES\\OLD.ZIP", "New text"},
+                  {"C:\\FILES\\TWICE.ZIP", "First"},
+                  {"C:\\FILES\\TWICE.ZIP", "Second"},
+                  {"C:\\MARKED\\B.ZIP", "Bee"},
+                  {"C:\\WIDE\\C.ZIP", "Sea"},
+                  {"C:\\UNIX\\D.ZIP", "Dee"},
+                  {"C:\\UNIX\\E.ZIP", "Eee"}}),
+       3, 4, 3},
+      {"second run, nothing new", [](BbsRun&) {},
+       StartsFor({{"C:\\FILES\\TWICE.ZIP", "First"}, {"C:\\FILES\\TWICE.ZIP", "Second"}, {"C:\\WIDE\\C.ZIP", "Sea"}}),
+       8, 2, 0},
+      {"a line edited by hand and a description changed in the listing",
+       [](BbsRun& bbs) {
+         const fs::path file = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
+         std::string bytes = ReadBytes(file);
+         bytes.replace(bytes.find("Same"), 4, "Edited by hand");
+         WriteBytes(file, bytes);
+         LayOutOddBoard(bbs, "Newer text");
+       },
+       StartsFor({{"C:\\FILES\\SAME.ZIP", "Same"},
+                  {"C:\\FILES\\OLD.ZIP", "Newer text"},
+                  {"C:\\FILES\\TWICE.ZIP", "First"},
+                  {"C:\\FILES\\TWICE.ZIP", "Second"},
+                  {"C:\\WIDE\\C.ZIP", "Sea"}}),
+       6, 4, 0},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.label);
+    round.before(full);
+    round.before(changed);
+    ASSERT_EQ(FilesOf(full), FilesOf(changed));
+    const ChildResult full_run = full.Run();
+    const std::string full_starts = full.Log();
+    const ChildResult changed_run = changed.Run(changed_only);
+    EXPECT_EQ(changed.Log(), round.starts);
+    EXPECT_EQ(FilesOf(changed), FilesOf(full));
+    // The same report, exit code and shell messages; the summary adds the
+    // --check counts.
+    EXPECT_EQ(changed_run.exit_code, 2);
+    EXPECT_EQ(full_run.exit_code, 2);
+    EXPECT_EQ(WithoutRoot(changed_run.err, changed), WithoutRoot(full_run.err, full));
+    EXPECT_EQ(ReportOf(changed_run),
+              WithCheckCounts(ReportOf(full_run), round.up_to_date, round.would_change, round.would_be_added));
+    // The full run started the shell for every present file (with the new
+    // description in the last round).
+    if (&round == &rounds[0]) {
+      EXPECT_EQ(full_starts, every_start);
+    }
+  }
+  // What the stand-in wrote, line ends and other programs' data kept.
+  const std::map<std::string, std::string> files = FilesOf(changed);
+  EXPECT_EQ(files.at("FILES/DESCRIPT.ION"),
+            "SAME.ZIP Same\r\n\"A long name.txt\" By hand\r\nOLD.ZIP Newer text\x04\x02"
+            "data\r\nTWICE.ZIP Second\r\nNEW.ZIP Added\r\n");
+  EXPECT_EQ(files.at("MARKED/descript.ion"),
+            "\xEF\xBB\xBF"
+            "A.ZIP Caf\xC3\xA9\r\nB.ZIP Bee\r\n");
+  EXPECT_EQ(files.at("UNIX/descript.ion"), "D.ZIP Dee\nE.ZIP Eee\n");
+}
+
+TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
+  BbsRun bbs;
+  UseLoggedStandIn(bbs);
+  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"MAIN", {Present("OLD.ZIP", "Listing text"), Present("NEW.ZIP", "New")}, {}, {}}};
+  bbs.LayOut();
+  const fs::path file = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
+  const std::string by_hand = "OLD.ZIP A longer description, written by hand after the upload\r\n";
+  WriteBytes(file, by_hand);
+
+  RunSettings keep;
+  keep.args = {"--keep-existing", kShellDir};
+  const ChildResult run = bbs.Run(keep);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(bbs.Log(), StartsFor({{"C:\\FILES\\NEW.ZIP", "New"}}));
+  EXPECT_EQ(ReadBytes(file), by_hand + "NEW.ZIP New\r\n");
+  std::vector<std::string> summary = WithCheckCounts(Summary({.dirs = 1, .good = 2}), 0, 0, 1);
+  summary.insert(summary.end() - 1, "          Descriptions Kept: 1");
+  EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
+                                 {ReportLine("OLD.ZIP", "Listing text"), ReportLine("NEW.ZIP", "New"), ""},
+                                 summary}));
+
+  // Again, in JSON: the kept line and the one now up to date, and the counts.
+  keep.args = {"--keep-existing", "--json", kShellDir};
+  const ChildResult json_run = bbs.Run(keep);
+  EXPECT_EQ(bbs.Log(), "");
+  std::vector<Json> lines;
+  std::istringstream out(json_run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(Json::parse(line));
+  ASSERT_EQ(lines.size(), 4u) << json_run.out;
+  EXPECT_EQ(lines[0]["description_state"], "kept");
+  EXPECT_EQ(lines[1]["description_state"], "up to date");
+  EXPECT_EQ(lines[3]["kept"], 1);
+  EXPECT_EQ(lines[3]["up_to_date"], 1);
+  EXPECT_EQ(lines[3]["would_change"], 0);
+  EXPECT_EQ(ReadBytes(file), by_hand + "NEW.ZIP New\r\n");
+}
+
+// A folder with DESCRIPT.ION and descript.ion: --check (in its report and
+// in JSON) names both files in the words the stand-in refuses them with.
+TEST(ChangedOnlyE2e, CheckNamesTwoSpellingsAsTheStandInRefusesThem) {
+  BbsRun bbs;
+  UseLoggedStandIn(bbs);
+  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}};
+  bbs.tree.listings = {{"MAIN", {Present("A.ZIP", "Aye")}, {}, {}}};
+  bbs.LayOut();
+  const fs::path folder = bbs.drive_c() / "FILES";
+  WriteBytes(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
+  WriteBytes(folder / "descript.ion", "A.ZIP From a file manager\n");
+  const std::string refusal = "refused " + (folder / "DESCRIPT.ION").string() + " and " +
+                              (folder / "descript.ion").string() +
+                              ": both hold descriptions; merge them into one file (descript.ion) and delete the other";
+
+  RunSettings check;
+  check.args = {"--check", kShellDir};
+  const ChildResult checked = bbs.Run(check);
+  EXPECT_EQ(checked.exit_code, 2);
+  const std::vector<std::string> report = ReportOf(checked);
+  ASSERT_GE(report.size(), 4u);
+  // The console shows a path's bytes as code page 437, so only its ASCII
+  // end is compared here; the JSON reason below holds the path exactly.
+  EXPECT_TRUE(report[3].starts_with("  Description would not be recorded: refused ")) << report[3];
+  EXPECT_NE(report[3].find("/c/FILES/DESCRIPT.ION and "), std::string::npos) << report[3];
+  EXPECT_TRUE(report[3].ends_with(refusal.substr(refusal.find("/c/FILES/descript.ion: ")))) << report[3];
+  check.args = {"--check", "--json", kShellDir};
+  const std::string json_out = bbs.Run(check).out;
+  const Json entry = Json::parse(json_out.substr(0, json_out.find('\n')));
+  EXPECT_EQ(entry["reason"], refusal);
+
+  // The stand-in says the same when a run asks it to write.
+  const ChildResult run = bbs.Run();
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("DESCRIBE: " + refusal + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(folder / "DESCRIPT.ION"), "A.ZIP From DOS\r\n");
+}
+
+TEST(ChangedOnlyE2e, CheckRefusesBothOptions) {
+  BbsRun bbs;
+  for (const char* option : {"--changed-only", "--keep-existing"}) {
+    RunSettings settings;
+    settings.args = {"--check", option, kShellDir};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zundral: " + std::string(option) +
+                           " cannot go with --check, which starts no shell\nTry 'zundral --help' for more.\n");
+  }
+}
+
+}  // namespace
+}  // namespace zundral::test

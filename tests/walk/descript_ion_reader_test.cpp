@@ -1,0 +1,86 @@
+#include "walk/descript_ion_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "descript_ion/descript_ion_name.h"
+#include "tests/support/fake_host_file_system.h"
+
+namespace zundral {
+namespace {
+
+using test::FakeHostFileSystem;
+
+// The state of one name's description in the directory's file as the
+// reader holds it now.
+DescriptionState StateOf(DescriptIonReader& reader, const std::string& directory, std::string_view name,
+                         std::string_view description) {
+  const Result<const DescriptIonIndex*, std::string> index = reader.Read(directory);
+  EXPECT_TRUE(index.ok()) << index.error();
+  return index.ok() ? index.value()->Classify(name, description) : DescriptionState::kRefused;
+}
+
+// The file is read once per directory, and again only after a writer may
+// have changed it: grown, rewritten or deleted.
+TEST(DescriptIonReaderTest, ReadsOnceAndAgainAfterAChange) {
+  FakeHostFileSystem fs;
+  fs.AddFile("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\n");
+  fs.AddDirectory("/c/OTHER");
+  DescriptIonReader reader(fs);
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kWouldBeAdded);
+  reader.MayHaveChanged("/c/OTHER");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kWouldBeAdded);
+  EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 1);
+
+  reader.MayHaveChanged("/c/FILES");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kUpToDate);
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
+  EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 2);
+
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "B.ZIP z\r\n");
+  reader.MayHaveChanged("/c/FILES");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kWouldBeAdded);
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kUpToDate);
+
+  fs.Remove("/c/FILES/DESCRIPT.ION");
+  reader.MayHaveChanged("/c/FILES");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kWouldBeAdded);
+  // Another directory, then back: read afresh.
+  fs.AddFile("/c/FILES/descript.ion", "B.ZIP z\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/OTHER", "B.ZIP", "z"), DescriptionState::kWouldBeAdded);
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kUpToDate);
+}
+
+TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
+  FakeHostFileSystem fs;
+  fs.AddFile("/c/TWO/descript.ion", "A.ZIP x\n");
+  fs.AddFile("/c/TWO/DESCRIPT.ION", "A.ZIP y\r\n");
+  fs.AddDirectory("/c/DIR/DESCRIPT.ION");
+  fs.AddFile("/c/ODD/a.zip");
+  fs.AddFile("/c/ODD/DeScRiPt.IoN", "A.ZIP x\r\n");
+  fs.AddFile("/c/LOCKED/descript.ion", "A.ZIP x\r\n");
+  fs.FailOpen("/c/LOCKED/descript.ion", EACCES);
+  DescriptIonReader reader(fs);
+  const struct {
+    std::string directory;
+    std::string error;  // empty: read
+  } cases[] = {
+      {"/c/TWO", "refused /c/TWO/DESCRIPT.ION and /c/TWO/descript.ion: " + std::string(kTwoSpellingsRefusal)},
+      {"/c/DIR", "refused /c/DIR/DESCRIPT.ION: not a regular file"},
+      {"/c/ODD", ""},
+      {"/c/LOCKED", "cannot read /c/LOCKED/descript.ion (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    const Result<const DescriptIonIndex*, std::string> index = reader.Read(c.directory);
+    EXPECT_EQ(index.ok() ? "" : index.error(), c.error) << c.directory;
+    // Asked again, the same answer from what was read.
+    EXPECT_EQ(reader.Read(c.directory).ok(), c.error.empty()) << c.directory;
+  }
+  EXPECT_EQ(StateOf(reader, "/c/ODD", "a.zip", "x"), DescriptionState::kUpToDate);
+}
+
+}  // namespace
+}  // namespace zundral
