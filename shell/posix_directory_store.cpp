@@ -113,7 +113,12 @@ class PosixPrimitives : public DirectoryPrimitives {
     auto stands = [&](std::string_view probe) -> Result<bool, HostError> {
       struct stat st {};
       if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!first_facts) first_facts = FactsOf(st);
+        const FileFacts facts = FactsOf(st);
+        // On a file system that ignores letter case (vfat, a casefolded
+        // directory) every spelling finds the first file: that is no
+        // second one.
+        if (first_facts) return facts.volume != first_facts->volume || facts.id != first_facts->id;
+        first_facts = facts;
         return true;
       }
       if (errno != ENOENT) return Fail(HostError{errno, std::string(probe)});

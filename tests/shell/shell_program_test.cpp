@@ -225,6 +225,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "Descript.ION"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
+// Two spellings that lead to one file are no second file: so every
+// spelling finds the one file on a file system that ignores letter case
+// (vfat, a casefolded directory). Here two hard links stand for that; the
+// file is refused for its links, not for two spellings.
+TEST_F(ShellProgramTest, TwoSpellingsOfOneFileAreNotTwoFiles) {
+  WriteFile(drive / "DL/FILE.ZIP", "");
+  WriteFile(drive / "DL/DESCRIPT.ION", "FILE.ZIP old\r\n");
+  std::filesystem::create_hard_link(drive / "DL/DESCRIPT.ION", drive / "DL/descript.ion");
+  ShellResult result = Run({Tail("C:\\DL\\FILE.ZIP", "new")});
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.errors, "4DOS: DESCRIBE: refused " + (drive / "DL/descript.ion") +
+                               ": a file with other hard links, not a file of its own\n");
+  EXPECT_EQ(ReadFile(drive / "DL/DESCRIPT.ION"), "FILE.ZIP old\r\n");
+}
+
 // What once was the fixed temporary name never blocks an update and is
 // never deleted, a directory or a user's file; on the append path and on
 // the replace path alike.
