@@ -1,6 +1,6 @@
 #include "driver/drive_listing.h"
 
-#include "driver/count_text.h"
+#include "report/count_text.h"
 
 namespace zundral {
 namespace {

@@ -6,7 +6,7 @@
 #include <new>
 #include <optional>
 
-#include "driver/count_text.h"
+#include "report/count_text.h"
 #include "driver/data_files_directory.h"
 #include "driver/help_text.h"
 #include "driver/run_stop.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "report/count_text.h"
 #include "report/summary.h"
 #include "report/title_banner.h"
 #include "zundral/version.h"
@@ -112,17 +113,10 @@ void ConsoleReport::UnreadableAreaList(std::string_view list_path) {
   console_.WriteLine("Could not read " + std::string(list_path));
 }
 
-namespace {
-// "1 record", "2 records".
-std::string Counted(int64_t count, const std::string& noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-}  // namespace
-
 void ConsoleReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
   console_.SetColour(Colour::kRed);
-  console_.WriteLine(std::string(list_path) + " ends with " + Counted(stray_bytes, "stray byte") + " after " +
-                     Counted(whole_records, "whole record"));
+  console_.WriteLine(std::string(list_path) + " ends with " + CountOf(stray_bytes, "stray byte", "stray bytes") +
+                     " after " + CountOf(whole_records, "whole record", "whole records"));
 }
 
 }  // namespace zundral

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "report/count_text.h"
+
 namespace zundral {
 namespace {
 
@@ -19,11 +21,11 @@ std::string Duration(int64_t seconds) {
 
 std::string ProgressText(const RunCounts& counts, std::chrono::nanoseconds elapsed) {
   const int64_t done = counts.listings_processed + counts.unreadable_listings;
-  const int64_t files = counts.present_files + counts.missing_files;
+  const int64_t files = counts.present_files + counts.missing_files + counts.files_on_unmapped_drives;
   const double seconds = std::chrono::duration<double>(elapsed).count();
-  std::string text = std::to_string(done) + "/" + std::to_string(counts.listings_listed) + " listings, " +
-                     std::to_string(files) + " files";
-  if (seconds > 0) text += ", " + std::to_string(static_cast<int64_t>(files / seconds)) + " files/s";
+  std::string text = WithThousandsSeparators(done) + "/" + WithThousandsSeparators(counts.listings_listed) +
+                     " listings, " + WithThousandsSeparators(files) + " files";
+  if (seconds > 0) text += ", " + WithThousandsSeparators(static_cast<int64_t>(files / seconds)) + " files/s";
   if (done > 0 && counts.listings_listed > done) {
     const double left = seconds * static_cast<double>(counts.listings_listed - done) / static_cast<double>(done);
     text += ", " + Duration(static_cast<int64_t>(left + 0.5)) + " left (by listings)";

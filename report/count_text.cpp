@@ -1,4 +1,4 @@
-#include "driver/count_text.h"
+#include "report/count_text.h"
 
 namespace zundral {
 
