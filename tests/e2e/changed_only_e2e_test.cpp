@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bbs_run.h"
+#include "tests/support/file_bytes.h"
 #include "report_text.h"
 
 namespace zundral::test {
@@ -21,20 +22,11 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using namespace std::string_literals;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // Every file under the drive, by its path below it, with its bytes.
 std::map<std::string, std::string> FilesOf(const BbsRun& bbs) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bbs.drive_c()))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), bbs.drive_c()).string()] = ReadBytes(entry.path());
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), bbs.drive_c()).string()] = ReadFile(entry.path());
   return files;
 }
 
@@ -79,16 +71,16 @@ void LayOutOddBoard(BbsRun& bbs, const std::string& old_description = "New text"
 }
 
 void WriteOddDescriptIons(BbsRun& bbs) {
-  WriteBytes(bbs.drive_c() / "FILES" / "DESCRIPT.ION",
-             "SAME.ZIP Same\r\n\"A long name.txt\" By hand\r\nOLD.ZIP Old text\x04\x02"
-             "data\r\nTWICE.ZIP Second\r\n");
-  WriteBytes(bbs.drive_c() / "MARKED" / "descript.ion",
-             "\xEF\xBB\xBF"
-             "A.ZIP Caf\xC3\xA9\r\n");
-  WriteBytes(bbs.drive_c() / "WIDE" / "descript.ion",
-             "\xFF\xFE"
-             "C\0"s);
-  WriteBytes(bbs.drive_c() / "UNIX" / "descript.ion", "D.ZIP dee\n");
+  WriteFile(bbs.drive_c() / "FILES" / "DESCRIPT.ION",
+            "SAME.ZIP Same\r\n\"A long name.txt\" By hand\r\nOLD.ZIP Old text\x04\x02"
+            "data\r\nTWICE.ZIP Second\r\n");
+  WriteFile(bbs.drive_c() / "MARKED" / "descript.ion",
+            "\xEF\xBB\xBF"
+            "A.ZIP Caf\xC3\xA9\r\n");
+  WriteFile(bbs.drive_c() / "WIDE" / "descript.ion",
+            "\xFF\xFE"
+            "C\0"s);
+  WriteFile(bbs.drive_c() / "UNIX" / "descript.ion", "D.ZIP dee\n");
 }
 
 // The command lines of the starts for these files, in the listing's order.
@@ -153,9 +145,9 @@ TEST(ChangedOnlyE2e, EndsAsAFullRunWithFewerShellStarts) {
       {"a line edited by hand and a description changed in the listing",
        [](BbsRun& bbs) {
          const fs::path file = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
-         std::string bytes = ReadBytes(file);
+         std::string bytes = ReadFile(file);
          bytes.replace(bytes.find("Same"), 4, "Edited by hand");
-         WriteBytes(file, bytes);
+         WriteFile(file, bytes);
          LayOutOddBoard(bbs, "Newer text");
        },
        StartsFor({{"C:\\FILES\\SAME.ZIP", "Same"},
@@ -207,14 +199,14 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   bbs.LayOut();
   const fs::path file = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
   const std::string by_hand = "OLD.ZIP A longer description, written by hand after the upload\r\n";
-  WriteBytes(file, by_hand);
+  WriteFile(file, by_hand);
 
   RunSettings keep;
   keep.args = {"--keep-existing", kShellDir};
   const ChildResult run = bbs.Run(keep);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(bbs.Log(), StartsFor({{"C:\\FILES\\NEW.ZIP", "New"}}));
-  EXPECT_EQ(ReadBytes(file), by_hand + "NEW.ZIP New\r\n");
+  EXPECT_EQ(ReadFile(file), by_hand + "NEW.ZIP New\r\n");
   std::vector<std::string> summary = WithCheckCounts(Summary({.dirs = 1, .good = 2}), 0, 0, 1);
   summary.insert(summary.end() - 1, "          Descriptions Kept: 1");
   EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
@@ -234,7 +226,7 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   EXPECT_EQ(lines[3]["kept"], 1);
   EXPECT_EQ(lines[3]["up_to_date"], 1);
   EXPECT_EQ(lines[3]["would_change"], 0);
-  EXPECT_EQ(ReadBytes(file), by_hand + "NEW.ZIP New\r\n");
+  EXPECT_EQ(ReadFile(file), by_hand + "NEW.ZIP New\r\n");
 }
 
 // A folder with DESCRIPT.ION and descript.ion: --check (in its report and
@@ -246,8 +238,8 @@ TEST(ChangedOnlyE2e, CheckNamesTwoSpellingsAsTheStandInRefusesThem) {
   bbs.tree.listings = {{"MAIN", {Present("A.ZIP", "Aye")}, {}, {}}};
   bbs.LayOut();
   const fs::path folder = bbs.drive_c() / "FILES";
-  WriteBytes(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
-  WriteBytes(folder / "descript.ion", "A.ZIP From a file manager\n");
+  WriteFile(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
+  WriteFile(folder / "descript.ion", "A.ZIP From a file manager\n");
   const std::string refusal = "refused " + (folder / "DESCRIPT.ION").string() + " and " +
                               (folder / "descript.ion").string() +
                               ": both hold descriptions; merge them into one file (descript.ion) and delete the other";
@@ -272,7 +264,7 @@ TEST(ChangedOnlyE2e, CheckNamesTwoSpellingsAsTheStandInRefusesThem) {
   const ChildResult run = bbs.Run();
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("DESCRIBE: " + refusal + "\n"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadBytes(folder / "DESCRIPT.ION"), "A.ZIP From DOS\r\n");
+  EXPECT_EQ(ReadFile(folder / "DESCRIPT.ION"), "A.ZIP From DOS\r\n");
 }
 
 TEST(ChangedOnlyE2e, CheckRefusesBothOptions) {

@@ -11,19 +11,13 @@
 #include <sys/stat.h>
 
 #include "bbs_run.h"
+#include "tests/support/file_bytes.h"
 #include "report_text.h"
 
 namespace zundral::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A BBS with one area of two present files and one missing file, the stand-in
 // as C:\4DOS\4DOS.COM, and no ZUNDRAL_DRIVE_C in the run's environment;
@@ -76,7 +70,7 @@ class DosboxRun {
 
   fs::path scratch() const { return bbs_.scratch(); }
   fs::path drive_c() const { return bbs_.drive_c(); }
-  std::string Descriptions() const { return ReadBytes(drive_c() / "FILES" / "UTILS" / "descript.ion"); }
+  std::string Descriptions() const { return ReadFile(drive_c() / "FILES" / "UTILS" / "descript.ion"); }
 
  private:
   BbsRun bbs_;

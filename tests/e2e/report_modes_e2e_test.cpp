@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bbs_run.h"
+#include "tests/support/file_bytes.h"
 #include "report_text.h"
 
 namespace zundral::test {
@@ -20,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Every file under a directory: its bytes and its modification time in
 // nanoseconds.
@@ -38,7 +30,7 @@ std::map<fs::path, std::pair<std::string, int64_t>> Snapshot(const fs::path& roo
     if (!entry.is_regular_file()) continue;
     struct stat st {};
     ::stat(entry.path().c_str(), &st);
-    files[entry.path()] = {ReadBytes(entry.path()), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    files[entry.path()] = {ReadFile(entry.path()), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
   }
   return files;
 }
@@ -60,7 +52,7 @@ TEST(ReportModesE2e, CheckWritesNothingAndJudgesAsTheStandInWrites) {
   AddThreeStates(bbs);
   const tools::TreeLocations& where = bbs.LayOut();
   const fs::path descript_ion = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
-  WriteBytes(descript_ion, "same.zip Same\r\nOLD.ZIP Old text\r\n");
+  WriteFile(descript_ion, "same.zip Same\r\nOLD.ZIP Old text\r\n");
   // An area whose directory holds no DESCRIPT.ION: none may be created.
   const auto before = Snapshot(bbs.drive_c());
 
@@ -84,7 +76,7 @@ TEST(ReportModesE2e, CheckWritesNothingAndJudgesAsTheStandInWrites) {
   // --check finds every description up to date.
   fs::copy_file(ZUNDRAL_SHELL_PROGRAM, *where.shell_dir / "4DOS.COM", fs::copy_options::overwrite_existing);
   ASSERT_EQ(bbs.Run().exit_code, 0);
-  EXPECT_EQ(ReadBytes(descript_ion), "same.zip Same\r\nOLD.ZIP New text\r\nNEW.ZIP Added\r\n");
+  EXPECT_EQ(ReadFile(descript_ion), "same.zip Same\r\nOLD.ZIP New text\r\nNEW.ZIP Added\r\n");
   const ChildResult again = bbs.Run(check);
   EXPECT_EQ(again.exit_code, 0);
   const std::string out = again.out;
@@ -97,9 +89,9 @@ TEST(ReportModesE2e, CheckWithoutDescriptIonCreatesNoneAndAUtf16OneIsAFailure) {
   bbs.tree.areas = {{"One", "ONE", "C:\\ONE", ""}, {"Two", "TWO", "C:\\TWO", ""}};
   bbs.tree.listings = {{"ONE", {Present("A.ZIP", "Aye")}, {}, {}}, {"TWO", {Present("B.ZIP", "Bee")}, {}, {}}};
   bbs.LayOut();
-  WriteBytes(bbs.drive_c() / "TWO" / "descript.ion", std::string("\xFF\xFE"
-                                                                 "B\0",
-                                                                 4));
+  WriteFile(bbs.drive_c() / "TWO" / "descript.ion", std::string("\xFF\xFE"
+                                                                "B\0",
+                                                                4));
   const auto before = Snapshot(bbs.drive_c());
   RunSettings check;
   check.args = {kShellDir, "--check"};
@@ -231,7 +223,7 @@ TEST(ReportModesE2e, JsonWithCheckAndMissingOnlyAndStops) {
     BbsRun bbs;
     AddThreeStates(bbs);
     bbs.LayOut();
-    WriteBytes(bbs.drive_c() / "FILES" / "DESCRIPT.ION", "same.zip Same\r\nOLD.ZIP Old text\r\n");
+    WriteFile(bbs.drive_c() / "FILES" / "DESCRIPT.ION", "same.zip Same\r\nOLD.ZIP Old text\r\n");
     RunSettings settings;
     settings.args = {"--json", "--check", kShellDir};
     const ChildResult run = bbs.Run(settings);
