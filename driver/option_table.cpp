@@ -60,7 +60,8 @@ const Option kOptions[] = {
     {Kind::kFlag,
      {"--drives"},
      {},
-     "show the drive mapping in effect and exit",
+     "show the drive mapping in effect and exit; in a BBS's\n"
+     "main directory, first the drives the board uses",
      [](GivenOptions& given, std::string) { given.list_drives = true; }},
     {Kind::kFlag,
      {"--no-clear"},
