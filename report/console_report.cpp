@@ -74,7 +74,10 @@ void ConsoleReport::Description(const DescriptionOutcome& outcome) {
       return;
     case Kind::kWouldNotBeRecorded:
       console_.SetColour(Colour::kRed);
-      console_.WriteLine("  Description would not be recorded: " + outcome.reason);
+      // The reason names host paths: shown as the host spells them.
+      console_.Write("  Description would not be recorded: ");
+      console_.WriteHostText(outcome.reason);
+      console_.WriteLine();
       return;
     case Kind::kUpToDate:
       console_.SetColour(Colour::kLightGreen);

@@ -250,11 +250,8 @@ TEST(ChangedOnlyE2e, CheckNamesTwoSpellingsAsTheStandInRefusesThem) {
   EXPECT_EQ(checked.exit_code, 2);
   const std::vector<std::string> report = ReportOf(checked);
   ASSERT_GE(report.size(), 4u);
-  // The console shows a path's bytes as code page 437, so only its ASCII
-  // end is compared here; the JSON reason below holds the path exactly.
-  EXPECT_TRUE(report[3].starts_with("  Description would not be recorded: refused ")) << report[3];
-  EXPECT_NE(report[3].find("/c/FILES/DESCRIPT.ION and "), std::string::npos) << report[3];
-  EXPECT_TRUE(report[3].ends_with(refusal.substr(refusal.find("/c/FILES/descript.ion: ")))) << report[3];
+  // The host paths as the host spells them, on the console as in JSON.
+  EXPECT_EQ(report[3], "  Description would not be recorded: " + refusal);
   check.args = {"--check", "--json", kShellDir};
   const std::string json_out = bbs.Run(check).out;
   const Json entry = Json::parse(json_out.substr(0, json_out.find('\n')));
