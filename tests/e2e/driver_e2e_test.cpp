@@ -342,24 +342,25 @@ TEST(DriverE2e, AReportThatCannotBeWrittenEndsTheRunWithExitCode1) {
   }
 }
 
-// SIGINT to zundral alone while it writes a long report (no shell runs):
-// its own handler turns it into the break mark at the next console write.
-TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
-  // About 460 KB of report; at most some 130 KB of it can be in the
-  // program's buffer and the pipe when the signal is sent at 100 KB read.
-  constexpr int kEntries = 10000;
+constexpr int kLongListingEntries = 10000;
+
+// A board of one area whose listing holds kLongListingEntries entries,
+// present or missing, run with `args` and sent SIGINT once 100 KB of its
+// report has been read.
+ChildResult InterruptALongListing(bool present, std::vector<std::string> args) {
   BbsRun bbs;
-  std::vector<tools::TreeEntry> missing;
-  for (int i = 0; i < kEntries; ++i) {
+  std::vector<tools::TreeEntry> entries;
+  for (int i = 0; i < kLongListingEntries; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%05d.ZIP", i);
-    missing.push_back({{name, "Not on disk"}, false, ""});
+    entries.push_back(present ? Present(name, "On disk") : tools::TreeEntry{{name, "Not on disk"}, false, ""});
   }
   bbs.tree.areas = {{"Area", "BIG", "C:\\FILES", ""}};
-  bbs.tree.listings = {{"BIG", missing, {}, {}}};
+  bbs.tree.listings = {{"BIG", entries, {}, {}}};
 
   bool sent = false;
   RunSettings settings;
+  settings.args = std::move(args);
   settings.while_running = [&](pid_t pid, const std::string& out) {
     if (!sent && out.size() > 100000) {
       ::kill(pid, SIGINT);
@@ -367,13 +368,22 @@ TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
     }
   };
   const ChildResult run = bbs.Run(settings);
+  EXPECT_TRUE(sent);
+  return run;
+}
 
-  ASSERT_TRUE(sent);
+// SIGINT to zundral alone while it writes a long report (no shell runs):
+// its own handler turns it into the break mark at the next console write.
+TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
+  // About 460 KB of report; at most some 130 KB of it can be in the
+  // program's buffer and the pipe when the signal is sent at 100 KB read.
+  const ChildResult run = InterruptALongListing(false, {kShellDir});
+
   EXPECT_EQ(run.signal, 0) << "zundral died of the signal instead of handling it";
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_TRUE(run.out.ends_with("^C\n")) << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
   EXPECT_EQ(run.out.find("ZUNDRAL Finished!"), std::string::npos);
-  EXPECT_LT(run.out.size(), kEntries * 46u) << "the walk went on";
+  EXPECT_LT(run.out.size(), kLongListingEntries * 46u) << "the walk went on";
   EXPECT_EQ(run.err, "zundral: stopped by Ctrl-C after 0 of 1 listing, 0 files described\n");
 }
 
@@ -381,29 +391,8 @@ TEST(DriverE2e, CtrlCDuringTheWalkEndsTheRunWith255) {
 // says how many present files were checked before the stop, with a comma
 // between groups of three digits, and no fewer than the report shows.
 TEST(DriverE2e, CtrlCDuringACheckSaysHowManyFilesWereChecked) {
-  constexpr int kEntries = 10000;
-  BbsRun bbs;
-  std::vector<tools::TreeEntry> present;
-  for (int i = 0; i < kEntries; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "F%05d.ZIP", i);
-    present.push_back(Present(name, "On disk"));
-  }
-  bbs.tree.areas = {{"Area", "BIG", "C:\\FILES", ""}};
-  bbs.tree.listings = {{"BIG", present, {}, {}}};
+  const ChildResult run = InterruptALongListing(true, {"--check", kShellDir});
 
-  bool sent = false;
-  RunSettings settings;
-  settings.args = {"--check", kShellDir};
-  settings.while_running = [&](pid_t pid, const std::string& out) {
-    if (!sent && out.size() > 100000) {
-      ::kill(pid, SIGINT);
-      sent = true;
-    }
-  };
-  const ChildResult run = bbs.Run(settings);
-
-  ASSERT_TRUE(sent);
   EXPECT_EQ(run.exit_code, 255);
   std::smatch match;
   const std::regex line("zundral: stopped by Ctrl-C after 0 of 1 listing, ([0-9]{1,3}(,[0-9]{3})+) files checked\n");
@@ -415,7 +404,7 @@ TEST(DriverE2e, CtrlCDuringACheckSaysHowManyFilesWereChecked) {
   for (size_t at = run.out.find(".ZIP"); at != std::string::npos; at = run.out.find(".ZIP", at + 4))
     if (at >= 6) shown.insert(run.out.substr(at - 6, 6));
   EXPECT_GE(checked, static_cast<long>(shown.size()));
-  EXPECT_LT(checked, kEntries) << "the walk went on";
+  EXPECT_LT(checked, kLongListingEntries) << "the walk went on";
 }
 
 }  // namespace
