@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace zundral {
 namespace {
@@ -92,6 +95,61 @@ TEST(OptionTable, TheBashCompletionOffersEveryOption) {
       if (!name.empty() && name != "/?") {
         EXPECT_TRUE(offered.contains(std::string(name))) << name;
       }
+}
+
+// The manual page is written by hand, one source for the pages of both
+// hosts: each host's OPTIONS section must have an entry for every option
+// of the table, its names in the entry's tag (the line after ".TP").
+// A line marked "@posix@" or "@windows@" belongs to that host's page only.
+TEST(OptionTable, TheManualPageHasAnEntryForEveryOption) {
+  std::ifstream file(ZUNDRAL_MANUAL_PAGE);
+  ASSERT_TRUE(file) << ZUNDRAL_MANUAL_PAGE;
+  std::vector<std::string> source;
+  for (std::string line; std::getline(file, line);) source.push_back(line);
+
+  // The words of a tag line as the page shows them: no macro, no font
+  // changes, quotes or commas; "\-" a dash and "\e" a backslash.
+  const auto tag_words = [](const std::string& line) {
+    const size_t macro_end = line.starts_with(".") ? std::min(line.find(' '), line.size()) : 0;
+    std::string shown;
+    for (size_t i = macro_end; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        const char escaped = line[++i];
+        if (escaped == '-') shown += '-';
+        if (escaped == 'e') shown += '\\';
+        if (escaped == 'f') ++i;  // \fB, \fI, \fR, \fP
+      } else {
+        shown += line[i] == '"' || line[i] == ',' ? ' ' : line[i];
+      }
+    }
+    std::istringstream split(shown);
+    std::set<std::string> words;
+    for (std::string word; split >> word;) words.insert(word);
+    return words;
+  };
+
+  for (const std::string host : {"posix", "windows"}) {
+    const std::string own = "@" + host + "@";
+    std::set<std::string> tagged;
+    bool in_options = false;
+    bool tag_next = false;
+    for (std::string line : source) {
+      if (line.starts_with(own)) {
+        line.erase(0, own.size());
+      } else if (line.starts_with("@")) {
+        continue;  // the other host's
+      }
+      if (line.starts_with(".SH")) in_options = line == ".SH OPTIONS";
+      if (!in_options) continue;
+      if (tag_next) tagged.merge(tag_words(line));
+      tag_next = line == ".TP";
+    }
+    for (const Option& option : OptionTable())
+      for (std::string_view name : option.names)
+        if (!name.empty()) {
+          EXPECT_TRUE(tagged.contains(std::string(name))) << name << " has no entry in the " << host << " manual page";
+        }
+  }
 }
 
 }  // namespace
