@@ -12,6 +12,8 @@ WINDOWS_TEST_BUILD ?= build-windows-test
 MINGW_TOOLCHAIN = $(CURDIR)/cmake/mingw-w64-x86_64.cmake
 PREFIX         ?= /usr/local
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
+# Test programs run side by side by ctest; many of them mostly wait.
+CTEST_JOBS     ?= $(JOBS)
 
 # cmake --build runs make again below this one; keep those runs from
 # printing "Entering directory" lines.
@@ -51,13 +53,13 @@ endef
 test test-quick:
 	$(call configure_tests,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
-	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) $(if $(filter test-quick,$@),-LE odd_tmpdir)
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(CTEST_JOBS) $(if $(filter test-quick,$@),-LE odd_tmpdir)
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	$(call configure_tests,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DZUNDRAL_SANITIZE=ON)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(CTEST_JOBS)
 
 # The program's main job on the bundled sample BBS, with the tree builder.
 demo: build
@@ -110,7 +112,7 @@ test-windows: build windows-packages $(WINDOWS_GTEST)/lib/cmake/GTest/GTestConfi
 	@cmake -S . -B $(WINDOWS_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUNDRAL_TESTS=ON -DZUNDRAL_WERROR=ON -DGTest_DIR=$(WINDOWS_GTEST)/lib/cmake/GTest >/dev/null
 	@cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS) --target zundral_windows_tests
 	@sh tests/windows/start_wine_prefix.sh $(WINDOWS_TEST_BUILD)
-	@cd $(WINDOWS_TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(WINDOWS_TEST_BUILD) && ctest --output-on-failure -j $(CTEST_JOBS)
 	@cmake --build $(BUILD) -j $(JOBS) --target make_bbs
 	@sh tests/windows/compare_demo.sh $(BUILD) $(WINDOWS_TEST_BUILD)
 
@@ -130,7 +132,7 @@ $(CURDIR)/%/googletest/lib/cmake/GTest/GTestConfig.cmake:
 	$(call build_googletest,$*,)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD) build-fuzz build-ci
 
 # Fuzzing and benchmarks keep their recipes beside their code.
 -include fuzz/fuzz.mk
