@@ -138,7 +138,12 @@ if [ $# -eq 0 ]; then
 fi
 for group in "$@"; do
   case "$group" in
-    ship | test | package | format | fuzz | windows) "group_$group" ;;
+    ship) group_ship ;;
+    test) group_test ;;
+    package) group_package ;;
+    format) group_format ;;
+    fuzz) group_fuzz ;;
+    windows) group_windows ;;
     *) echo "install_packages: no package group '$group'" >&2; exit 2 ;;
   esac
 done
