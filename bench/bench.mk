@@ -8,6 +8,7 @@ BENCH_TARGETS = zundral zundral_shell make_bbs bench_floor bench_timer bench_noo
 .PHONY: bench
 
 bench:
+	@$(SETUP) ship
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
 	@bash bench/run_bench.sh $(BUILD)

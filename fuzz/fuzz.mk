@@ -10,6 +10,7 @@ FUZZ_TARGETS := fuzz_run fuzz_descript_ion fuzz_command_tail
 .PHONY: fuzz fuzz-ci fuzz-build fuzz-seeds
 
 fuzz-build:
+	@$(SETUP) fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZUNDRAL_FUZZ=ON -DZUNDRAL_TESTS=OFF -DZUNDRAL_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(or $(JOBS),2) --target $(FUZZ_TARGETS)
