@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
 bool SameFileUnchanged(const FileFacts& a, const FileFacts& b) {
-  return a.volume == b.volume && a.id == b.id && a.size == b.size && a.changed == b.changed;
+  return a.SameFileAs(b) && a.size == b.size && a.changed == b.changed;
 }
 
 // A file's bytes held whole, for a change that writes the file anew. Its
@@ -184,8 +184,8 @@ class ProtocolLockedDirectory : public LockedDirectory {
     Result<std::optional<FileFacts>, HostError> now = host_->StatName(name);
     if (!now.ok() || !now.value()) return false;
     const FileFacts& facts = *now.value();
-    if (facts.kind != FileKind::kRegular || facts.volume != file_facts_.volume || facts.id != file_facts_.id ||
-        facts.size != file_facts_.size || facts.modified != file_facts_.modified)
+    if (facts.kind != FileKind::kRegular || !facts.SameFileAs(file_facts_) || facts.size != file_facts_.size ||
+        facts.modified != file_facts_.modified)
       return false;
     if (facts.changed == file_facts_.changed || !content_held_) return true;
     const std::string_view read = content_.view();

@@ -90,7 +90,11 @@ TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
       {"/c/LINK", "refused /c/LINK/DESCRIPT.ION: a symbolic link, not a regular file"},
       {"/c/ODD", ""},
       {"/c/LOCKED", "cannot read /c/LOCKED/descript.ion (Permission denied)"},
+#ifdef _WIN32
+      {"/c/READONLY", "refused /c/READONLY/DESCRIPT.ION: read-only (the read-only attribute is set)"},
+#else
       {"/c/READONLY", "refused /c/READONLY/DESCRIPT.ION: read-only (no write permission bit)"},
+#endif
       {"/c/WIDE", "refused /c/WIDE/DESCRIPT.ION: a UTF-16 file, which the shell does not write"},
       {"/c/SPELT", "refused /c/SPELT/descript.ion: a file with other hard links, not a file of its own"},
       {"/c/LINKED", "refused /c/LINKED/DESCRIPT.ION: a file with other hard links, not a file of its own"},
