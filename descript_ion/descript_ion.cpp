@@ -137,13 +137,6 @@ std::string NameField(std::string_view name) {
 
 }  // namespace
 
-DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
-                                      std::string_view description) {
-  DescriptIonPlanner planner(name, description);
-  planner.Feed(old_content);
-  return planner.Finish();
-}
-
 DescriptIonPlanner::DescriptIonPlanner(std::string_view name, std::string_view description)
     : name_(name), name_prefix_(name), description_(description), rewrite_(!CanWriteNameInDescriptIon(name)) {}
 

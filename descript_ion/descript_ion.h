@@ -119,8 +119,6 @@ struct DescriptIonPlan {
   Kind kind = Kind::kRewrite;
   std::string appended;
 };
-DescriptIonPlan PlanDescriptIonUpdate(std::string_view old_content, std::string_view name,
-                                      std::string_view description);
 
 // Whether a line's text begins with a name, in any letter case: the test
 // that every line of a large file gets, made a word at a time.
@@ -134,7 +132,7 @@ class NamePrefix {
   std::vector<uint64_t> words_;  // the name in upper case; empty for a name shorter than a word
 };
 
-// The same plan made from the file's bytes in pieces, as they are read, so
+// The plan made from the file's bytes in pieces, as they are read, so
 // that a large file never has to be held whole: Feed each piece in order
 // (any sizes, empty ones too), then Finish. Feed returns false once the plan
 // is known to be kRewrite; the rest of the file is not needed then.
@@ -165,20 +163,19 @@ class DescriptIonPlanner {
   char last_byte_ = '\0';  // its last byte
 };
 
-// How recording `description` for the file `name` (its name as it stands on
-// disk) would find the DESCRIPT.ION content `content` (nothing when the
-// directory has no file), judged by the update above:
+// How recording a description for a file would find the directory's
+// DESCRIPT.ION, judged by the update above (DescriptIonIndex judges it):
 //  - kUpToDate: the update would leave the file as it is (or, with no file
 //    and an empty description, create none);
 //  - kWouldChange: a line of the name would get another description or go,
 //    or the file would be deleted;
 //  - kWouldBeAdded: the name has no line and one would be added;
 //  - kRefused: the update would refuse (a name no line can hold, a UTF-16
-//    file).
-// This reads the whole content; DescriptIonIndex (descript_ion_index.h)
-// gives the same answer for many names of one file at the cost of one read.
+//    file); the verdict says why, in the words of descript_ion_refusal.h.
 enum class DescriptionState { kUpToDate, kWouldChange, kWouldBeAdded, kRefused };
-DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
-                                     std::string_view description);
+struct DescriptionVerdict {
+  DescriptionState state = DescriptionState::kRefused;
+  std::string_view refusal;  // kRefused: why
+};
 
 }  // namespace zundral

@@ -1,5 +1,6 @@
 #include "descript_ion/descript_ion_index.h"
 
+#include "descript_ion/descript_ion_refusal.h"
 #include "os/ascii_case.h"
 
 namespace zundral {
@@ -88,23 +89,19 @@ bool DescriptIonIndex::HoldsLineOf(std::string_view name) const { return first_o
 // it stands; with no line, a description adds one, and no description
 // leaves the file, unless nothing but blank bytes is left in it, which the
 // update deletes.
-DescriptionState DescriptIonIndex::Classify(std::string_view name, std::string_view description) const {
-  if (!CanWriteNameInDescriptIon(name) || text_ == DescriptIonText::kUtf16) return DescriptionState::kRefused;
+DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description) const {
+  if (!CanWriteNameInDescriptIon(name)) return {DescriptionState::kRefused, kNameCannotStand};
+  if (const std::string_view refusal = DescriptIonRefusal({.text = text_}); !refusal.empty())
+    return {DescriptionState::kRefused, refusal};
   const std::string clean = DescriptionForDescriptIon(description, text_);
   const auto first = first_of_name_.find(name);
   if (first == first_of_name_.end()) {
-    if (!clean.empty()) return DescriptionState::kWouldBeAdded;
-    return exists_ && only_blank_bytes_ ? DescriptionState::kWouldChange : DescriptionState::kUpToDate;
+    if (!clean.empty()) return {DescriptionState::kWouldBeAdded, {}};
+    return {exists_ && only_blank_bytes_ ? DescriptionState::kWouldChange : DescriptionState::kUpToDate, {}};
   }
   for (uint32_t line = first->second; line != kNoLine; line = next_same_name_[line])
-    if (!UpdateKeepsLine(lines_[line], clean)) return DescriptionState::kWouldChange;
-  return DescriptionState::kUpToDate;
-}
-
-DescriptionState ClassifyDescription(std::optional<std::string_view> content, std::string_view name,
-                                     std::string_view description) {
-  const DescriptIonIndex index(content ? std::optional<std::string>(*content) : std::nullopt);
-  return index.Classify(name, description);
+    if (!UpdateKeepsLine(lines_[line], clean)) return {DescriptionState::kWouldChange, {}};
+  return {DescriptionState::kUpToDate, {}};
 }
 
 }  // namespace zundral

@@ -21,8 +21,9 @@ class DescriptIonIndex {
   // `content`: the file's bytes, or nothing when the directory has none.
   explicit DescriptIonIndex(std::optional<std::string> content = std::nullopt);
 
-  // The state ClassifyDescription gives for the file's content as read.
-  DescriptionState Classify(std::string_view name, std::string_view description) const;
+  // How recording `description` for the file `name` (its name as it
+  // stands on disk) would find the file as read.
+  DescriptionVerdict Classify(std::string_view name, std::string_view description) const;
 
   // Whether a line of the file names `name`, whatever its description.
   bool HoldsLineOf(std::string_view name) const;

@@ -36,6 +36,7 @@
 #include "fuzz/fuzz_check.h"
 #include "descript_ion/descript_ion.h"
 #include "descript_ion/descript_ion_index.h"
+#include "tests/support/descript_ion_whole.h"
 
 namespace zundral::fuzz {
 namespace {
@@ -185,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              Show(old_content, name, description, ""));
   DescriptIonIndex index{std::string(old_content)};
   if (!update) {
-    FUZZ_CHECK(index.Classify(name, description) == DescriptionState::kRefused,
+    FUZZ_CHECK(index.Classify(name, description).state == DescriptionState::kRefused,
                Show(old_content, name, description, ""));
     return 0;
   }
@@ -201,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     acted = DescriptionState::kWouldChange;
   else if (result == old_content)
     acted = DescriptionState::kUpToDate;
-  FUZZ_CHECK(index.Classify(name, description) == acted, why);
+  FUZZ_CHECK(index.Classify(name, description).state == acted, why);
   FUZZ_CHECK(index.HoldsLineOf(name) == had_line, why);
   // Read again after the update: the same answers as a fresh read, for
   // this name and for the names of the new file's first lines.
@@ -214,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string_view other : names) {
     FUZZ_CHECK(index.HoldsLineOf(other) == fresh.HoldsLineOf(other), why);
     for (std::string_view text : {description, std::string_view(), std::string_view("x")})
-      FUZZ_CHECK(index.Classify(other, text) == fresh.Classify(other, text), why);
+      FUZZ_CHECK(index.Classify(other, text).state == fresh.Classify(other, text).state, why);
   }
   const File after = Read(result);
   FUZZ_CHECK(after.after_end_mark == before.after_end_mark, why);

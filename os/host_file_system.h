@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/error_codes.h"
+#include "os/file_facts.h"
 #include "os/result.h"
 
 namespace zundral {
@@ -51,6 +52,10 @@ class HostFileSystem {
   // no entry stands there. Where names are matched exactly (POSIX) that is
   // the name asked for.
   virtual std::optional<FoundEntry> Find(const std::string& path);
+  // The facts of what stands under path, not followed (a symbolic link is
+  // one of its own), with the name as Find gives it; nothing when no entry
+  // stands there or it cannot be looked at.
+  virtual std::optional<FoundFacts> FindFacts(const std::string& path) = 0;
   // The names in a directory, without "." and "..".
   virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
   // Opens a regular file for reading only, without waiting. Anything else

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "os/host_path.h"
+#include "os/posix_file_facts.h"
+
 namespace zundral {
 namespace {
 
@@ -59,6 +62,13 @@ EntryKind PosixHostFileSystem::Stat(const std::string& path) {
   if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
   if (S_ISREG(st.st_mode)) return EntryKind::kFile;
   return EntryKind::kOther;
+}
+
+std::optional<FoundFacts> PosixHostFileSystem::FindFacts(const std::string& path) {
+  if (Unnameable(path)) return std::nullopt;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return FoundFacts{SplitHostPath(path).name, FileFactsOf(st)};
 }
 
 Result<std::vector<std::string>, Errno> PosixHostFileSystem::ListDirectory(const std::string& path) {

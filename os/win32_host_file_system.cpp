@@ -6,6 +6,7 @@
 
 #include "os/win32_device_name.h"
 #include "os/win32_error.h"
+#include "os/win32_file_facts.h"
 #include "os/win32_handle.h"
 #include "os/win32_text.h"
 
@@ -100,6 +101,23 @@ std::optional<FoundEntry> Win32HostFileSystem::Find(const std::string& path) {
   ::FindClose(find);
   found.name = Utf8FromWide(entry.cFileName);
   return found;
+}
+
+std::optional<FoundFacts> Win32HostFileSystem::FindFacts(const std::string& path) {
+  if (Unnameable(path)) return std::nullopt;
+  if (IsWindowsDeviceName(LastPathComponent(path))) {
+    FoundFacts device{std::string(LastPathComponent(path)), {}};
+    device.facts.kind = FileKind::kDevice;
+    return device;
+  }
+  UniqueHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle || !::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
+  std::optional<FoundEntry> found = Find(path);
+  if (!found) return std::nullopt;
+  return FoundFacts{std::move(found->name), FileFactsOf(info)};
 }
 
 Result<std::vector<std::string>, Errno> Win32HostFileSystem::ListDirectory(const std::string& path) {

@@ -16,6 +16,8 @@ class Win32HostFileSystem : public HostFileSystem {
   // The name is the one FindFirstFileW reports: as it stands on disk, in
   // its own letter case. A drive's root and a device keep the name asked for.
   std::optional<FoundEntry> Find(const std::string& path) override;
+  // A reparse point is looked at as itself; a device name is kDevice.
+  std::optional<FoundFacts> FindFacts(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   // Only a file on disk opens: a directory fails with EISDIR, a device or
   // pipe with EACCES.

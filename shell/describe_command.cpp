@@ -9,6 +9,7 @@
 #include "dos/dos_wildcard.h"
 #include "dos/drive_map.h"
 #include "descript_ion/descript_ion.h"
+#include "descript_ion/descript_ion_refusal.h"
 #include "os/host_path.h"
 
 namespace zundral {
@@ -84,8 +85,7 @@ class DescribeRun {
     target.directory = std::move(parts.directory);
     if (target.name.empty() || target.name == "." || target.name == "..")
       return ReportProblem("not a file name", dos_name);
-    if (!CanWriteNameInDescriptIon(target.name))
-      return ReportProblem("the name cannot stand in DESCRIPT.ION", dos_name);
+    if (!CanWriteNameInDescriptIon(target.name)) return ReportProblem(std::string(kNameCannotStand), dos_name);
     return true;
   }
 
@@ -131,13 +131,14 @@ class DescribeRun {
     if (!old_file.ok()) return Reported("cannot read", Fail(old_file.error()));
     const bool found = old_file->has_value();
     const std::string_view old_content = found ? *old_file.value() : std::string_view();
-    if (TextOfDescriptIon(old_content) == DescriptIonText::kUtf16) {
-      StoreFail("", StoreError{Errno{0}, locked.FilePath(), "a UTF-16 file, which this shell does not write"});
+    if (const std::string_view refusal = DescriptIonRefusal({.text = TextOfDescriptIon(old_content)});
+        !refusal.empty()) {
+      StoreFail("", StoreError{Errno{0}, locked.FilePath(), std::string(refusal)});
       return Fail(reported);
     }
     std::optional<DescriptIonUpdate> update = UpdateDescriptIon(old_content, target.name, target.request->description);
     if (!update) {
-      ReportProblem("the name cannot stand in DESCRIPT.ION", target.request->name);
+      ReportProblem(std::string(kNameCannotStand), target.request->name);
       return Fail(reported);
     }
     if (update->delete_file) {
@@ -163,9 +164,8 @@ class DescribeRun {
 
   bool StoreFail(const std::string& action, const StoreError& error) {
     if (!error.refusal.empty()) {
-      std::string paths = ShowHostPath(error.path);
-      if (!error.other_path.empty()) paths += " and " + ShowHostPath(error.other_path);
-      report_error_(std::string(kPrefix) + "DESCRIBE: refused " + paths + ": " + error.refusal);
+      const std::string other = error.other_path.empty() ? "" : ShowHostPath(error.other_path);
+      report_error_(std::string(kPrefix) + "DESCRIBE: " + RefusedText(ShowHostPath(error.path), other, error.refusal));
       return false;
     }
     report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(error.path) + ": " +

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/error_codes.h"
+#include "os/file_facts.h"
 #include "os/result.h"
 
 namespace zundral {
@@ -19,43 +21,10 @@ enum class StoreStep {
                    // temporary name, is about to be checked
 };
 
-// What stands under a name, as far as the refusals and the checks for a
-// change need it.
-enum class FileKind {
-  kRegular,
-  kSymbolicLink,
-  kReparsePoint,  // Windows: a symbolic link or junction
-  kFifo,
-  kCharacterDevice,
-  kBlockDevice,
-  kSocket,
-  kDirectory,
-  kDevice,  // Windows: a device of any kind
-  kOther,
-};
-
-struct FileTime {
-  int64_t seconds = 0;
-  int64_t nanoseconds = 0;
-  bool operator==(const FileTime&) const = default;
-};
-
-struct FileFacts {
-  FileKind kind = FileKind::kRegular;
-  bool read_only = false;  // no write permission bit; the read-only attribute
-  uint64_t links = 1;      // its names (hard links)
-  uint64_t volume = 0;     // the file's identity: device and inode, or
-  uint64_t id = 0;         // volume serial number and file index
-  uint64_t size = 0;
-  FileTime modified;  // last write of the bytes
-  FileTime changed;   // last change of the bytes or of the file's state (a
-                      // rename, a link, permissions); on Windows, as modified
-};
-
 // A failure of a host operation: the system's error number and the name
 // in the directory it concerns (empty: the directory itself).
 struct HostError {
-  int error = 0;
+  Errno error;
   std::string name;
 };
 
@@ -70,7 +39,7 @@ struct FoundFile {
 // The outcome of opening the found file.
 struct OpenOutcome {
   bool opened = false;        // the file is held; Close lets it go
-  int error = 0;              // the open failed with this error
+  Errno error;                // the open failed with this error (0: it did not)
   bool not_writable = false;  // this user may not write it
   bool appendable = false;    // opened for appending, not only reading
   FileFacts facts;            // of the open file; when not opened and no
@@ -90,15 +59,13 @@ enum class Moved {
 // opening the file, the bytes of the open file, a temporary file and the
 // moves and deletes in the directory. Every call concerns the one
 // directory that is locked; errors are the system's, as errno values.
+// Whether a file may be used is not theirs to say: they give its facts.
 class DirectoryPrimitives {
  public:
   virtual ~DirectoryPrimitives() = default;
 
   // The host path of a name in the directory; the directory for "".
   virtual std::string PathOf(const std::string& name) const = 0;
-  // The refusal of a file that FileFacts::read_only marks.
-  virtual const char* ReadOnlyRefusal() const = 0;
-
   // Looks for the directory's DESCRIPT.ION in whatever letter case, and for
   // a second spelling of it beside the first.
   virtual Result<std::optional<FoundFile>, HostError> Search() = 0;
@@ -112,9 +79,9 @@ class DirectoryPrimitives {
 
   // The open file: a read at `offset` (0 at the end), its facts now, a
   // write of all `bytes` at its real end, and a cut back to `size`.
-  virtual Result<size_t, int> ReadAt(uint64_t offset, char* buffer, size_t size) = 0;
-  virtual Result<FileFacts, int> StatOpen() = 0;
-  virtual int WriteAtEnd(std::string_view bytes) = 0;
+  virtual Result<size_t, Errno> ReadAt(uint64_t offset, char* buffer, size_t size) = 0;
+  virtual Result<FileFacts, Errno> StatOpen() = 0;
+  virtual Status<Errno> WriteAtEnd(std::string_view bytes) = 0;
   virtual void TruncateTo(uint64_t size) = 0;
 
   // Removes the temporary files that a killed update left in the directory.
@@ -124,10 +91,10 @@ class DirectoryPrimitives {
   virtual void RemoveLeftovers(const std::optional<FileFacts>& current) = 0;
   // A new temporary file in the directory; `replacing`: it takes the place
   // of the open file and gets its owner and permissions.
-  virtual int MakeTemporary(bool replacing) = 0;
+  virtual Status<Errno> MakeTemporary(bool replacing) = 0;
   // Writes the temporary file, flushes it to disk and closes it; it then
   // stands under TemporaryName.
-  virtual int WriteTemporary(std::string_view content) = 0;
+  virtual Status<Errno> WriteTemporary(std::string_view content) = 0;
   virtual const std::string& TemporaryName() const = 0;
   // Closes the temporary file and deletes it, when it still stands under
   // its name.
@@ -135,11 +102,11 @@ class DirectoryPrimitives {
   // Puts the temporary file under `target`. `replacing`: over the file that
   // stands there; otherwise only where no file stands. The open file is let
   // go first where the host cannot move over an open file.
-  virtual Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) = 0;
+  virtual Result<Moved, Errno> MoveTemporaryOver(const std::string& target, bool replacing) = 0;
   // After kExchanged: swaps the two names back.
-  virtual int ExchangeBack(const std::string& target) = 0;
+  virtual Status<Errno> ExchangeBack(const std::string& target) = 0;
   // Deletes what stands under `name`; nothing standing there is no error.
-  virtual int Delete(const std::string& name) = 0;
+  virtual Status<Errno> Delete(const std::string& name) = 0;
 };
 
 }  // namespace zundral

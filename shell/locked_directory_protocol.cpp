@@ -7,49 +7,14 @@
 #include <string>
 
 #include "descript_ion/descript_ion_name.h"
+#include "descript_ion/descript_ion_refusal.h"
 
 namespace zundral {
 namespace {
 
 constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
-constexpr const char* kNotWritable = "not writable by this user";
-// An append would reach the other names too, a replace would split the file
-// from them.
-constexpr const char* kOtherHardLinks = "a file with other hard links, not a file of its own";
-
-// Two spellings of DESCRIPT.ION in one directory: a write to either splits
-// the descriptions, and DOS programs see only one file.
-constexpr const char* kTwoSpellings = kTwoSpellingsRefusal.data();  // a literal: ends in NUL
-
-// Why a file of this kind is no DESCRIPT.ION, or nullptr for a regular file.
-const char* NotRegularFile(FileKind kind) {
-  switch (kind) {
-    case FileKind::kRegular:
-      return nullptr;
-    case FileKind::kSymbolicLink:
-      return "a symbolic link, not a regular file";
-    case FileKind::kReparsePoint:
-      return "a reparse point (symbolic link or junction), not a regular file";
-    case FileKind::kFifo:
-      return "a FIFO, not a regular file";
-    case FileKind::kCharacterDevice:
-      return "a character device, not a regular file";
-    case FileKind::kBlockDevice:
-      return "a block device, not a regular file";
-    case FileKind::kSocket:
-      return "a socket, not a regular file";
-    case FileKind::kDirectory:
-      return "a directory, not a regular file";
-    case FileKind::kDevice:
-      return "a device, not a regular file";
-    case FileKind::kOther:
-      break;
-  }
-  return "not a regular file";
-}
-
 bool SameFileUnchanged(const FileFacts& a, const FileFacts& b) {
-  return a.volume == b.volume && a.id == b.id && a.size == b.size && a.changed == b.changed;
+  return a.SameFileAs(b) && a.size == b.size && a.changed == b.changed;
 }
 
 // A file's bytes held whole, for a change that writes the file anew. Its
@@ -61,18 +26,18 @@ class ReadBuffer {
 
   // Reads a regular file of about `size` bytes to its end: one read when
   // the size holds, since a read asks for one byte more than it.
-  int ReadAll(DirectoryPrimitives& primitives, uint64_t size) {
+  Status<Errno> ReadAll(DirectoryPrimitives& primitives, uint64_t size) {
     size_ = 0;
     Grow(static_cast<size_t>(size) + 1);
     for (;;) {
       if (size_ == capacity_) Grow(capacity_ + 65536);
-      Result<size_t, int> n = primitives.ReadAt(size_, bytes_.get() + size_, capacity_ - size_);
-      if (!n.ok()) return n.error();
+      Result<size_t, Errno> n = primitives.ReadAt(size_, bytes_.get() + size_, capacity_ - size_);
+      if (!n.ok()) return Fail(n.error());
       size_ += n.value();
       // A regular file reads short only at its end.
       if (n.value() == 0 || size_ < capacity_) break;
     }
-    return 0;
+    return {};
   }
 
  private:
@@ -99,7 +64,8 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (Status<StoreError> status = OpenFile(); !status.ok()) return Fail(status.error());
     read_ = true;
     if (!file_open_) return std::optional<std::string_view>();
-    if (int error = content_.ReadAll(*host_, file_facts_.size); error != 0) return Fail(ErrorAt(error, name_));
+    if (Status<Errno> read = content_.ReadAll(*host_, file_facts_.size); !read.ok())
+      return Fail(ErrorAt(read.error(), name_));
     content_held_ = true;
     return std::optional<std::string_view>(content_.view());
   }
@@ -115,7 +81,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     constexpr size_t kPiece = 8192;
     std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPiece);
     for (uint64_t offset = 0;;) {
-      Result<size_t, int> n = host_->ReadAt(offset, piece.get(), kPiece);
+      Result<size_t, Errno> n = host_->ReadAt(offset, piece.get(), kPiece);
       if (!n.ok()) return Fail(ErrorAt(n.error(), name_));
       offset += n.value();
       if (n.value() > 0 && !visit(std::string_view(piece.get(), n.value()))) break;
@@ -130,13 +96,13 @@ class ProtocolLockedDirectory : public LockedDirectory {
   bool CanAppend() const override { return file_open_ && appendable_; }
 
   Status<StoreError> Append(std::string_view bytes) override {
-    if (!CanAppend()) return Fail(ErrorAt(EBADF, name_));
+    if (!CanAppend()) return Fail(ErrorAt(Errno{EBADF}, name_));
     if (Status<StoreError> same = Recheck(); !same.ok()) return same;
-    if (int error = host_->WriteAtEnd(bytes); error != 0) {
+    if (Status<Errno> written = host_->WriteAtEnd(bytes); !written.ok()) {
       TakeBackPartialAppend(bytes);
-      return Fail(ErrorAt(error, name_));
+      return Fail(ErrorAt(written.error(), name_));
     }
-    Result<FileFacts, int> now = host_->StatOpen();
+    Result<FileFacts, Errno> now = host_->StatOpen();
     if (!now.ok()) return Fail(ErrorAt(now.error(), name_));
     file_facts_ = now.value();
     content_held_ = false;
@@ -151,34 +117,34 @@ class ProtocolLockedDirectory : public LockedDirectory {
     const bool exists = file_open_;
     host_->RemoveLeftovers(exists ? std::optional<FileFacts>(file_facts_) : std::nullopt);
 
-    if (int error = WriteTemporary(exists, content); error != 0) {
+    if (Status<Errno> written = WriteTemporary(exists, content); !written.ok()) {
       host_->DropTemporary();
-      return Fail(ErrorAt(error, target));
+      return Fail(ErrorAt(written.error(), target));
     }
     if (Status<StoreError> same = Recheck(); !same.ok()) {
       host_->DropTemporary();
       return same;
     }
-    Result<Moved, int> moved = host_->MoveTemporaryOver(target, exists);
+    Result<Moved, Errno> moved = host_->MoveTemporaryOver(target, exists);
     bool changed = moved.ok() && moved.value() == Moved::kChanged;
-    int error = moved.ok() ? 0 : moved.error();
+    Status<Errno> error = moved.ok() ? Status<Errno>() : Fail(moved.error());
     if (moved.ok() && moved.value() == Moved::kExchanged) {
       Step(StoreStep::kAfterExchange);
       // Another program may have written the file between the check and
       // the swap; then its file is put back and the update planned again.
       if (ExchangedFileIsAsRead(host_->TemporaryName())) {
-        host_->Delete(host_->TemporaryName());
+        (void)host_->Delete(host_->TemporaryName());  // a leftover the next Replace removes
       } else {
         changed = true;
         error = host_->ExchangeBack(target);
       }
     }
-    if (changed || error != 0) {
+    if (changed || !error.ok()) {
       host_->DropTemporary();
       CloseFile();
       searched_ = false;
       read_ = false;
-      return Fail(error != 0 ? ErrorAt(error, target) : Changed(target));
+      return Fail(!error.ok() ? ErrorAt(error.error(), target) : Changed(target));
     }
     CloseFile();
     name_ = target;
@@ -193,7 +159,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (name_.empty()) return {};
     if (Status<StoreError> same = Recheck(); !same.ok()) return same;
     CloseFile();
-    if (int error = host_->Delete(name_); error != 0) return Fail(ErrorAt(error, name_));
+    if (Status<Errno> deleted = host_->Delete(name_); !deleted.ok()) return Fail(ErrorAt(deleted.error(), name_));
     name_.clear();
     searched_ = false;
     read_ = false;
@@ -205,9 +171,9 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (on_step_) on_step_(step);
   }
 
-  int WriteTemporary(bool replacing, std::string_view content) {
-    const int error = host_->MakeTemporary(replacing);
-    return error != 0 ? error : host_->WriteTemporary(content);
+  Status<Errno> WriteTemporary(bool replacing, std::string_view content) {
+    if (Status<Errno> made = host_->MakeTemporary(replacing); !made.ok()) return made;
+    return host_->WriteTemporary(content);
   }
 
   // Whether the file that an exchange moved under `name` is the one Read
@@ -218,15 +184,15 @@ class ProtocolLockedDirectory : public LockedDirectory {
     Result<std::optional<FileFacts>, HostError> now = host_->StatName(name);
     if (!now.ok() || !now.value()) return false;
     const FileFacts& facts = *now.value();
-    if (facts.kind != FileKind::kRegular || facts.volume != file_facts_.volume || facts.id != file_facts_.id ||
-        facts.size != file_facts_.size || facts.modified != file_facts_.modified)
+    if (facts.kind != FileKind::kRegular || !facts.SameFileAs(file_facts_) || facts.size != file_facts_.size ||
+        facts.modified != file_facts_.modified)
       return false;
     if (facts.changed == file_facts_.changed || !content_held_) return true;
     const std::string_view read = content_.view();
     char piece[4096];
     uint64_t offset = 0;
     for (;;) {
-      Result<size_t, int> n = host_->ReadAt(offset, piece, sizeof piece);
+      Result<size_t, Errno> n = host_->ReadAt(offset, piece, sizeof piece);
       if (!n.ok()) return false;
       if (n.value() == 0) return offset == read.size();
       if (offset + n.value() > read.size() || std::memcmp(piece, read.data() + offset, n.value()) != 0) return false;
@@ -271,50 +237,50 @@ class ProtocolLockedDirectory : public LockedDirectory {
   // with exactly a first part of `bytes` after that size. Bytes that another
   // program appended meanwhile are never cut; then the part stays.
   void TakeBackPartialAppend(std::string_view bytes) {
-    Result<FileFacts, int> now = host_->StatOpen();
+    Result<FileFacts, Errno> now = host_->StatOpen();
     if (!now.ok()) return;
     const uint64_t old_size = file_facts_.size;
     if (now->size <= old_size || now->size - old_size >= bytes.size()) return;
     std::string tail(static_cast<size_t>(now->size - old_size), '\0');
-    Result<size_t, int> got = host_->ReadAt(old_size, tail.data(), tail.size());
+    Result<size_t, Errno> got = host_->ReadAt(old_size, tail.data(), tail.size());
     if (!got.ok() || got.value() != tail.size() || !bytes.starts_with(tail)) return;
     host_->TruncateTo(old_size);
   }
 
   // Finds the file and opens it (file_open_ stays false when there is
-  // none), refusing what is not a regular file this user may write. What
-  // stands under the name is looked at before the open, so that no FIFO or
-  // device is ever opened, and again on the open file, so that nothing
-  // swapped in between is used.
+  // none), refusing what DescriptIonRefusal refuses. What stands under the
+  // name is judged before the open, so that no FIFO or device is ever
+  // opened, and again on the open file, so that nothing swapped in between
+  // is used.
   Status<StoreError> OpenFile() {
     CloseFile();
     read_ = false;
     Result<std::optional<FileFacts>, StoreError> found = FindName();
     if (!found.ok()) return Fail(found.error());
     if (name_.empty()) return {};
-    if (const char* refusal = RefusalFor(*found.value())) return Fail(Refusal(refusal));
+    if (Status<StoreError> usable = Usable({.file = *found.value()}); !usable.ok()) return usable;
     OpenOutcome opened = host_->Open(name_);
     if (!opened.opened) {
-      if (opened.not_writable) return Fail(Refusal(kNotWritable));
-      if (opened.error != 0) return Fail(ErrorAt(opened.error, name_));
-      return Fail(Refusal(RefusalFor(opened.facts)));
+      if (opened.error.value != 0) return Fail(ErrorAt(opened.error, name_));
+      // Denied, or what stood there by then is no regular file.
+      DescriptIonFacts facts{.file = opened.facts, .writable = !opened.not_writable};
+      if (facts.writable && facts.file.kind == FileKind::kRegular) facts.file.kind = FileKind::kOther;
+      return Usable(facts);
     }
     file_open_ = true;
     appendable_ = opened.appendable;
     file_facts_ = opened.facts;
-    const char* refusal = RefusalFor(file_facts_);
-    if (refusal == nullptr && file_facts_.links > 1) refusal = kOtherHardLinks;
-    if (refusal != nullptr) {
+    if (Status<StoreError> usable = Usable({.file = file_facts_}); !usable.ok()) {
       CloseFile();
-      return Fail(Refusal(refusal));
+      return usable;
     }
     return {};
   }
 
-  const char* RefusalFor(const FileFacts& facts) const {
-    if (const char* refusal = NotRegularFile(facts.kind)) return refusal;
-    if (facts.read_only) return host_->ReadOnlyRefusal();
-    return nullptr;
+  Status<StoreError> Usable(const DescriptIonFacts& facts) const {
+    const std::string_view refusal = DescriptIonRefusal(facts);
+    if (!refusal.empty()) return Fail(Refusal(refusal));
+    return {};
   }
 
   // Sets name_ to the directory's DESCRIPT.ION in whatever case it stands,
@@ -345,21 +311,18 @@ class ProtocolLockedDirectory : public LockedDirectory {
     return now.value();
   }
 
-  StoreError ErrorAt(int error, const std::string& name) const {
-    return StoreError{Errno{error}, host_->PathOf(name), {}};
-  }
+  StoreError ErrorAt(Errno error, const std::string& name) const { return StoreError{error, host_->PathOf(name), {}}; }
   StoreError ErrorAt(const HostError& error) const { return ErrorAt(error.error, error.name); }
-  StoreError Refusal(const char* why) const { return StoreError{Errno{0}, host_->PathOf(name_), why}; }
-  // Names both files, in byte order, so the line is the same whichever
-  // was found first.
+  StoreError Refusal(std::string_view why) const {
+    return StoreError{Errno{0}, host_->PathOf(name_), std::string(why)};
+  }
   StoreError TwoSpellings(const std::string& name, const std::string& other) const {
-    const bool name_first = name < other;
-    StoreError error{Errno{0}, host_->PathOf(name_first ? name : other), kTwoSpellings};
-    error.other_path = host_->PathOf(name_first ? other : name);
+    StoreError error{Errno{0}, host_->PathOf(name), std::string(DescriptIonRefusal({.second_file = true}))};
+    error.other_path = host_->PathOf(other);
     return error;
   }
   StoreError Changed(const std::string& name) const {
-    StoreError error = ErrorAt(0, name);
+    StoreError error = ErrorAt(Errno{0}, name);
     error.changed = true;
     return error;
   }

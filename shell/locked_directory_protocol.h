@@ -11,8 +11,9 @@ namespace zundral {
 // The DESCRIPT.ION update protocol of a locked directory, the same on every
 // host, over that host's primitives (which hold the directory's lock and
 // let it go when they end):
-//  - Read and Scan look the file up, refuse what is no DESCRIPT.ION (see
-//    LockedDirectory::Read) and read the open file.
+//  - Read and Scan look the file up (FindDescriptIon), refuse what
+//    DescriptIonRefusal refuses, before the open and on the open file, and
+//    read the open file.
 //  - Another program may write the file without heeding the lock. Before
 //    each change the file under the name is checked against what Read saw
 //    (identity, size, change time), so a change never rests on stale
@@ -27,8 +28,6 @@ namespace zundral {
 //    temporary name is checked once more, so that a program that wrote it
 //    between the check and the move gets its file back and the update is
 //    planned again.
-//  - A file with other hard links is refused: an append would reach them
-//    and a replace would split the file from them.
 // `on_step` is called at each StoreStep of the protocol; for tests.
 std::unique_ptr<LockedDirectory> MakeLockedDirectory(std::unique_ptr<DirectoryPrimitives> primitives,
                                                      std::function<void(StoreStep)> on_step = {});

@@ -19,6 +19,7 @@
 
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
+#include "os/posix_file_facts.h"
 #include "os/posix_write.h"
 #include "shell/locked_directory_protocol.h"
 
@@ -62,30 +63,6 @@ ssize_t ReadRetryingOnSignal(int fd, char* buffer, size_t size, off_t offset) {
   }
 }
 
-FileKind KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return FileKind::kRegular;
-  if (S_ISLNK(mode)) return FileKind::kSymbolicLink;
-  if (S_ISFIFO(mode)) return FileKind::kFifo;
-  if (S_ISCHR(mode)) return FileKind::kCharacterDevice;
-  if (S_ISBLK(mode)) return FileKind::kBlockDevice;
-  if (S_ISSOCK(mode)) return FileKind::kSocket;
-  if (S_ISDIR(mode)) return FileKind::kDirectory;
-  return FileKind::kOther;
-}
-
-FileFacts FactsOf(const struct stat& st) {
-  FileFacts facts;
-  facts.kind = KindOf(st.st_mode);
-  facts.read_only = (st.st_mode & 0222) == 0;
-  facts.links = static_cast<uint64_t>(st.st_nlink);
-  facts.volume = static_cast<uint64_t>(st.st_dev);
-  facts.id = static_cast<uint64_t>(st.st_ino);
-  facts.size = static_cast<uint64_t>(st.st_size);
-  facts.modified = FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-  facts.changed = FileTime{st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
-  return facts;
-}
-
 class PosixPrimitives : public DirectoryPrimitives {
  public:
   PosixPrimitives(int directory_fd, std::string directory, const PosixStoreOptions& options)
@@ -101,55 +78,36 @@ class PosixPrimitives : public DirectoryPrimitives {
     return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
   }
 
-  const char* ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
-
-  // The probed names in their order (kProbedDescriptIonNames), otherwise the
-  // first name in byte order that is DESCRIPT.ION in another letter case:
-  // only when none of the probed names stands is the directory read. A
-  // second spelling is found as FindDescriptIonSpellings finds it: after
-  // the first probed name that stands, the later ones are looked up too.
+  // The file as FindDescriptIon finds it: the probed names in their order
+  // (kProbedDescriptIonNames), otherwise the first name in byte order that
+  // is DESCRIPT.ION in another letter case.
   Result<std::optional<FoundFile>, HostError> Search() override {
-    std::optional<FileFacts> first_facts;
-    auto stands = [&](std::string_view probe) -> Result<bool, HostError> {
-      struct stat st {};
-      if (::fstatat(fd_, probe.data(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        const FileFacts facts = FactsOf(st);
-        // On a file system that ignores letter case (vfat, a casefolded
-        // directory) every spelling finds the first file: that is no
-        // second one.
-        if (first_facts) return facts.volume != first_facts->volume || facts.id != first_facts->id;
-        first_facts = facts;
-        return true;
-      }
-      if (errno != ENOENT) return Fail(HostError{errno, std::string(probe)});
-      return false;
+    auto stands = [&](std::string_view probe) -> Result<std::optional<FoundFacts>, HostError> {
+      Result<std::optional<FileFacts>, HostError> facts = StatName(std::string(probe));
+      if (!facts.ok()) return Fail(facts.error());
+      if (!facts.value()) return std::optional<FoundFacts>();
+      return std::optional<FoundFacts>(FoundFacts{std::string(probe), *facts.value()});
     };
     auto list_names = [&]() -> Result<std::vector<std::string>, HostError> {
       std::vector<std::string> names;
-      if (int error = ForEachName([&](const char* name) {
+      if (Status<Errno> listed = ForEachName([&](const char* name) {
             if (SameIgnoringAsciiCase(name, kNewName)) names.emplace_back(name);
           });
-          error != 0)
-        return Fail(HostError{error, ""});
+          !listed.ok())
+        return Fail(HostError{listed.error(), ""});
       return names;
     };
-    Result<DescriptIonSpellings, HostError> found = FindDescriptIonSpellings<HostError>(stands, list_names);
+    Result<FoundDescriptIon, HostError> found = FindDescriptIon<HostError>(stands, list_names);
     if (!found.ok()) return Fail(found.error());
-    DescriptIonSpellings& spellings = found.value();
-    if (spellings.name.empty()) return std::optional<FoundFile>();
-    if (!first_facts) {
-      Result<std::optional<FileFacts>, HostError> facts = StatName(spellings.name);
-      if (!facts.ok()) return Fail(facts.error());
-      if (!facts.value()) return std::optional<FoundFile>();  // gone since it was listed
-      first_facts = facts.value();
-    }
-    return std::optional<FoundFile>(FoundFile{std::move(spellings.name), *first_facts, std::move(spellings.other)});
+    FoundDescriptIon& file = found.value();
+    if (file.name.empty()) return std::optional<FoundFile>();
+    return std::optional<FoundFile>(FoundFile{std::move(file.name), file.facts, std::move(file.other)});
   }
 
   Result<std::optional<FileFacts>, HostError> StatName(const std::string& name) override {
     struct stat st {};
-    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return std::optional<FileFacts>(FactsOf(st));
-    if (errno != ENOENT) return Fail(HostError{errno, name});
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return std::optional<FileFacts>(FileFactsOf(st));
+    if (errno != ENOENT) return Fail(HostError{Errno{errno}, name});
     return std::optional<FileFacts>();
   }
 
@@ -177,18 +135,18 @@ class PosixPrimitives : public DirectoryPrimitives {
       if (errno == ELOOP) {
         outcome.facts.kind = FileKind::kSymbolicLink;
       } else {
-        outcome.error = errno;
+        outcome.error = Errno{errno};
       }
       return outcome;
     }
     if (::fstat(fd, &file_stat_) != 0) {
-      outcome.error = errno;
+      outcome.error = Errno{errno};
       ::close(fd);
       return outcome;
     }
     file_fd_ = fd;
     outcome.opened = true;
-    outcome.facts = FactsOf(file_stat_);
+    outcome.facts = FileFactsOf(file_stat_);
     return outcome;
   }
 
@@ -197,22 +155,19 @@ class PosixPrimitives : public DirectoryPrimitives {
     file_fd_ = -1;
   }
 
-  Result<size_t, int> ReadAt(uint64_t offset, char* buffer, size_t size) override {
+  Result<size_t, Errno> ReadAt(uint64_t offset, char* buffer, size_t size) override {
     const ssize_t n = ReadRetryingOnSignal(file_fd_, buffer, size, static_cast<off_t>(offset));
-    if (n < 0) return Fail(errno);
+    if (n < 0) return Fail(Errno{errno});
     return static_cast<size_t>(n);
   }
 
-  Result<FileFacts, int> StatOpen() override {
-    if (::fstat(file_fd_, &file_stat_) != 0) return Fail(errno);
-    return FactsOf(file_stat_);
+  Result<FileFacts, Errno> StatOpen() override {
+    if (::fstat(file_fd_, &file_stat_) != 0) return Fail(Errno{errno});
+    return FileFactsOf(file_stat_);
   }
 
   // The descriptor is in O_APPEND mode: the write goes to the real end.
-  int WriteAtEnd(std::string_view bytes) override {
-    Status<Errno> written = WriteAll(file_fd_, bytes);
-    return written.ok() ? 0 : written.error().value;
-  }
+  Status<Errno> WriteAtEnd(std::string_view bytes) override { return WriteAll(file_fd_, bytes); }
 
   void TruncateTo(uint64_t size) override {
     while (::ftruncate(file_fd_, static_cast<off_t>(size)) != 0 && errno == EINTR) {
@@ -226,7 +181,7 @@ class PosixPrimitives : public DirectoryPrimitives {
   // the leftover is the old file it replaced). Only the lock holder names
   // temporary files, so none is in use.
   void RemoveLeftovers(const std::optional<FileFacts>& current) override {
-    const int error = ForEachName([&](const char* name) {
+    const Status<Errno> listed = ForEachName([&](const char* name) {
       unsigned long long inode = 0;
       if (!IsOwnTemporaryName(name, inode)) return;
       struct stat st {};
@@ -235,15 +190,15 @@ class PosixPrimitives : public DirectoryPrimitives {
       if (S_ISREG(st.st_mode) && (st.st_ino == inode || swapped_out) && st.st_nlink == 1 && st.st_uid == ::geteuid())
         ::unlinkat(fd_, name, 0);
     });
-    (void)error;  // a directory that cannot be listed keeps its leftovers
+    (void)listed;  // a directory that cannot be listed keeps its leftovers
   }
 
-  int MakeTemporary(bool replacing) override {
+  Status<Errno> MakeTemporary(bool replacing) override {
     temporary_name_.clear();
     temporary_inode_ = 0;
-    int error = 0;
+    Errno error;
     temporary_fd_ = CreateTemporary(replacing ? 0600 : 0666, error);
-    if (temporary_fd_ < 0) return error;
+    if (temporary_fd_ < 0) return Fail(error);
     if (replacing) {
       // Owner and group as far as this process may set them; the mode after
       // them, since a change of owner clears set-id bits.
@@ -251,19 +206,18 @@ class PosixPrimitives : public DirectoryPrimitives {
           ::fchown(temporary_fd_, static_cast<uid_t>(-1), file_stat_.st_gid) != 0) {
         // not permitted: the new file keeps this process's owner and group
       }
-      if (::fchmod(temporary_fd_, file_stat_.st_mode & 07777) != 0) return errno;
+      if (::fchmod(temporary_fd_, file_stat_.st_mode & 07777) != 0) return Fail(Errno{errno});
     }
-    return 0;
+    return {};
   }
 
-  int WriteTemporary(std::string_view content) override {
-    int error = 0;
-    if (Status<Errno> written = WriteAll(temporary_fd_, content); !written.ok()) error = written.error().value;
-    if (error == 0 && ::fsync(temporary_fd_) != 0) error = errno;
-    if (error == 0 && temporary_name_.empty()) error = NameTemporary();
+  Status<Errno> WriteTemporary(std::string_view content) override {
+    Status<Errno> written = WriteAll(temporary_fd_, content);
+    if (written.ok() && ::fsync(temporary_fd_) != 0) written = Fail(Errno{errno});
+    if (written.ok() && temporary_name_.empty()) written = NameTemporary();
     ::close(temporary_fd_);
     temporary_fd_ = -1;
-    return error;
+    return written;
   }
 
   const std::string& TemporaryName() const override { return temporary_name_; }
@@ -284,7 +238,7 @@ class PosixPrimitives : public DirectoryPrimitives {
   // file can be checked once more after the move; a new file goes only
   // where no file stands (RENAME_NOREPLACE). File systems without these
   // get a plain rename, checked only before.
-  Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
+  Result<Moved, Errno> MoveTemporaryOver(const std::string& target, bool replacing) override {
 #ifdef RENAME_EXCHANGE
     if (options_.exchange) {
       if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(),
@@ -295,62 +249,63 @@ class PosixPrimitives : public DirectoryPrimitives {
       }
       // A file that appeared, or one that went, since the check.
       if ((!replacing && errno == EEXIST) || (replacing && errno == ENOENT)) return Moved::kChanged;
-      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Fail(errno);
+      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Fail(Errno{errno});
     }
 #endif
-    if (::renameat(fd_, temporary_name_.c_str(), fd_, target.c_str()) != 0) return Fail(errno);
+    if (::renameat(fd_, temporary_name_.c_str(), fd_, target.c_str()) != 0) return Fail(Errno{errno});
     temporary_name_.clear();
     return Moved::kOver;
   }
 
-  int ExchangeBack(const std::string& target) override {
+  Status<Errno> ExchangeBack(const std::string& target) override {
 #ifdef RENAME_EXCHANGE
-    if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(), RENAME_EXCHANGE) == 0) return 0;
-    return errno;
+    if (::renameat2(fd_, temporary_name_.c_str(), fd_, target.c_str(), RENAME_EXCHANGE) == 0) return {};
+    return Fail(Errno{errno});
 #else
     (void)target;
-    return ENOSYS;
+    return Fail(Errno{ENOSYS});
 #endif
   }
 
-  int Delete(const std::string& name) override {
-    if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
-    return 0;
+  Status<Errno> Delete(const std::string& name) override {
+    if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) return Fail(Errno{errno});
+    return {};
   }
 
  private:
   uint64_t NextToken() const { return options_.next_token ? options_.next_token() : RandomToken(); }
 
-  // Calls `visit` with each name in the directory: 0, or the error that
-  // stopped the listing.
+  // Calls `visit` with each name in the directory; fails with the error
+  // that stopped the listing.
   template <typename Visit>
-  int ForEachName(Visit visit) {
+  Status<Errno> ForEachName(Visit visit) {
     if (options_.on_step) options_.on_step(StoreStep::kListDirectory);
     int list_fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (list_fd < 0) return errno;
+    if (list_fd < 0) return Fail(Errno{errno});
     DIR* dir = ::fdopendir(list_fd);
     if (dir == nullptr) {
-      int error = errno;
+      const Errno error{errno};
       ::close(list_fd);
-      return error;
+      return Fail(error);
     }
     errno = 0;
     while (struct dirent* entry = ::readdir(dir)) visit(entry->d_name);
-    int error = errno;
+    const Errno error{errno};
     ::closedir(dir);
-    return error;
+    if (error.value != 0) return Fail(error);
+    return {};
   }
 
   // A new file in the directory that no name reaches yet, or, where the
   // file system cannot create unnamed files, one already under its
   // temporary name (temporary_name_).
-  int CreateTemporary(mode_t mode, int& error) {
+  int CreateTemporary(mode_t mode, Errno& error) {
 #ifdef O_TMPFILE
     if (options_.unnamed_temporary) {
       int fd = ::openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
       if (fd >= 0) return fd;
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        error = errno;
+        error = Errno{errno};
         return -1;
       }
     }
@@ -367,26 +322,26 @@ class PosixPrimitives : public DirectoryPrimitives {
       if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-      error = errno;
+      error = Errno{errno};
       return -1;
     }
     struct stat st {};
-    error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    error = Errno{::fstat(fd, &st) == 0 ? 0 : errno};
     temporary_inode_ = static_cast<uint64_t>(st.st_ino);
-    for (unsigned attempt = 0; error == 0 && attempt < kTemporaryAttempts; ++attempt) {
+    for (unsigned attempt = 0; error.value == 0 && attempt < kTemporaryAttempts; ++attempt) {
       const std::string candidate = TemporaryNameFor(st.st_ino, NextToken());
       struct stat taken {};
       if (::fstatat(fd_, candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
       if (errno != ENOENT) {
-        error = errno;
+        error = Errno{errno};
       } else if (::renameat(fd_, creation.c_str(), fd_, candidate.c_str()) != 0) {
-        error = errno;
+        error = Errno{errno};
       } else {
         temporary_name_ = candidate;
         return fd;
       }
     }
-    if (error == 0) error = EEXIST;
+    if (error.value == 0) error = Errno{EEXIST};
     ::close(fd);
     ::unlinkat(fd_, creation.c_str(), 0);
     return -1;
@@ -394,28 +349,28 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   // Gives the unnamed temporary file its name for the move: one that does
   // not stand in the directory yet and carries the file's inode number.
-  int NameTemporary() {
+  Status<Errno> NameTemporary() {
     struct stat st {};
-    if (::fstat(temporary_fd_, &st) != 0) return errno;
+    if (::fstat(temporary_fd_, &st) != 0) return Fail(Errno{errno});
     temporary_inode_ = static_cast<uint64_t>(st.st_ino);
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(temporary_fd_);
     for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
       const std::string name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), NextToken());
       if (::linkat(AT_FDCWD, by_descriptor.c_str(), fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         temporary_name_ = name;
-        return 0;
+        return {};
       }
       if (errno == EEXIST) continue;
 #ifdef AT_EMPTY_PATH
       if (errno == ENOENT && ::linkat(temporary_fd_, "", fd_, name.c_str(), AT_EMPTY_PATH) == 0) {
         temporary_name_ = name;
-        return 0;
+        return {};
       }
       if (errno == EEXIST) continue;
 #endif
       break;
     }
-    return errno;
+    return Fail(Errno{errno});
   }
 
   const int fd_;  // the directory, locked

@@ -11,6 +11,7 @@
 #include "os/ascii_case.h"
 #include "os/win32_device_name.h"
 #include "os/win32_error.h"
+#include "os/win32_file_facts.h"
 #include "os/win32_handle.h"
 #include "os/win32_host_file_system.h"
 #include "os/win32_text.h"
@@ -31,34 +32,7 @@ uint64_t RandomToken() {
   return generator();
 }
 
-FileFacts FactsOf(DWORD attributes) {
-  FileFacts facts;
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    facts.kind = FileKind::kReparsePoint;
-  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    facts.kind = FileKind::kDirectory;
-  } else if (attributes & FILE_ATTRIBUTE_DEVICE) {
-    facts.kind = FileKind::kDevice;
-  }
-  facts.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  return facts;
-}
-
-FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  FileFacts facts = FactsOf(info.dwFileAttributes);
-  facts.volume = info.dwVolumeSerialNumber;
-  facts.id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  facts.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  const uint64_t written =
-      (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
-  // FILETIME counts 100 ns from 1601.
-  facts.modified = FileTime{static_cast<int64_t>(written / 10000000), static_cast<int64_t>(written % 10000000) * 100};
-  facts.changed = facts.modified;
-  facts.links = info.nNumberOfLinks;
-  return facts;
-}
-
-int LastErrno() { return ErrnoFromWin32(::GetLastError()).value; }
+Errno LastErrno() { return ErrnoFromWin32(::GetLastError()); }
 
 class Win32Primitives : public DirectoryPrimitives {
  public:
@@ -76,8 +50,6 @@ class Win32Primitives : public DirectoryPrimitives {
     return last == '\\' || last == '/' ? directory_ + name : directory_ + "\\" + name;
   }
 
-  const char* ReadOnlyRefusal() const override { return "read-only (the read-only attribute is set)"; }
-
   // Windows finds the name in any letter case and gives it as spelt on disk.
   Result<std::optional<FoundFile>, HostError> Search() override {
     WIN32_FIND_DATAW entry{};
@@ -86,10 +58,10 @@ class Win32Primitives : public DirectoryPrimitives {
     if (find == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return std::optional<FoundFile>();
-      return Fail(HostError{ErrnoFromWin32(error).value, "DESCRIPT.ION"});
+      return Fail(HostError{ErrnoFromWin32(error), "DESCRIPT.ION"});
     }
     ::FindClose(find);
-    return std::optional<FoundFile>(FoundFile{Utf8FromWide(entry.cFileName), FactsOf(entry.dwFileAttributes)});
+    return std::optional<FoundFile>(FoundFile{Utf8FromWide(entry.cFileName), FileFactsOf(entry.dwFileAttributes)});
   }
 
   // Whatever keeps the name from being opened counts as nothing there.
@@ -99,7 +71,7 @@ class Win32Primitives : public DirectoryPrimitives {
                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                                        nullptr));
     if (!by_name || !::GetFileInformationByHandle(by_name.get(), &now)) return std::optional<FileFacts>();
-    return std::optional<FileFacts>(FactsOf(now));
+    return std::optional<FileFacts>(FileFactsOf(now));
   }
 
   // Others may read the file while it is held, but not write, rename or
@@ -113,7 +85,7 @@ class Win32Primitives : public DirectoryPrimitives {
     if (!file) {
       const DWORD error = ::GetLastError();
       outcome.not_writable = error == ERROR_ACCESS_DENIED;
-      if (!outcome.not_writable) outcome.error = ErrnoFromWin32(error).value;
+      if (!outcome.not_writable) outcome.error = ErrnoFromWin32(error);
       return outcome;
     }
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
@@ -124,7 +96,7 @@ class Win32Primitives : public DirectoryPrimitives {
       outcome.error = LastErrno();
       return outcome;
     }
-    outcome.facts = FactsOf(file_info_);
+    outcome.facts = FileFactsOf(file_info_);
     if (outcome.facts.kind == FileKind::kRegular && !outcome.facts.read_only) {
       OVERLAPPED from_start{};
       if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start)) {
@@ -140,7 +112,7 @@ class Win32Primitives : public DirectoryPrimitives {
 
   void Close() override { file_.Reset(); }  // ends the byte-range lock too
 
-  Result<size_t, int> ReadAt(uint64_t offset, char* buffer, size_t size) override {
+  Result<size_t, Errno> ReadAt(uint64_t offset, char* buffer, size_t size) override {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
@@ -153,21 +125,22 @@ class Win32Primitives : public DirectoryPrimitives {
     return static_cast<size_t>(got);
   }
 
-  Result<FileFacts, int> StatOpen() override {
-    if (!::GetFileInformationByHandle(file_.get(), &file_info_)) return Fail(EIO);
-    return FactsOf(file_info_);
+  Result<FileFacts, Errno> StatOpen() override {
+    if (!::GetFileInformationByHandle(file_.get(), &file_info_)) return Fail(Errno{EIO});
+    return FileFactsOf(file_info_);
   }
 
   // Both offsets at their highest: the write goes to the file's end.
-  int WriteAtEnd(std::string_view bytes) override {
-    if (bytes.size() > 0x7FFFFFFF) return EFBIG;
+  Status<Errno> WriteAtEnd(std::string_view bytes) override {
+    if (bytes.size() > 0x7FFFFFFF) return Fail(Errno{EFBIG});
     OVERLAPPED at_end{};
     at_end.Offset = 0xFFFFFFFF;
     at_end.OffsetHigh = 0xFFFFFFFF;
     DWORD written = 0;
     if (!::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at_end))
-      return LastErrno();
-    return written == bytes.size() ? 0 : ENOSPC;
+      return Fail(LastErrno());
+    if (written != bytes.size()) return Fail(Errno{ENOSPC});
+    return {};
   }
 
   void TruncateTo(uint64_t size) override {
@@ -193,7 +166,7 @@ class Win32Primitives : public DirectoryPrimitives {
   }
 
   // Hidden and created new, under a random name.
-  int MakeTemporary(bool) override {
+  Status<Errno> MakeTemporary(bool) override {
     temporary_name_.clear();
     for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
       const std::string name = Win32TemporaryNameFor(RandomToken());
@@ -201,28 +174,29 @@ class Win32Primitives : public DirectoryPrimitives {
                                               FILE_ATTRIBUTE_HIDDEN, nullptr));
       if (temporary_) {
         temporary_name_ = name;
-        return 0;
+        return {};
       }
       const DWORD failure = ::GetLastError();
-      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) return ErrnoFromWin32(failure).value;
+      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) return Fail(ErrnoFromWin32(failure));
     }
-    return EEXIST;
+    return Fail(Errno{EEXIST});
   }
 
-  int WriteTemporary(std::string_view content) override {
-    int error = 0;
+  Status<Errno> WriteTemporary(std::string_view content) override {
+    Errno error;
     DWORD written = 0;
     if (content.size() > 0x7FFFFFFF) {
-      error = EFBIG;
+      error = Errno{EFBIG};
     } else if (!::WriteFile(temporary_.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) {
       error = LastErrno();
     } else if (written != content.size()) {
-      error = ENOSPC;
+      error = Errno{ENOSPC};
     } else if (!::FlushFileBuffers(temporary_.get())) {
       error = LastErrno();
     }
     temporary_.Reset();
-    return error;
+    if (error.value != 0) return Fail(error);
+    return {};
   }
 
   const std::string& TemporaryName() const override { return temporary_name_; }
@@ -249,7 +223,7 @@ class Win32Primitives : public DirectoryPrimitives {
   // with delete sharing across the move would let other programs rename or
   // delete it at any time while it is held. The window stays: two system
   // calls, after which writes by others land in the new file or fail.
-  Result<Moved, int> MoveTemporaryOver(const std::string& target, bool replacing) override {
+  Result<Moved, Errno> MoveTemporaryOver(const std::string& target, bool replacing) override {
     const std::wstring temporary_path = WideFromUtf8(PathOf(temporary_name_));
     if (replacing)
       ::SetFileAttributesW(temporary_path.c_str(), file_info_.dwFileAttributes & ~FILE_ATTRIBUTE_TEMPORARY);
@@ -258,19 +232,19 @@ class Win32Primitives : public DirectoryPrimitives {
     if (!::MoveFileExW(temporary_path.c_str(), WideFromUtf8(PathOf(target)).c_str(), flags)) {
       const DWORD error = ::GetLastError();
       if (!replacing && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Moved::kChanged;
-      return Fail(ErrnoFromWin32(error).value);
+      return Fail(ErrnoFromWin32(error));
     }
     temporary_name_.clear();
     return Moved::kOver;
   }
 
   // Never called: the move above never exchanges.
-  int ExchangeBack(const std::string&) override { return ENOSYS; }
+  Status<Errno> ExchangeBack(const std::string&) override { return Fail(Errno{ENOSYS}); }
 
-  int Delete(const std::string& name) override {
+  Status<Errno> Delete(const std::string& name) override {
     if (!::DeleteFileW(WideFromUtf8(PathOf(name)).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-      return LastErrno();
-    return 0;
+      return Fail(LastErrno());
+    return {};
   }
 
  private:

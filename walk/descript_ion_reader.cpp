@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "descript_ion/descript_ion_name.h"
+#include "descript_ion/descript_ion_refusal.h"
 #include "os/host_path.h"
 
 namespace zundral {
@@ -42,40 +43,30 @@ void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
 }
 
 Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(const std::string& host_directory) {
-  EntryKind kind = EntryKind::kNone;  // of the first probed name that stands
-  const auto stands = [&](std::string_view probe) -> Result<bool, std::string> {
-    std::optional<FoundEntry> found = fs_.Find(JoinHostPath(host_directory, probe));
-    // Where names match in any case, a probe finds the file under another
-    // spelling too: a name stands only as it is spelt on disk.
-    if (!found || found->name != probe) return false;
-    if (kind == EntryKind::kNone) kind = found->kind;
-    return true;
+  const auto stands = [&](std::string_view probe) -> Result<std::optional<FoundFacts>, std::string> {
+    return fs_.FindFacts(JoinHostPath(host_directory, probe));
   };
   const auto list_names = [&]() -> Result<std::vector<std::string>, std::string> {
     Result<std::vector<std::string>, Errno> names = fs_.ListDirectory(host_directory.empty() ? "." : host_directory);
     if (!names.ok()) return Fail(CannotRead(host_directory, names.error()));
     return std::move(names).value();
   };
-  Result<DescriptIonSpellings, std::string> found = FindDescriptIonSpellings<std::string>(stands, list_names);
+  Result<FoundDescriptIon, std::string> found = FindDescriptIon<std::string>(stands, list_names);
   if (!found.ok()) return Fail(found.error());
-  const DescriptIonSpellings& spellings = found.value();
-  if (spellings.name.empty()) return std::optional<std::string>();
-  const std::string path = JoinHostPath(host_directory, spellings.name);
-  if (!spellings.other.empty()) {
-    // Named in byte order, as the stand-in names them.
-    const std::string other = JoinHostPath(host_directory, spellings.other);
-    const bool name_first = spellings.name < spellings.other;
-    return Fail("refused " + (name_first ? path : other) + " and " + (name_first ? other : path) + ": " +
-                std::string(kTwoSpellingsRefusal));
-  }
-  if (kind == EntryKind::kNone) kind = fs_.Stat(path);                // found in the listing
-  if (kind == EntryKind::kNone) return std::optional<std::string>();  // gone since it was listed
-  if (kind != EntryKind::kFile) return Fail("refused " + path + ": not a regular file");
+  const FoundDescriptIon& file = found.value();
+  if (file.name.empty()) return std::optional<std::string>();
+  const std::string path = JoinHostPath(host_directory, file.name);
+  DescriptIonFacts facts{.second_file = !file.other.empty(), .file = file.facts};
+  if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
+    return Fail(RefusedText(path, file.other.empty() ? "" : JoinHostPath(host_directory, file.other), refusal));
 
-  Result<std::unique_ptr<HostFile>, Errno> file = fs_.OpenForReading(path);
-  if (!file.ok()) return Fail(CannotRead(path, file.error()));
-  Result<std::string, Errno> content = ReadToEnd(*file.value());
+  Result<std::unique_ptr<HostFile>, Errno> opened = fs_.OpenForReading(path);
+  if (!opened.ok()) return Fail(CannotRead(path, opened.error()));
+  Result<std::string, Errno> content = ReadToEnd(*opened.value());
   if (!content.ok()) return Fail(CannotRead(path, content.error()));
+  facts.text = TextOfDescriptIon(content.value());
+  if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
+    return Fail(RefusedText(path, "", refusal));
   return std::optional<std::string>(std::move(content).value());
 }
 

@@ -10,12 +10,12 @@
 namespace zundral {
 
 // Reads a host directory's DESCRIPT.ION without writing anything, found as
-// the shell stand-in finds it (FindDescriptIonSpellings), and holds it as an
-// index of its lines. What the stand-in refuses is refused alike: what
-// stands under the name but is not a regular file (a directory, a FIFO, a
-// device, a dangling link), and a directory that holds the file under two
-// spellings. The last directory read is kept, since a listing's files
-// mostly share one directory.
+// the shell stand-in finds it (FindDescriptIon), and holds it as an index of
+// its lines. What the stand-in refuses is refused alike and in its words
+// (DescriptIonRefusal): a directory that holds two files under two
+// spellings, what is no regular file (a link is not followed), a read-only
+// file, one with other hard links and a UTF-16 file. The last directory read
+// is kept, since a listing's files mostly share one directory.
 class DescriptIonReader {
  public:
   explicit DescriptIonReader(HostFileSystem& fs) : fs_(fs) {}

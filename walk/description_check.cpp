@@ -19,13 +19,10 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
     judgement.refusal = index.error();
     return judgement;
   }
-  judgement.state = index.value()->Classify(name, file.description);
+  const DescriptionVerdict verdict = index.value()->Classify(name, file.description);
+  judgement.state = verdict.state;
+  judgement.refusal = verdict.refusal;
   judgement.has_line = index.value()->HoldsLineOf(name);
-  if (judgement.state != DescriptionState::kRefused) return judgement;
-  if (!CanWriteNameInDescriptIon(name))
-    judgement.refusal = "the name cannot stand in DESCRIPT.ION";
-  else
-    judgement.refusal = "DESCRIPT.ION is a UTF-16 file, which the shell does not write";
   return judgement;
 }
 

@@ -2,6 +2,7 @@
 #include "descript_ion/descript_ion_index.h"
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
+#include "tests/support/descript_ion_whole.h"
 
 #include <gtest/gtest.h>
 
@@ -424,7 +425,8 @@ TEST(DescriptIonIndexTest, ReadAgainAnswersAsReadAfresh) {
     for (const char* name : {"A.ZIP", "b.zip", "C.ZIP"}) {
       EXPECT_EQ(again.HoldsLineOf(name), fresh.HoldsLineOf(name)) << name;
       for (const char* description : {"x", "y", "xyz", "z", ""})
-        EXPECT_EQ(again.Classify(name, description), fresh.Classify(name, description)) << name << " " << description;
+        EXPECT_EQ(again.Classify(name, description).state, fresh.Classify(name, description).state)
+            << name << " " << description;
     }
   }
   // The lookups themselves: any letter case, any line of the name.
@@ -432,8 +434,8 @@ TEST(DescriptIonIndexTest, ReadAgainAnswersAsReadAfresh) {
   EXPECT_TRUE(index.HoldsLineOf("A.ZIP"));
   EXPECT_TRUE(index.HoldsLineOf("long NAME.txt"));
   EXPECT_FALSE(index.HoldsLineOf("B.ZIP"));
-  EXPECT_EQ(index.Classify("A.ZIP", "New"), DescriptionState::kWouldChange);
-  EXPECT_EQ(index.Classify("Long Name.txt", "Kept"), DescriptionState::kUpToDate);
+  EXPECT_EQ(index.Classify("A.ZIP", "New").state, DescriptionState::kWouldChange);
+  EXPECT_EQ(index.Classify("Long Name.txt", "Kept").state, DescriptionState::kUpToDate);
 }
 
 TEST(DescriptIonNameTest, FirstTwoNamesInByteOrderInAnyCase) {
@@ -444,50 +446,82 @@ TEST(DescriptIonNameTest, FirstTwoNamesInByteOrderInAnyCase) {
   EXPECT_EQ(DescriptIonSpellingsAmong({"DESCRIPT.IO", "files.bbs"}).name, "");
 }
 
-// The lookups the stand-in makes: every probed name, the directory read only
-// when none stands; the first name that stands is the file, a second one
-// the conflict.
+// The lookups the stand-in and --check make: every probed name, the
+// directory read only when none stands; the first name that stands is the
+// file, a second one that is another file the conflict. Names that lead to
+// one file (a file system that ignores letter case, hard links) are one.
 TEST(DescriptIonNameTest, SpellingsAreFoundWithFewLookups) {
   struct Case {
+    const char* label;
     std::vector<std::string> names;
     std::string name;
     std::string other;
-    bool listed;  // whether the directory was read
+    bool listed;                          // whether the directory was read
+    std::vector<std::string> one_file{};  // names of one file (hard links)
+    bool ignores_case = false;            // every spelling finds names[0]
   } cases[] = {
-      {{"descript.ion"}, "descript.ion", "", false},
-      {{"DESCRIPT.ION", "descript.ion"}, "descript.ion", "DESCRIPT.ION", false},
-      {{"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", "Descript.ion", false},
-      {{"descript.ion", "DESCRIPT.ion"}, "descript.ion", "", false},  // an unusual spelling is not looked for
-      {{"a.zip", "DESCRIPT.ion"}, "DESCRIPT.ion", "", true},
-      {{"dEsCrIpT.iOn", "DESCRIPT.ion", "DeScRiPt.IoN", "DESCRIPT.IONX"}, "DESCRIPT.ion", "DeScRiPt.IoN", true},
-      {{"files.bbs"}, "", "", true},
+      {"one", {"descript.ion"}, "descript.ion", "", false},
+      {"probed two", {"DESCRIPT.ION", "descript.ion"}, "descript.ion", "DESCRIPT.ION", false},
+      {"probed two, later", {"Descript.ion", "DESCRIPT.ION"}, "DESCRIPT.ION", "Descript.ion", false},
+      {"unusual spelling not looked for", {"descript.ion", "DESCRIPT.ion"}, "descript.ion", "", false},
+      {"listed", {"a.zip", "DESCRIPT.ion"}, "DESCRIPT.ion", "", true},
+      {"listed two",
+       {"dEsCrIpT.iOn", "DESCRIPT.ion", "DeScRiPt.IoN", "DESCRIPT.IONX"},
+       "DESCRIPT.ion",
+       "DeScRiPt.IoN",
+       true},
+      {"none", {"files.bbs"}, "", "", true},
+      {"probed hard links",
+       {"DESCRIPT.ION", "descript.ion"},
+       "descript.ion",
+       "",
+       false,
+       {"DESCRIPT.ION", "descript.ion"}},
+      {"listed hard links",
+       {"DESCRIPT.ion", "Descript.ION"},
+       "DESCRIPT.ion",
+       "",
+       true,
+       {"DESCRIPT.ion", "Descript.ION"}},
+      // On disk "DESCRIPT.ION"; the host gives the name asked for.
+      {"ignoring case", {"DESCRIPT.ION"}, "descript.ion", "", false, {}, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     std::vector<std::string> looked_up;
     bool listed = false;
-    Result<DescriptIonSpellings, int> found = FindDescriptIonSpellings<int>(
-        [&](std::string_view name) -> Result<bool, int> {
+    Result<FoundDescriptIon, int> found = FindDescriptIon<int>(
+        [&](std::string_view name) -> Result<std::optional<FoundFacts>, int> {
           looked_up.emplace_back(name);
-          return std::find(c.names.begin(), c.names.end(), name) != c.names.end();
+          auto at = std::find(c.names.begin(), c.names.end(), name);
+          if (c.ignores_case && SameIgnoringAsciiCase(name, c.names[0])) at = c.names.begin();
+          if (at == c.names.end()) return std::optional<FoundFacts>();
+          FoundFacts facts{std::string(name), {}};
+          facts.facts.volume = 1;
+          const bool linked = std::find(c.one_file.begin(), c.one_file.end(), *at) != c.one_file.end();
+          facts.facts.id = linked ? 1000 : static_cast<uint64_t>(at - c.names.begin());
+          return std::optional<FoundFacts>(facts);
         },
         [&]() -> Result<std::vector<std::string>, int> {
           listed = true;
           return c.names;
         });
     ASSERT_TRUE(found.ok());
-    EXPECT_EQ(found->name, c.name) << c.names[0];
-    EXPECT_EQ(found->other, c.other) << c.names[0];
-    EXPECT_EQ(listed, c.listed) << c.names[0];
-    EXPECT_LE(looked_up.size(), 3u);
+    EXPECT_EQ(found->name, c.name);
+    EXPECT_EQ(found->other, c.other);
+    EXPECT_EQ(listed, c.listed);
+    // The probes, and after a listing the two names it found.
+    EXPECT_LE(looked_up.size(), c.listed ? 5u : 3u);
   }
   // A failed lookup or listing is the result.
-  Result<DescriptIonSpellings, int> failed = FindDescriptIonSpellings<int>(
-      [](std::string_view) -> Result<bool, int> { return Fail(13); },
-      []() -> Result<std::vector<std::string>, int> { return std::vector<std::string>{}; });
+  Result<FoundDescriptIon, int> failed =
+      FindDescriptIon<int>([](std::string_view) -> Result<std::optional<FoundFacts>, int> { return Fail(13); },
+                           []() -> Result<std::vector<std::string>, int> { return std::vector<std::string>{}; });
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), 13);
-  failed = FindDescriptIonSpellings<int>([](std::string_view) -> Result<bool, int> { return false; },
-                                         []() -> Result<std::vector<std::string>, int> { return Fail(5); });
+  failed = FindDescriptIon<int>(
+      [](std::string_view) -> Result<std::optional<FoundFacts>, int> { return std::optional<FoundFacts>(); },
+      []() -> Result<std::vector<std::string>, int> { return Fail(5); });
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), 5);
 }

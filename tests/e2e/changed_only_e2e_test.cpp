@@ -1,7 +1,7 @@
 // --changed-only and --keep-existing on real trees, with the stand-in doing
 // the writing: the files end as after a full run, with fewer shell starts,
 // counted by a wrapper that logs each start before it hands over to the
-// stand-in. And --check naming a folder with two DESCRIPT.ION files.
+// stand-in. And --check refusing a DESCRIPT.ION in the stand-in's words.
 
 #include <filesystem>
 #include <fstream>
@@ -229,39 +229,79 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   EXPECT_EQ(ReadFile(file), by_hand + "NEW.ZIP New\r\n");
 }
 
-// A folder with DESCRIPT.ION and descript.ion: --check (in its report and
-// in JSON) names both files in the words the stand-in refuses them with.
-TEST(ChangedOnlyE2e, CheckNamesTwoSpellingsAsTheStandInRefusesThem) {
-  BbsRun bbs;
-  UseLoggedStandIn(bbs);
-  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}};
-  bbs.tree.listings = {{"MAIN", {Present("A.ZIP", "Aye")}, {}, {}}};
-  bbs.LayOut();
-  const fs::path folder = bbs.drive_c() / "FILES";
-  WriteFile(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
-  WriteFile(folder / "descript.ion", "A.ZIP From a file manager\n");
-  const std::string refusal = "refused " + (folder / "DESCRIPT.ION").string() + " and " +
-                              (folder / "descript.ion").string() +
-                              ": both hold descriptions; merge them into one file (descript.ion) and delete the other";
+// What the stand-in refuses, --check says it would not record, in the same
+// words (on the console and in JSON): two files under two spellings, one
+// file under two spellings (hard links), a read-only file, a UTF-16 file.
+TEST(ChangedOnlyE2e, CheckRefusesAsTheStandInRefuses) {
+  const struct {
+    const char* label;
+    std::function<void(const fs::path&)> make;  // in the folder
+    std::vector<std::string> refused;           // the names the line gives
+    std::string why;
+  } cases[] = {
+      {"two spellings",
+       [](const fs::path& folder) {
+         WriteFile(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
+         WriteFile(folder / "descript.ion", "A.ZIP From a file manager\n");
+       },
+       {"DESCRIPT.ION", "descript.ion"},
+       "both hold descriptions; merge them into one file (descript.ion) and delete the other"},
+      {"hard link",
+       [](const fs::path& folder) {
+         WriteFile(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
+         fs::create_hard_link(folder / "DESCRIPT.ION", folder / "descript.ion");
+       },
+       {"descript.ion"},
+       "a file with other hard links, not a file of its own"},
+      {"read-only",
+       [](const fs::path& folder) {
+         WriteFile(folder / "DESCRIPT.ION", "A.ZIP From DOS\r\n");
+         fs::permissions(folder / "DESCRIPT.ION", fs::perms::owner_read | fs::perms::group_read);
+       },
+       {"DESCRIPT.ION"},
+       "read-only (no write permission bit)"},
+      {"UTF-16",
+       [](const fs::path& folder) {
+         WriteFile(folder / "DESCRIPT.ION",
+                   "\xFF\xFE"
+                   "A\0"s);
+       },
+       {"DESCRIPT.ION"},
+       "a UTF-16 file, which the shell does not write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    BbsRun bbs;
+    UseLoggedStandIn(bbs);
+    bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"MAIN", {Present("A.ZIP", "Aye")}, {}, {}}};
+    bbs.LayOut();
+    const fs::path folder = bbs.drive_c() / "FILES";
+    c.make(folder);
+    const std::string before = ReadFile(folder / c.refused[0]);
+    std::string refusal = "refused " + (folder / c.refused[0]).string();
+    if (c.refused.size() > 1) refusal += " and " + (folder / c.refused[1]).string();
+    refusal += ": " + c.why;
 
-  RunSettings check;
-  check.args = {"--check", kShellDir};
-  const ChildResult checked = bbs.Run(check);
-  EXPECT_EQ(checked.exit_code, 2);
-  const std::vector<std::string> report = ReportOf(checked);
-  ASSERT_GE(report.size(), 4u);
-  // The host paths as the host spells them, on the console as in JSON.
-  EXPECT_EQ(report[3], "  Description would not be recorded: " + refusal);
-  check.args = {"--check", "--json", kShellDir};
-  const std::string json_out = bbs.Run(check).out;
-  const Json entry = Json::parse(json_out.substr(0, json_out.find('\n')));
-  EXPECT_EQ(entry["reason"], refusal);
+    RunSettings check;
+    check.args = {"--check", kShellDir};
+    const ChildResult checked = bbs.Run(check);
+    EXPECT_EQ(checked.exit_code, 2);
+    const std::vector<std::string> report = ReportOf(checked);
+    ASSERT_GE(report.size(), 4u);
+    // The host paths as the host spells them, on the console as in JSON.
+    EXPECT_EQ(report[3], "  Description would not be recorded: " + refusal);
+    check.args = {"--check", "--json", kShellDir};
+    const std::string json_out = bbs.Run(check).out;
+    const Json entry = Json::parse(json_out.substr(0, json_out.find('\n')));
+    EXPECT_EQ(entry["reason"], refusal);
 
-  // The stand-in says the same when a run asks it to write.
-  const ChildResult run = bbs.Run();
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.err.find("DESCRIBE: " + refusal + "\n"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadFile(folder / "DESCRIPT.ION"), "A.ZIP From DOS\r\n");
+    // The stand-in says the same when a run asks it to write.
+    const ChildResult run = bbs.Run();
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("DESCRIBE: " + refusal + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(folder / c.refused[0]), before);
+  }
 }
 
 TEST(ChangedOnlyE2e, CheckRefusesBothOptions) {

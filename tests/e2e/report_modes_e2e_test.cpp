@@ -102,8 +102,9 @@ TEST(ReportModesE2e, CheckWithoutDescriptIonCreatesNoneAndAUtf16OneIsAFailure) {
   const std::vector<std::string> report = ReportOf(run);
   ASSERT_GE(report.size(), 9u);
   EXPECT_EQ(report[3], "  Description would be added");
-  EXPECT_EQ(report[8],
-            "  Description would not be recorded: DESCRIPT.ION is a UTF-16 file, which the shell does not write");
+  EXPECT_EQ(report[8], "  Description would not be recorded: refused " +
+                           (bbs.drive_c() / "TWO" / "descript.ion").string() +
+                           ": a UTF-16 file, which the shell does not write");
 }
 
 TEST(ReportModesE2e, MissingOnlyShowsTheProblemsUnderTheirListings) {

@@ -24,6 +24,7 @@
 #include "command_tail/command_tail.h"
 #include "descript_ion/descript_ion.h"
 #include "tests/support/child_process.h"
+#include "tests/support/descript_ion_whole.h"
 #include "shell/posix_directory_store.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_directory.h"
@@ -365,7 +366,7 @@ TEST_P(ShellText, KeepsTheFilesTextAndMark) {
 
 using namespace std::string_literals;
 const std::string kMark = "\xEF\xBB\xBF";
-const std::string kUtf16Refusal = "a UTF-16 file, which this shell does not write";
+const std::string kUtf16Refusal = "a UTF-16 file, which the shell does not write";
 INSTANTIATE_TEST_SUITE_P(
     ShellProgram, ShellText,
     ::testing::Values(TextCase{"new_file_is_lower_case_code_page", "", "", "Caf\x82", "FILE.ZIP Caf\x82\r\n", ""},

@@ -59,7 +59,10 @@ class FakeHostFile : public HostFile {
 
 }  // namespace
 
-FakeHostFileSystem::FakeHostFileSystem() { entries_["/"].kind = EntryKind::kDirectory; }
+FakeHostFileSystem::FakeHostFileSystem() {
+  entries_["/"].kind = EntryKind::kDirectory;
+  entries_["/"].id = last_id_;
+}
 
 std::string FakeHostFileSystem::Normalize(const std::string& path) const {
   std::string full = path.starts_with('/') ? path : current_directory_ + "/" + path;
@@ -104,6 +107,7 @@ FakeHostFileSystem::Entry& FakeHostFileSystem::MakeEntry(const std::string& norm
   if (added) {
     parent_entry.children.push_back(BaseName(normalized));
     entry.kind = kind;
+    entry.id = ++last_id_;
   } else if (entry.kind != kind) {
     if (kind == EntryKind::kDirectory) throw std::logic_error("not a directory: " + normalized);
     if (entry.kind == EntryKind::kDirectory) throw std::logic_error("is a directory: " + normalized);
@@ -124,6 +128,21 @@ void FakeHostFileSystem::AddFile(const std::string& path, std::string_view bytes
 void FakeHostFileSystem::AddDirectory(const std::string& path) { MakeEntry(Normalize(path), EntryKind::kDirectory); }
 
 void FakeHostFileSystem::AddOther(const std::string& path) { MakeEntry(Normalize(path), EntryKind::kOther); }
+
+void FakeHostFileSystem::AddHardLink(const std::string& existing, const std::string& path) {
+  const Entry original = entries_.at(Normalize(existing));
+  if (original.kind != EntryKind::kFile) throw std::logic_error("only a file has hard links: " + existing);
+  Entry& link = MakeEntry(Normalize(path), EntryKind::kFile);
+  link.bytes = original.bytes;
+  link.id = original.id;
+  link.read_only = original.read_only;
+}
+
+void FakeHostFileSystem::SetReadOnly(const std::string& path) {
+  const uint64_t id = entries_.at(Normalize(path)).id;
+  for (auto& [name, entry] : entries_)
+    if (entry.id == id) entry.read_only = true;
+}
 
 void FakeHostFileSystem::Remove(const std::string& path) {
   const std::string normalized = Normalize(path);
@@ -201,6 +220,25 @@ EntryKind FakeHostFileSystem::Stat(const std::string& path) {
   int error = 0;
   const Entry* entry = EntryAt(Normalize(path), error);
   return entry ? entry->kind : EntryKind::kNone;
+}
+
+std::optional<FoundFacts> FakeHostFileSystem::FindFacts(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const std::string normalized = Normalize(path);
+  int error = 0;
+  const Entry* entry = EntryAt(normalized, error);
+  if (!entry) return std::nullopt;
+  FoundFacts found{BaseName(normalized), {}};
+  found.facts.kind = entry->kind == EntryKind::kFile        ? FileKind::kRegular
+                     : entry->kind == EntryKind::kDirectory ? FileKind::kDirectory
+                                                            : FileKind::kSymbolicLink;
+  found.facts.read_only = entry->read_only;
+  found.facts.volume = 1;
+  found.facts.id = entry->id;
+  found.facts.links = static_cast<uint64_t>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const auto& named) { return named.second.id == entry->id; }));
+  if (entry->bytes) found.facts.size = entry->bytes->size();
+  return found;
 }
 
 Result<std::vector<std::string>, Errno> FakeHostFileSystem::ListDirectory(const std::string& path) {

@@ -35,8 +35,13 @@ class FakeHostFileSystem : public HostFileSystem {
   }
   // Adds a directory and any missing parents.
   void AddDirectory(const std::string& path);
-  // Adds an entry that is neither file nor directory (as a dangling link).
+  // Adds an entry that is neither file nor directory (as a dangling link;
+  // FindFacts calls it a symbolic link).
   void AddOther(const std::string& path);
+  // Adds a second name of an existing file: the two share bytes and identity.
+  void AddHardLink(const std::string& existing, const std::string& path);
+  // Marks an entry read-only, as a file without write permission bits.
+  void SetReadOnly(const std::string& path);
   // Replaces the bytes of an existing file, or adds it.
   void SetContents(const std::string& path, std::string_view bytes) { AddFile(path, bytes); }
   // Removes an entry (and everything below it).
@@ -79,6 +84,9 @@ class FakeHostFileSystem : public HostFileSystem {
 
   // HostFileSystem
   EntryKind Stat(const std::string& path) override;
+  // Every entry has an identity of its own (volume 1), but hard links share
+  // one; the link count is the number of names that share it.
+  std::optional<FoundFacts> FindFacts(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) override;
   Result<std::string, Errno> CurrentDirectory() override { return current_directory_; }
@@ -90,6 +98,8 @@ class FakeHostFileSystem : public HostFileSystem {
     EntryKind kind = EntryKind::kNone;
     std::shared_ptr<std::string> bytes;  // files only
     std::vector<std::string> children;   // directories only, in order added
+    uint64_t id = 0;                     // shared by hard links
+    bool read_only = false;
   };
   struct ReadFailure {
     size_t good_bytes = 0;
@@ -104,6 +114,7 @@ class FakeHostFileSystem : public HostFileSystem {
   static std::string BaseName(const std::string& normalized);
 
   std::map<std::string, Entry> entries_;  // by normalised path
+  uint64_t last_id_ = 1;                  // the root's
   std::string current_directory_ = "/";
   std::map<std::string, int> open_failures_;
   std::map<std::string, ReadFailure> read_failures_;

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include "descript_ion/descript_ion_name.h"
 #include "tests/support/fake_host_file_system.h"
 
 namespace zundral {
@@ -18,7 +17,7 @@ DescriptionState StateOf(DescriptIonReader& reader, const std::string& directory
                          std::string_view description) {
   const Result<const DescriptIonIndex*, std::string> index = reader.Read(directory);
   EXPECT_TRUE(index.ok()) << index.error();
-  return index.ok() ? index.value()->Classify(name, description) : DescriptionState::kRefused;
+  return index.ok() ? index.value()->Classify(name, description).state : DescriptionState::kRefused;
 }
 
 // The file is read once per directory, and again only after a writer may
@@ -54,24 +53,52 @@ TEST(DescriptIonReaderTest, ReadsOnceAndAgainAfterAChange) {
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kUpToDate);
 }
 
+// In the stand-in's words (tests/shell/shell_program_test.cpp and the
+// end-to-end tests show the stand-in saying them).
 TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
   FakeHostFileSystem fs;
   fs.AddFile("/c/TWO/descript.ion", "A.ZIP x\n");
   fs.AddFile("/c/TWO/DESCRIPT.ION", "A.ZIP y\r\n");
   fs.AddDirectory("/c/DIR/DESCRIPT.ION");
+  fs.AddOther("/c/LINK/DESCRIPT.ION");
   fs.AddFile("/c/ODD/a.zip");
   fs.AddFile("/c/ODD/DeScRiPt.IoN", "A.ZIP x\r\n");
   fs.AddFile("/c/LOCKED/descript.ion", "A.ZIP x\r\n");
   fs.FailOpen("/c/LOCKED/descript.ion", EACCES);
+  fs.AddFile("/c/READONLY/DESCRIPT.ION", "A.ZIP x\r\n");
+  fs.SetReadOnly("/c/READONLY/DESCRIPT.ION");
+  fs.AddFile("/c/WIDE/DESCRIPT.ION",
+             "\xFF\xFE"
+             "A\0");
+  // One file under two spellings is one file, refused for its links.
+  fs.AddFile("/c/SPELT/DESCRIPT.ION", "A.ZIP x\r\n");
+  fs.AddHardLink("/c/SPELT/DESCRIPT.ION", "/c/SPELT/descript.ion");
+  fs.AddFile("/c/LINKED/DESCRIPT.ION", "A.ZIP x\r\n");
+  fs.AddHardLink("/c/LINKED/DESCRIPT.ION", "/c/UP/KEEP.ION");
+  fs.AddFile("/c/LISTED/a.zip");
+  fs.AddFile("/c/LISTED/DESCRIPT.ion", "A.ZIP x\r\n");
+  fs.AddHardLink("/c/LISTED/DESCRIPT.ion", "/c/LISTED/Descript.ION");
   DescriptIonReader reader(fs);
   const struct {
     std::string directory;
     std::string error;  // empty: read
   } cases[] = {
-      {"/c/TWO", "refused /c/TWO/DESCRIPT.ION and /c/TWO/descript.ion: " + std::string(kTwoSpellingsRefusal)},
-      {"/c/DIR", "refused /c/DIR/DESCRIPT.ION: not a regular file"},
+      {"/c/TWO",
+       "refused /c/TWO/DESCRIPT.ION and /c/TWO/descript.ion: both hold descriptions; merge them into one file "
+       "(descript.ion) and delete the other"},
+      {"/c/DIR", "refused /c/DIR/DESCRIPT.ION: a directory, not a regular file"},
+      {"/c/LINK", "refused /c/LINK/DESCRIPT.ION: a symbolic link, not a regular file"},
       {"/c/ODD", ""},
       {"/c/LOCKED", "cannot read /c/LOCKED/descript.ion (Permission denied)"},
+#ifdef _WIN32
+      {"/c/READONLY", "refused /c/READONLY/DESCRIPT.ION: read-only (the read-only attribute is set)"},
+#else
+      {"/c/READONLY", "refused /c/READONLY/DESCRIPT.ION: read-only (no write permission bit)"},
+#endif
+      {"/c/WIDE", "refused /c/WIDE/DESCRIPT.ION: a UTF-16 file, which the shell does not write"},
+      {"/c/SPELT", "refused /c/SPELT/descript.ion: a file with other hard links, not a file of its own"},
+      {"/c/LINKED", "refused /c/LINKED/DESCRIPT.ION: a file with other hard links, not a file of its own"},
+      {"/c/LISTED", "refused /c/LISTED/DESCRIPT.ion: a file with other hard links, not a file of its own"},
   };
   for (const auto& c : cases) {
     const Result<const DescriptIonIndex*, std::string> index = reader.Read(c.directory);
