@@ -161,7 +161,14 @@ class Parser {
     const std::string expanded = environment_.Expand(line, unset);
     const DosboxCommandLine command = SplitCommandName(WithoutRedirections(expanded));
     if (AsciiLowerCase(command.name) == "set") {
-      environment_.Set(command.arguments);
+      if (!environment_.Set(command.arguments)) {
+        const std::string_view arguments = TrimDosboxBlanks(command.arguments);
+        full_ = DosboxConfigError{DosboxConfigProblem::kEnvironmentFull,
+                                  {},
+                                  EntryKind::kNone,
+                                  number,
+                                  AsciiUpperCase(arguments.substr(0, arguments.find('=')))};
+      }
       return;
     }
     const bool mount = RunsDosboxProgram(command.name, "MOUNT");
@@ -177,6 +184,10 @@ class Parser {
     if (written[0] == '@') written = TrimDosboxBlanks(written.substr(1));
     Mount(number, written, SplitProgramArguments(command.arguments));
   }
+
+  // A SET that did not fit: DOSBox's environment is full, and the lines
+  // after it are not read.
+  const std::optional<DosboxConfigError>& EnvironmentFull() const { return full_; }
 
   DosboxDrives Take() { return std::move(result_); }
 
@@ -320,6 +331,7 @@ class Parser {
   DosboxEnvironment environment_;
   std::map<char, int> mounted_on_line_;  // the line of each drive's mount
   DosboxDrives result_;
+  std::optional<DosboxConfigError> full_;
 };
 
 // The file's bytes, up to one byte more than `limit` (which tells that it
@@ -354,13 +366,15 @@ std::string ParentDirectory(const std::string& path, HostPathStyle style) {
 
 }  // namespace
 
-DosboxDrives ParseDosboxConfig(std::string_view text, std::string_view file, const DosboxPathBases& bases,
-                               const DosboxEntryKind& entry_kind) {
+Result<DosboxDrives, DosboxConfigError> ParseDosboxConfig(std::string_view text, std::string_view file,
+                                                          const DosboxPathBases& bases,
+                                                          const DosboxEntryKind& entry_kind) {
   Parser parser(file, bases, entry_kind);
   int number = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     parser.Line(++number, text.substr(0, end));
+    if (parser.EnvironmentFull()) return Fail(*parser.EnvironmentFull());
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }

@@ -40,7 +40,10 @@
 //    written for DOSBox on Windows ("C:\dosbox\c", "c:/x", any
 //    backslash) maps nothing, with a note; on Windows it is the host path;
 //  - `imgmount` mounts a disk image, which is not read: the line is skipped
-//    with a note; every other command is ignored.
+//    with a note; every other command is ignored;
+//  - bounds as DOSBox's: an expanded line is cut to kDosboxLineMax
+//    characters, and a SET that does not fit in the shell's environment
+//    (kDosboxEnvironmentBytes) stops the reading at its line.
 //
 // Each mapping names its `source`, "FILE:LINE: LINE-TEXT: DIRECTORY", for
 // the path translator's messages when the drive cannot be used later.
@@ -88,26 +91,30 @@ struct DosboxPathBases {
 // DOSBox's stat() finds a directory there.
 using DosboxEntryKind = std::function<EntryKind(const std::string&)>;
 
-// The drives that the [autoexec] section of `text` mounts. `file` names the
-// configuration in the mappings' sources; `entry_kind` tells which mounted
-// directories exist.
-DosboxDrives ParseDosboxConfig(std::string_view text, std::string_view file, const DosboxPathBases& bases,
-                               const DosboxEntryKind& entry_kind);
-
 // The most of a configuration file that is read.
 inline constexpr size_t kMaxDosboxConfigBytes = size_t{1} << 20;  // 1 MiB
 
 enum class DosboxConfigProblem {
-  kUnreadable,  // the file cannot be opened or read: see error
-  kNotAFile,    // a directory, device, FIFO, socket or dangling link: see kind
-  kTooLarge,    // longer than kMaxDosboxConfigBytes
+  kUnreadable,       // the file cannot be opened or read: see error
+  kNotAFile,         // a directory, device, FIFO, socket or dangling link: see kind
+  kTooLarge,         // longer than kMaxDosboxConfigBytes
+  kEnvironmentFull,  // a SET on `line` does not fit in DOSBox's environment: see variable
 };
 
 struct DosboxConfigError {
   DosboxConfigProblem problem = DosboxConfigProblem::kUnreadable;
   Errno error;                        // for kUnreadable
   EntryKind kind = EntryKind::kNone;  // for kNotAFile
+  int line = 0;                       // for kEnvironmentFull, from 1
+  std::string variable = {};          // for kEnvironmentFull, in upper case
 };
+
+// The drives that the [autoexec] section of `text` mounts. `file` names the
+// configuration in the mappings' sources; `entry_kind` tells which mounted
+// directories exist. Fails only with kEnvironmentFull.
+Result<DosboxDrives, DosboxConfigError> ParseDosboxConfig(std::string_view text, std::string_view file,
+                                                          const DosboxPathBases& bases,
+                                                          const DosboxEntryKind& entry_kind);
 
 // Reads the configuration file at `path` and parses it. The file is opened
 // only when it is a regular file (a FIFO would block the open), and read up

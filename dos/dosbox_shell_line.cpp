@@ -20,7 +20,10 @@ DosboxEnvironment::DosboxEnvironment() : values_{{"PATH", "Z:\\"}, {"COMSPEC", "
 
 std::string DosboxEnvironment::Expand(std::string_view line, std::vector<std::string>& unset) const {
   std::string expanded;
-  for (size_t percent = line.find('%'); percent != std::string_view::npos; percent = line.find('%')) {
+  // Past the longest line nothing more is kept: a line of many variables
+  // never grows beyond it.
+  for (size_t percent = line.find('%'); percent != std::string_view::npos && expanded.size() < kDosboxLineMax;
+       percent = line.find('%')) {
     expanded += line.substr(0, percent);
     line.remove_prefix(percent + 1);
     if (line.empty()) break;
@@ -44,20 +47,28 @@ std::string DosboxEnvironment::Expand(std::string_view line, std::vector<std::st
     line.remove_prefix(1);
   }
   expanded += line;
+  if (expanded.size() > kDosboxLineMax) expanded.resize(kDosboxLineMax);
   return expanded;
 }
 
-void DosboxEnvironment::Set(std::string_view arguments) {
+bool DosboxEnvironment::Set(std::string_view arguments) {
   while (!arguments.empty() && IsSpace(arguments.front())) arguments.remove_prefix(1);
   const size_t equals = arguments.find('=');
-  if (equals == std::string_view::npos) return;  // shows a variable; sets nothing
+  if (equals == std::string_view::npos) return true;  // shows a variable; sets nothing
   const std::string name = AsciiUpperCase(arguments.substr(0, equals));
   const std::string_view value = arguments.substr(equals + 1);
+  // The other variables' entries, then this one's and the block's end; DOSBox
+  // checks this even when the value is empty.
+  size_t used = 0;
+  for (const auto& [other, other_value] : values_)
+    if (other != name) used += other.size() + 1 + other_value.size() + 1;
+  if (used + name.size() + 1 + value.size() + 2 >= kDosboxEnvironmentBytes) return false;
   if (value.empty()) {
     values_.erase(name);
   } else {
     values_[name] = std::string(value);
   }
+  return true;
 }
 
 std::string WithoutRedirections(std::string_view line) {

@@ -18,6 +18,19 @@ namespace zundral {
 // (isspace: blank, tab, CR, LF, FF, VT).
 std::string_view TrimDosboxBlanks(std::string_view text);
 
+// The longest line the shell runs: the batch reader cuts an expanded line to
+// its buffer, CMD_MAXLINE (4096) with the closing NUL (Staging; 0.74 writes
+// past its buffer).
+inline constexpr size_t kDosboxLineMax = 4095;
+
+// The room of the shell's environment: the memory between its segment
+// (DOS_FIRST_SHELL + 19) and DOS_MEM_START, 1088 bytes in Staging (720 in
+// 0.74). Each variable takes "NAME=value" and a NUL; SET needs two bytes more
+// for the block's end and refuses what does not fit ("Not enough
+// environment space left."). The larger of the two is taken, so that no
+// configuration either one runs is refused here.
+inline constexpr size_t kDosboxEnvironmentBytes = 1088;
+
 // The DOS environment of DOSBox's shell while it runs [autoexec]: PATH and
 // COMSPEC, which the shell sets at start (shell.cpp, path_string and
 // comspec_string, in 0.74 and Staging), and what SET lines add. Names are
@@ -30,13 +43,16 @@ class DosboxEnvironment {
   // (BatchFile::ReadLine in 0.74, BatchFile::ExpandedBatchLine in Staging):
   // "%%" is "%", "%0" the batch file's name, "%1".."%9" nothing ([autoexec]
   // has no arguments), a variable that is not set nothing, and a lone "%"
-  // with no closing one is dropped, the text after it kept. The names of the
-  // variables that were not set are added to `unset`.
+  // with no closing one is dropped, the text after it kept. The result is cut
+  // to kDosboxLineMax characters. The names of the variables that were not
+  // set are added to `unset`.
   std::string Expand(std::string_view line, std::vector<std::string>& unset) const;
 
   // SET's arguments ("NAME=value"; "NAME=" removes NAME), as CMD_SET takes
-  // them: leading blanks skipped, the name up to the first "=".
-  void Set(std::string_view arguments);
+  // them: leading blanks skipped, the name up to the first "=". False, with
+  // nothing changed, when the variable does not fit in the environment's
+  // room (kDosboxEnvironmentBytes), as DOSBox's SetEnvironmentValue checks.
+  bool Set(std::string_view arguments);
 
  private:
   std::map<std::string, std::string> values_;

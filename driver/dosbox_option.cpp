@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "dos/dosbox_shell_line.h"
+
 namespace zundral {
 namespace {
 
@@ -14,6 +16,10 @@ std::string Describe(const std::string& path, const DosboxConfigError& error) {
       if (error.kind == EntryKind::kDirectory) return "zundral: DOSBox configuration " + path + " is a directory";
       return "zundral: DOSBox configuration " + path +
              " is not a regular file but a device, FIFO, socket or dangling link";
+    case DosboxConfigProblem::kEnvironmentFull:
+      return "zundral: " + path + ":" + std::to_string(error.line) + ": SET " + error.variable +
+             " does not fit in DOSBox's environment of " + std::to_string(kDosboxEnvironmentBytes) +
+             " bytes; DOSBox refuses it (\"Not enough environment space left.\")";
     case DosboxConfigProblem::kTooLarge:
       break;
   }

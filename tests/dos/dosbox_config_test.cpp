@@ -48,6 +48,13 @@ DosboxEntryKind DirectoriesBut(Kinds others) {
 }
 const DosboxEntryKind kAllDirectories = DirectoriesBut({});
 
+// The drives and notes of a configuration that DOSBox's environment holds.
+DosboxDrives Parse(std::string_view text, const DosboxPathBases& bases, const DosboxEntryKind& entry_kind) {
+  Result<DosboxDrives, DosboxConfigError> parsed = ParseDosboxConfig(text, kFile, bases, entry_kind);
+  EXPECT_TRUE(parsed.ok());
+  return parsed.ok() ? std::move(parsed).value() : DosboxDrives{};
+}
+
 struct ParseCase {
   const char* name;
   std::string text;
@@ -145,17 +152,57 @@ TEST(DosboxConfig, ReadsTheMountsOfTheAutoexecSection) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DosboxDrives parsed = ParseDosboxConfig(c.text, kFile, kBases, kAllDirectories);
+    const DosboxDrives parsed = Parse(c.text, kBases, kAllDirectories);
     EXPECT_EQ(DirectoriesOf(parsed.drives), c.drives);
     EXPECT_EQ(parsed.notes, c.notes);
   }
 }
 
 TEST(DosboxConfig, TildeWithoutAHomeIsSkippedWithANote) {
-  const DosboxDrives parsed =
-      ParseDosboxConfig("[autoexec]\nmount c ~/c\nmount d /d\n", kFile, {"", "/etc"}, kAllDirectories);
+  const DosboxDrives parsed = Parse("[autoexec]\nmount c ~/c\nmount d /d\n", {"", "/etc"}, kAllDirectories);
   EXPECT_EQ(DirectoriesOf(parsed.drives), (Directories{{'D', "/d"}}));
   EXPECT_EQ(parsed.notes, (std::vector<DosboxNote>{{2, "mount skipped: \"~\" needs HOME to be set"}}));
+}
+
+// DOSBox's shell holds PATH=Z:\ and COMSPEC=Z:\COMMAND.COM (32 bytes) in an
+// environment of 1088; SET needs the entry, its NUL and two bytes more.
+TEST(DosboxConfig, ASetBeyondDosboxsEnvironmentStopsTheReadingAtItsLine) {
+  struct Case {
+    const char* name;
+    std::string autoexec;  // after "[autoexec]", which is line 1
+    int full_line;         // 0: read whole
+    std::string variable = {};
+  };
+  const std::string longest(1088 - 32 - 2 - 2 - 1, 'x');  // "B=" and the value
+  const std::vector<Case> cases = {
+      {"the longest value that fits", "set B=" + longest + "\nmount c /c\n", 0},
+      {"one byte more", "set B=" + longest + "x\nmount c /c\n", 2, "B"},
+      {"a variable set again takes its old room back", "set B=" + longest + "\nset b=" + longest + "\n", 0},
+      {"a doubled value, named in upper case", "set a=" + std::string(400, 'x') + "\nset b=%a%%a%\n", 3, "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result<DosboxDrives, DosboxConfigError> parsed =
+        ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, kBases, kAllDirectories);
+    if (c.full_line == 0) {
+      EXPECT_TRUE(parsed.ok());
+      continue;
+    }
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().problem, DosboxConfigProblem::kEnvironmentFull);
+    EXPECT_EQ(parsed.error().line, c.full_line);
+    EXPECT_EQ(parsed.error().variable, c.variable);
+  }
+}
+
+// DOSBox Staging's batch reader cuts an expanded line to its 4095-character
+// buffer, which also bounds what a line of many variables can grow to.
+TEST(DosboxConfig, AnExpandedLineIsCutAtDosboxsLineLength) {
+  const std::string value(1000, 'd');
+  const DosboxDrives parsed =
+      Parse("[autoexec]\nset D=" + value + "\nmount c /%D%%D%%D%%D%%D%%D%%D%%D%%D%%D%\n", kBases, kAllDirectories);
+  ASSERT_EQ(parsed.drives.count('C'), 1u);
+  EXPECT_EQ(parsed.drives.at('C').directory, "/" + std::string(4095 - std::string("mount c /").size(), 'd'));
 }
 
 struct ReadCase {
@@ -355,7 +402,7 @@ TEST(DosboxConfig, MapsTheDrivesAsDosboxDoes) {
     SCOPED_TRACE(c.name);
     DosboxPathBases bases = kBases;
     bases.dosbox_dir = c.dosbox_dir;
-    const DosboxDrives parsed = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, bases, DirectoriesBut(c.kinds));
+    const DosboxDrives parsed = Parse("[autoexec]\n" + c.autoexec, bases, DirectoriesBut(c.kinds));
     EXPECT_EQ(DirectoriesOf(parsed.drives), c.drives);
     EXPECT_EQ(parsed.notes, c.notes);
   }
@@ -412,10 +459,10 @@ TEST(DosboxConfig, WindowsPathsMapOnAWindowsHostOnly) {
   };
   for (const HostCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DosboxDrives on_windows = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, windows, kAllDirectories);
+    const DosboxDrives on_windows = Parse("[autoexec]\n" + c.autoexec, windows, kAllDirectories);
     EXPECT_EQ(DirectoriesOf(on_windows.drives), c.on_windows);
     EXPECT_EQ(on_windows.notes, c.windows_notes);
-    const DosboxDrives on_posix = ParseDosboxConfig("[autoexec]\n" + c.autoexec, kFile, posix, kAllDirectories);
+    const DosboxDrives on_posix = Parse("[autoexec]\n" + c.autoexec, posix, kAllDirectories);
     EXPECT_EQ(DirectoriesOf(on_posix.drives), c.on_posix);
     EXPECT_EQ(on_posix.notes, c.posix_notes);
   }
@@ -445,8 +492,8 @@ TEST(DosboxConfig, AWindowsConfigurationIsReadWithWindowsPaths) {
 
 TEST(DosboxConfig, AConfiguredDriveIsNamedByFileLineAndDirectory) {
   const DosboxDrives parsed =
-      ParseDosboxConfig("[autoexec]\r\nmount c /srv/c\r\n  @MOUNT D \"/srv/my bbs\" -freesize 10 \r\nmount e files\r\n",
-                        kFile, kBases, kAllDirectories);
+      Parse("[autoexec]\r\nmount c /srv/c\r\n  @MOUNT D \"/srv/my bbs\" -freesize 10 \r\nmount e files\r\n", kBases,
+            kAllDirectories);
   std::map<char, std::string> sources;
   for (const auto& [drive, mapping] : parsed.drives) sources[drive] = mapping.source;
   EXPECT_EQ(sources, (std::map<char, std::string>{
@@ -464,9 +511,10 @@ TEST(DosboxConfig, AnUnusableConfiguredDriveIsReportedWithFileAndLine) {
   FakeHostFileSystem fs;
   fs.AddFile("/srv/file");
   const std::string long_directory = "/srv/" + std::string(5000, 'a');
-  const DosboxDrives parsed =
-      ParseDosboxConfig("[autoexec]\nmount c /srv/missing\nmount d /srv/file\nmount e " + long_directory + "\n", kFile,
-                        kBases, kAllDirectories);
+  DosboxDrives parsed = Parse("[autoexec]\nmount c /srv/missing\nmount d /srv/file\n", kBases, kAllDirectories);
+  // DOSBox cuts a line to 4095 characters, so only a drive variable can
+  // name a directory this long; it is warned of in the same words.
+  parsed.drives['E'] = DriveMapping{long_directory, kFile + ":4: mount e " + long_directory + ": " + long_directory};
   std::vector<std::string> warnings;
   DosPathTranslator paths(fs, parsed.drives, [&](const std::string& line) { warnings.push_back(line); });
   for (const char* path : {"C:\\X", "D:\\X", "E:\\X"}) EXPECT_FALSE(paths.Translate(path).ok());

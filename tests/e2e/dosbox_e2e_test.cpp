@@ -173,6 +173,15 @@ TEST(DosboxE2e, RelativeMountsStartInDosboxsWorkingDirectoryFromTheEnvironment) 
   EXPECT_EQ(run.Descriptions(), "A.ZIP First file\r\nC.ZIP Third\r\n");
 }
 
+// "[autoexec]", "set A0=xxxxxxxxxx", then `levels` lines that each set the
+// next variable to the last one twice over.
+std::string DoublingSetLines(int levels) {
+  std::string text = "[autoexec]\nset A0=xxxxxxxxxx\n";
+  for (int i = 0; i < levels; ++i)
+    text += "set A" + std::to_string(i + 1) + "=%A" + std::to_string(i) + "%%A" + std::to_string(i) + "%\n";
+  return text;
+}
+
 struct RefusedCase {
   const char* name;
   std::string config;             // written when not empty
@@ -213,6 +222,11 @@ TEST(DosboxE2e, AConfigurationThatMapsNothingEndsTheRunWithOneLine) {
        "zundral: DOSBox configuration CONF is not a regular file but a device, FIFO, socket or dangling link\n",
        true},
       {"a directory", "", {"--dosbox-conf", "/", kShellDir}, "zundral: DOSBox configuration / is a directory\n"},
+      {"SET lines that double a variable until DOSBox's environment is full: stopped at once",
+       DoublingSetLines(40) + "mount c /srv/c\n",
+       {"--dosbox-conf", "CONF", kShellDir},
+       "zundral: CONF:8: SET A6 does not fit in DOSBox's environment of 1088 bytes; DOSBox refuses it (\"Not "
+       "enough environment space left.\")\n"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
