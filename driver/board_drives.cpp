@@ -2,18 +2,10 @@
 
 #include "bbsdata/area_list.h"
 #include "bbsdata/status_file.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
-
-// The drive that a DOS path names ("C:\X", "c:X"), in upper case; none for
-// a path without one.
-std::optional<char> DriveLetterOf(std::string_view dos_path) {
-  if (dos_path.size() < 2 || dos_path[1] != ':') return std::nullopt;
-  const char letter = static_cast<char>(dos_path[0] & ~0x20);
-  if (letter < 'A' || letter > 'Z') return std::nullopt;
-  return letter;
-}
 
 DriveUse& UseOf(BoardDrives& board, std::string_view dos_path) {
   const std::optional<char> letter = DriveLetterOf(dos_path);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dos/drive_map.h"
+#include "dos/host_text.h"
 #include "driver/board_drives.h"
 #include "driver/data_files_directory.h"
 #include "driver/dosbox_option.h"
@@ -187,7 +188,7 @@ std::string RuntimeErrorReport(ExitCode number) {
 ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& lines, ErrorLines& error_lines) {
   error_lines.Release();
   std::string text;
-  for (const std::string& line : lines) text += ShowControlBytes(line) + "\n";
+  for (const std::string& line : lines) text += ShowHostText(line) + "\n";
   const Status<Errno> written = out.Write(text);
   if (written.ok()) return exit_code::kComplete;
   if (written.error().value == EPIPE) return exit_code::kBrokenPipe;

@@ -90,8 +90,7 @@ ShellFiles LookForShell(DosFiles& files, const std::string& directory, bool find
 // drive of that letter: the shell kept beside zundral.exe (C:\ZUNDRAL) is
 // found there even while ZUNDRAL_DRIVE_C maps C: into the board.
 std::optional<ShellFiles> LookInWindowsFolder(DosFiles& files, const std::string& directory, HostPathStyle host_paths) {
-  const bool drive_path = directory.size() >= 2 && directory[1] == ':';
-  if (host_paths != HostPathStyle::kWindows || !drive_path) return std::nullopt;
+  if (host_paths != HostPathStyle::kWindows || !HasDriveLetter(directory)) return std::nullopt;
   DosPathTranslator windows_drives(files.HostFiles(), DriveMap{}, nullptr, HostPathStyle::kWindows);
   DosFiles in_windows_drives(windows_drives, files.HostFiles());
   return LookForShell(in_windows_drives, directory, true);

@@ -19,6 +19,7 @@
 
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
+#include "os/host_path.h"
 #include "os/posix_write.h"
 #include "shell/locked_directory_protocol.h"
 
@@ -97,8 +98,7 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   std::string PathOf(const std::string& name) const override {
     if (name.empty()) return directory_;
-    if (directory_.empty()) return name;
-    return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
+    return JoinHostPath(directory_, name, HostPathRules::kPosix);
   }
 
   const char* ReadOnlyRefusal() const override { return "read-only (no write permission bit)"; }
