@@ -69,11 +69,10 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   console.Flush();
   platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
-  Console& messages = report.MessageConsole();
   const Result<ShellLocation, RunStop> shell = CheckShellArgument(
-      messages, run.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
+      report, run.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
   if (!shell.ok()) return Fail(shell.error());
-  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(messages, run.files);
+  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report, run.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
   if (stop_requested()) return Fail(RunStop::Requested());
 

@@ -15,7 +15,7 @@ class ForwardingReport : public RunReport {
   explicit ForwardingReport(RunReport& shown) : shown_(shown) {}
 
   void Banner() override { shown_.Banner(); }
-  Console& MessageConsole() override { return shown_.MessageConsole(); }
+  void CannotStart(const StartUpProblem& problem) override { shown_.CannotStart(problem); }
   void ListingStart(const ReportedListing& listing) override { shown_.ListingStart(listing); }
   void PresentFile(const ReportedFile& file) override { shown_.PresentFile(file); }
   void MissingFile(const ReportedFile& file) override { shown_.MissingFile(file); }
