@@ -52,7 +52,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
                                     const RunOptions& options, RunProgress& progress, RunReport& report) {
   RunCounts& counts = progress.counts;
   Console& console = run.console;
-  const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, console); };
+  const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, report); };
   // Answered without the banner.
   switch (answer) {
     case ConsoleAnswer::kHelp:
@@ -90,7 +90,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   else if (options.changed_only || options.keep_existing)
     describe = &changed_only;
 
-  WalkTools tools{console, run.files, *describe, platform.stop_signal, report};
+  WalkTools tools{run.files, *describe, platform.stop_signal, report};
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));

@@ -48,6 +48,8 @@ class ConsoleReport : public RunReport {
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
+  void Flush() override { console_.Flush(); }
+  bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
 
  private:
   Console& console_;

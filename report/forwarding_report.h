@@ -31,6 +31,8 @@ class ForwardingReport : public RunReport {
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override {
     shown_.AreaListStrayBytes(list_path, whole_records, stray_bytes);
   }
+  void Flush() override { shown_.Flush(); }
+  bool WriteFailed() const override { return shown_.WriteFailed(); }
   void Stop(const ReportedStop& stop) override { shown_.Stop(stop); }
   void Summary(const RunCounts& counts) override { shown_.Summary(counts); }
 

@@ -49,6 +49,8 @@ class JsonLinesReport : public RunReport {
   void AreaListNotOpened(std::string_view) override {}
   void UnreadableAreaList(std::string_view list_path) override;
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
+  void Flush() override { console_.Flush(); }
+  bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
 

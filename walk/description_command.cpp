@@ -27,7 +27,7 @@ void ShellDescription::Describe(const WalkSettings& settings, WalkTools& tools, 
                                 const ReportedFile& file) {
   const std::string tail = BuildDescribeCommandTail(settings.shell_directory, file.dos_path, file.description);
   // The report line must be out before the shell writes anything.
-  tools.console.Flush();
+  tools.report.Flush();
   const Result<ProgramEnd, Errno> result = shell_.Run(tail);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
