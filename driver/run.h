@@ -1,16 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "dos/console.h"
 #include "dos/dos_path.h"
 #include "driver/command_line.h"
 #include "driver/error_lines.h"
+#include "driver/start_directory.h"
 #include "os/environment.h"
 #include "os/error_codes.h"
 #include "os/host_file_system.h"
+#include "os/output_sink.h"
 #include "os/program_runner.h"
 #include "os/stop_signal.h"
 #include "report/progress_line.h"
@@ -47,7 +46,7 @@ struct RunPlatform {
   // Every line for standard error: held until the banner is out.
   ErrorLines& error_lines;
   // Makes a directory the current one (-C).
-  std::function<Status<Errno>(const std::string&)> change_directory = {};
+  ChangeDirectory change_directory = {};
   // Standard output is a terminal: the report gets the terminal's console,
   // and messages there are seen, so a stop's reason is not repeated on
   // standard error.
