@@ -24,4 +24,21 @@ Result<FileArea, DosError> AreaList::Read(int64_t n) {
   return area;
 }
 
+Status<AreaListFault> ForEachArea(DosFiles& files, std::string_view list_path, const AreaListVisitor& visitor) {
+  using Kind = AreaListFault::Kind;
+  Result<AreaList, DosError> areas = AreaList::Open(files, list_path);
+  if (!areas.ok()) return Fail(AreaListFault{Kind::kNotOpened});
+  const Result<RecordFileSize, DosError> size = areas->Size();
+  if (!size.ok()) return Fail(AreaListFault{Kind::kUnreadable});
+  visitor.listed(size->records);
+  for (int64_t n = 0; n < size->records; ++n) {
+    if (!visitor.go_on()) return {};
+    const Result<FileArea, DosError> area = areas->Read(n);
+    if (!area.ok()) return Fail(AreaListFault{Kind::kUnreadable});
+    if (!visitor.visit(area.value())) return {};
+  }
+  if (size->stray_bytes != 0) return Fail(AreaListFault{Kind::kStrayBytes, size->records, size->stray_bytes});
+  return {};
+}
+
 }  // namespace zundral

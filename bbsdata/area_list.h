@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,32 @@ class AreaList {
   explicit AreaList(RecordFile file) : file_(std::move(file)) {}
   RecordFile file_;
 };
+
+// Why the area list was not read whole.
+struct AreaListFault {
+  enum class Kind {
+    kNotOpened,   // it cannot be opened
+    kUnreadable,  // its size or a record cannot be read (the list shrank, the device failed)
+    kStrayBytes,  // its whole records were read; bytes after them are no record
+  };
+  Kind kind = Kind::kNotOpened;
+  int64_t records = 0;      // kStrayBytes: the whole records
+  int64_t stray_bytes = 0;  // kStrayBytes: the bytes after them
+};
+
+// What is done with each area of the list, in record order.
+struct AreaListVisitor {
+  // Gets the number of whole records, once it is known.
+  std::function<void(int64_t records)> listed = [](int64_t) {};
+  // Asked before each record is read; false stops the list there.
+  std::function<bool()> go_on = [] { return true; };
+  // Gets each area; false stops the list after it.
+  std::function<bool(const FileArea&)> visit = [](const FileArea&) { return true; };
+};
+
+// Reads the area list `list_path` for `visitor`; ok when it was read whole
+// or the visitor stopped it. No stale record is handed on: a record that
+// cannot be read ends the list with kUnreadable.
+Status<AreaListFault> ForEachArea(DosFiles& files, std::string_view list_path, const AreaListVisitor& visitor);
 
 }  // namespace zundral

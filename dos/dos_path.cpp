@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "os/ascii_case.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
@@ -22,13 +23,6 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
-// Joins a host directory and a name; "" is the current directory.
-std::string Join(const std::string& dir, const std::string& name, char separator) {
-  if (dir.empty()) return name;
-  if (dir.back() == separator) return dir + name;
-  return dir + separator + name;
-}
-
 std::string ListablePath(const std::string& dir) { return dir.empty() ? "." : dir; }
 
 // On DOS a final dot with nothing after it is no part of a name: "FILE."
@@ -41,14 +35,8 @@ std::string_view WithoutFinalDot(std::string_view name) {
 // The key under which a name is looked up regardless of letter case.
 std::string LookupKey(std::string_view name) { return AsciiLowerCase(WithoutFinalDot(name)); }
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool HasDrive(std::string_view dos_path) {
-  return dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0]);
-}
-
-// The drive letter of a path that HasDrive, in upper case.
-char DriveOf(std::string_view dos_path) { return static_cast<char>(dos_path[0] & ~0x20); }
+// The drive letter of a path that HasDriveLetter, in upper case.
+char DriveOf(std::string_view dos_path) { return *DriveLetterOf(dos_path); }
 
 // Longest name the host takes for one component.
 constexpr size_t kMaxComponentLength = 255;
@@ -79,7 +67,7 @@ bool DosPathTranslator::IsHostPath(std::string_view dos_path) const {
 
 bool DosPathTranslator::IsHostAbsolute(std::string_view host_path) const {
   if (style_ == HostPathStyle::kWindows)
-    return IsHostPath(host_path) || (HasDrive(host_path) && host_path.size() >= 3 && IsSeparator(host_path[2]));
+    return IsHostPath(host_path) || (HasDriveLetter(host_path) && host_path.size() >= 3 && IsSeparator(host_path[2]));
   return !host_path.empty() && host_path[0] == '/';
 }
 
@@ -90,7 +78,7 @@ Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_
   if (split->last_component.empty()) return Fail(DosError::kFileNotFound);
   std::optional<FoundComponent> found = FindComponent(split->directory, split->last_component);
   if (!found) return Fail(DosError::kFileNotFound);
-  return Join(split->directory, found->name, separator_);
+  return JoinHostPath(split->directory, found->name, style_);
 }
 
 Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::string_view dos_path) {
@@ -130,7 +118,7 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     if (problem.empty()) {
       std::string root = host_drive_used ? host_drive : mapping->second.directory;
       // A drive's own root ("C:\") keeps its separator.
-      const size_t shortest = style_ == HostPathStyle::kWindows && HasDrive(root) ? 3 : 1;
+      const size_t shortest = style_ == HostPathStyle::kWindows && HasDriveLetter(root) ? 3 : 1;
       while (root.size() > shortest && (root.back() == '/' || root.back() == separator_)) root.pop_back();
       entry.root = std::move(root);
     } else {
@@ -147,7 +135,7 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
 }
 
 std::optional<char> DosPathTranslator::DriveWithoutFiles(std::string_view dos_path) {
-  if (!HasDrive(dos_path)) return std::nullopt;
+  if (!HasDriveLetter(dos_path)) return std::nullopt;
   const char drive = DriveOf(dos_path);
   if (DriveRoot(drive, false)) return std::nullopt;
   return drive;
@@ -190,13 +178,13 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   // A path without a drive lies on the current drive, as on DOS; only a
   // path that begins with "/" is a host path of its own. An empty path
   // names nothing.
-  if (!dos_path.empty() && !HasDrive(dos_path) && !IsHostPath(dos_path)) {
+  if (!dos_path.empty() && !HasDriveLetter(dos_path) && !IsHostPath(dos_path)) {
     if (const std::optional<CurrentDrive>& drive = FindCurrentDrive())
       return ResolveDirectory(OnCurrentDrive(dos_path, *drive));
   }
   std::string base;
   std::vector<std::string> components;
-  if (HasDrive(dos_path)) {
+  if (HasDriveLetter(dos_path)) {
     std::optional<std::string> root = DriveRoot(DriveOf(dos_path), true);
     if (!root) return Fail(DosError::kInvalidDrive);
     base = *root;
@@ -235,7 +223,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     // the whole directory path spares a look per component. It finds what
     // the walk below would, as an exact name wins at every step.
     std::string exact = base;
-    for (size_t i = 0; i + 1 < components.size(); ++i) exact = Join(exact, components[i], separator_);
+    for (size_t i = 0; i + 1 < components.size(); ++i) exact = JoinHostPath(exact, components[i], style_);
     // Not on Windows, where the look gives no names as they stand on disk.
     const bool exact_directory =
         style_ == HostPathStyle::kPosix && components.size() > 1 && fs_.Stat(exact) == EntryKind::kDirectory;
@@ -243,14 +231,14 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     for (size_t i = 0; !exact_directory && i + 1 < components.size(); ++i) {
       std::optional<FoundComponent> found = FindComponent(current, components[i]);
       if (!found) return Fail(DosError::kPathNotFound);
-      const std::string path = Join(current, found->name, separator_);
+      const std::string path = JoinHostPath(current, found->name, style_);
       // A file on the way is a missing path, as on DOS.
       if ((found->kind ? *found->kind : fs_.Stat(path)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
       current = path;
     }
     resolved_directories_.emplace(std::move(key), current);
   }
-  std::string path = Join(current, components.back(), separator_);
+  std::string path = JoinHostPath(current, components.back(), style_);
   return HostDirectoryPath{std::move(current), components.back(), std::move(path)};
 }
 
@@ -259,7 +247,7 @@ std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponen
   if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
   // Where names are matched in any letter case (Windows), the name as it
   // stands on disk, not as asked.
-  if (std::optional<FoundEntry> exact = fs_.Find(Join(host_dir, name, separator_)))
+  if (std::optional<FoundEntry> exact = fs_.Find(JoinHostPath(host_dir, name, style_)))
     return FoundComponent{std::move(exact->name), exact->kind};
   // A tree copied from DOS holds its names in upper or in lower case: those
   // are tried before the directory is read. Upper case first, as it sorts
@@ -267,7 +255,7 @@ std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponen
   const std::string_view bare = WithoutFinalDot(name);
   for (std::string variant : {AsciiUpperCase(bare), AsciiLowerCase(bare)}) {
     if (variant == name) continue;
-    if (const EntryKind kind = fs_.Stat(Join(host_dir, variant, separator_)); kind != EntryKind::kNone)
+    if (const EntryKind kind = fs_.Stat(JoinHostPath(host_dir, variant, style_)); kind != EntryKind::kNone)
       return FoundComponent{std::move(variant), kind};
   }
   const DirectoryIndex* index = Index(host_dir);

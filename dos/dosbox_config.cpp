@@ -7,6 +7,7 @@
 
 #include "dos/dosbox_shell_line.h"
 #include "os/ascii_case.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
@@ -92,16 +93,10 @@ MountLine ReadMountWords(const std::vector<std::string>& words) {
 // A path written for DOSBox on Windows: "C:\\x", "c:/x", "x\\y".
 bool IsWindowsPath(const std::string& written) {
   if (written.find('\\') != std::string::npos) return true;
-  if (written.size() < 2 || written[1] != ':') return false;
-  const char c = AsciiUpper(written[0]);
-  return c >= 'A' && c <= 'Z';
+  return HasDriveLetter(written);
 }
 
 bool IsSeparator(char c, HostPathStyle style) { return c == '/' || (style == HostPathStyle::kWindows && c == '\\'); }
-
-bool HasDriveLetter(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) >= 'A' && AsciiUpper(path[0]) <= 'Z';
-}
 
 // Absolute on the host: "/x"; on Windows "C:\\x", "C:/x" or "\\\\server\\share".
 bool IsAbsolute(std::string_view path, HostPathStyle style) {

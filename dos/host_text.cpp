@@ -86,4 +86,11 @@ void AppendHostText(std::string_view text, std::string& out) {
   }
 }
 
+std::string ShowHostText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  AppendHostText(text, shown);
+  return shown;
+}
+
 }  // namespace zundral

@@ -27,4 +27,8 @@ void AppendEscapingNonUtf8(std::string_view text, std::string& out);
 // as \u0080-\u009F. No control reaches the terminal raw.
 void AppendHostText(std::string_view text, std::string& out);
 
+// `text` as AppendHostText shows it: a host path or a line for standard
+// error as a person may read it.
+std::string ShowHostText(std::string_view text);
+
 }  // namespace zundral

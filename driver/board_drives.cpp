@@ -2,18 +2,10 @@
 
 #include "bbsdata/area_list.h"
 #include "bbsdata/status_file.h"
+#include "os/host_path.h"
 
 namespace zundral {
 namespace {
-
-// The drive that a DOS path names ("C:\X", "c:X"), in upper case; none for
-// a path without one.
-std::optional<char> DriveLetterOf(std::string_view dos_path) {
-  if (dos_path.size() < 2 || dos_path[1] != ':') return std::nullopt;
-  const char letter = static_cast<char>(dos_path[0] & ~0x20);
-  if (letter < 'A' || letter > 'Z') return std::nullopt;
-  return letter;
-}
 
 DriveUse& UseOf(BoardDrives& board, std::string_view dos_path) {
   const std::optional<char> letter = DriveLetterOf(dos_path);
@@ -34,30 +26,22 @@ std::optional<BoardDrives> ReadBoardDrives(DosFiles& files) {
   UseOf(board, board.data_files_directory).data_files = true;
 
   const std::string list_path = board.data_files_directory + "UPLOADS.DAT";
-  Result<AreaList, DosError> areas = AreaList::Open(files, list_path);
-  if (!areas.ok()) {
+  int64_t areas = 0;
+  const Status<AreaListFault> read = ForEachArea(files, list_path, {.visit = [&](const FileArea& area) {
+                                                   ++areas;
+                                                   DriveUse& use = UseOf(board, area.download_path);
+                                                   ++use.areas;
+                                                   if (area.listing_in_download_directory) ++use.listings;
+                                                   return true;
+                                                 }});
+  if (!read.ok() && read.error().kind == AreaListFault::Kind::kNotOpened) {
     board.problem = "Could not access " + list_path;
     return board;
   }
-  board.areas = 0;
-  const Result<RecordFileSize, DosError> size = areas->Size();
-  const std::string unreadable = "Could not read " + list_path;
-  if (!size.ok()) {
-    board.problem = unreadable;
-    return board;
-  }
-  for (int64_t n = 0; n < size->records; ++n) {
-    const Result<FileArea, DosError> area = areas->Read(n);
-    if (!area.ok()) {
-      board.problem = unreadable;
-      return board;
-    }
-    ++*board.areas;
-    DriveUse& use = UseOf(board, area->download_path);
-    ++use.areas;
-    if (area->listing_in_download_directory) ++use.listings;
-  }
-  if (size->stray_bytes != 0) board.problem = list_path + " ends within a record";
+  board.areas = areas;
+  if (!read.ok())
+    board.problem = read.error().kind == AreaListFault::Kind::kStrayBytes ? list_path + " ends within a record"
+                                                                          : "Could not read " + list_path;
   return board;
 }
 

@@ -32,8 +32,7 @@ CommandLine UnknownOption(const std::string& arg, std::string_view name) {
 // path (the shell directory) on every host.
 bool IsRelative(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  const bool drive_letter = path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) != AsciiLower(path[0]);
-  return !drive_letter;
+  return !HasDriveLetter(path);
 }
 
 void TakeFrom(std::optional<std::string>& path, const std::string& start_directory, HostPathRules rules) {

@@ -4,22 +4,16 @@
 
 namespace zundral {
 
-Result<std::string, RunStop> FindDataFilesDirectory(Console& console, DosFiles& files) {
+Result<std::string, RunStop> FindDataFilesDirectory(RunReport& report, DosFiles& files) {
   Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(files);
   if (directory.ok()) return std::move(directory).value();
-  std::string reason;
   if (directory.error() == StatusFileError::kMissing) {
-    reason = "Could Not Find STATUS.DAT File...";
-    console.WriteLine(reason);
-    console.WriteLine();
-    console.WriteLine("You must run ZUNDRAL from your main BBS directory");
-    console.WriteLine();
-  } else {
-    reason = "Could Not Read STATUS.DAT File...";
-    console.WriteLine(reason);
-    console.WriteLine();
+    const std::string reason = "Could Not Find STATUS.DAT File...";
+    report.CannotStart({StartUpProblem::Kind::kNotInBbsDirectory, reason});
+    return Fail(RunStop::Planned(reason));
   }
-  console.RestoreNormalColour();
+  const std::string reason = "Could Not Read STATUS.DAT File...";
+  report.CannotStart({StartUpProblem::Kind::kCannotGoOn, reason});
   return Fail(RunStop::Planned(reason));
 }
 

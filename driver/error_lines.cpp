@@ -4,19 +4,12 @@
 
 namespace zundral {
 
-std::string ShowControlBytes(std::string_view line) {
-  std::string shown;
-  shown.reserve(line.size());
-  AppendHostText(line, shown);
-  return shown;
-}
-
 ErrorLines::ErrorLines(std::function<void(const std::string&)> write_line) : write_line_(std::move(write_line)) {}
 
 void ErrorLines::BeforeEachLine(std::function<void()> before_line) { before_line_ = std::move(before_line); }
 
 void ErrorLines::Write(std::string_view line) {
-  std::string shown = ShowControlBytes(line);
+  std::string shown = ShowHostText(line);
   if (holding_)
     held_.push_back(std::move(shown));
   else

@@ -17,11 +17,6 @@
 
 namespace zundral {
 
-// `line` as host text is shown: valid UTF-8 kept, C0 controls and DEL as
-// their code page 437 glyphs, C1 controls as \u0080-\u009F, any byte that
-// is not UTF-8 as \xNN.
-std::string ShowControlBytes(std::string_view line);
-
 class ErrorLines {
  public:
   // `write_line` writes one line on standard error. Lines are held from the

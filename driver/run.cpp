@@ -6,11 +6,17 @@
 #include <new>
 #include <optional>
 
-#include "report/count_text.h"
+#include "dos/drive_map.h"
+#include "dos/host_text.h"
+#include "driver/board_drives.h"
 #include "driver/data_files_directory.h"
+#include "driver/dosbox_option.h"
+#include "driver/drive_listing.h"
 #include "driver/help_text.h"
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
+#include "driver/start_directory.h"
+#include "report/count_text.h"
 #include "report/chosen_report.h"
 #include "report/progress_report.h"
 #include "walk/area_walk.h"
@@ -29,46 +35,51 @@ struct RunProgress {
   bool walk_begun = false;
 };
 
+// What a run answers on its console: the help, the version, or the report.
+enum class ConsoleAnswer { kHelp, kVersion, kReport };
+
+// What the report's phases work on, beside the platform: the console of
+// the report and the DOS files over the host's, by the run's drive map.
+struct ReportTools {
+  Console& console;
+  DosFiles& files;
+  // The environment of every shell started: it carries the drive map.
+  EnvironmentBlock shell_environment;
+};
+
 // The phases in their fixed order; a phase that stops the run ends it.
-Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& command_line, RunProgress& progress,
-                                    RunReport& report) {
+Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, ConsoleAnswer answer,
+                                    const RunOptions& options, RunProgress& progress, RunReport& report) {
   RunCounts& counts = progress.counts;
-  Console& console = platform.console;
-  const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, console); };
+  Console& console = run.console;
+  const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, report); };
   // Answered without the banner.
-  switch (command_line.action) {
-    case CommandLine::Action::kHelp:
+  switch (answer) {
+    case ConsoleAnswer::kHelp:
       WriteHelp(console, platform.installed_shell_directory);
       return exit_code::kComplete;
-    case CommandLine::Action::kVersion:
+    case ConsoleAnswer::kVersion:
       console.WriteLine("ZUNDRAL " ZUNDRAL_VERSION);
       return exit_code::kComplete;
-    case CommandLine::Action::kWrong:
-      // On standard error only: the report stays empty.
-      for (const std::string& line : FaultLines(command_line)) platform.error_lines.Write(line);
-      return exit_code::kPlannedStop;
-    case CommandLine::Action::kListDrives:
-    case CommandLine::Action::kRun:
+    case ConsoleAnswer::kReport:
       break;
   }
-  const RunOptions& options = command_line.options;
   report.Banner();
   // What was said before the banner comes after it, where it stays seen.
   console.Flush();
   platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
-  Console& messages = report.MessageConsole();
   const Result<ShellLocation, RunStop> shell = CheckShellArgument(
-      messages, platform.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
+      report, run.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
   if (!shell.ok()) return Fail(shell.error());
-  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(messages, platform.files);
+  const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report, run.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
   if (stop_requested()) return Fail(RunStop::Requested());
 
   WalkSettings settings{shell->dos_directory, data_files_directory.value()};
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
-  DosProgram shell_program(platform.runner, shell->host_program, platform.shell_environment);
+  DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
   ShellDescription shell_description(shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
   DescriptionCheck description_check(descript_ion_reader);
@@ -79,7 +90,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, const CommandLine& co
   else if (options.changed_only || options.keep_existing)
     describe = &changed_only;
 
-  WalkTools tools{console, platform.files, *describe, platform.stop_signal, report};
+  WalkTools tools{run.files, *describe, platform.stop_signal, report};
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
@@ -127,7 +138,7 @@ SignalEnd EndByStopSignal(const RunPlatform& platform, int signal, RunReport& re
 // (held lines first, then the stop's reason when the report is not on a
 // terminal and not in the same file, or how far a stopped run got, then a
 // hint), and the exit code.
-ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, RunReport& report,
+ExitCode EndRun(RunPlatform& platform, Console& console, const Result<ExitCode, RunStop>& ran, RunReport& report,
                 const RunProgress& progress, bool check) {
   ErrorLines& error_lines = platform.error_lines;
   error_lines.Release();
@@ -149,8 +160,8 @@ ExitCode EndRun(RunPlatform& platform, const Result<ExitCode, RunStop>& ran, Run
     code = end.code;
     stop_line = std::move(end.stop_line);
   }
-  platform.console.Finish();
-  if (std::optional<Errno> failure = platform.console.OutputFailure(); failure && failure->value != EPIPE) {
+  console.Finish();
+  if (std::optional<Errno> failure = console.OutputFailure(); failure && failure->value != EPIPE) {
     // One line says both why the run stopped and that its report is lost.
     const std::string lost = std::string("cannot write the report: ") + std::strerror(failure->value);
     if (stop_line.empty()) stop_line = reason_line;
@@ -170,36 +181,141 @@ std::string RuntimeErrorReport(ExitCode number) {
   return report;
 }
 
-}  // namespace
-
-RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
-  RunProgress progress;
-  ChosenReport chosen(platform.console, ReportSettingsOf(command_line));
-  std::optional<ProgressReport> with_progress;
-  if (platform.progress) with_progress.emplace(chosen.Report(), *platform.progress, platform.console, progress.counts);
-  RunReport& report = with_progress ? *with_progress : chosen.Report();
-  try {
-    const Result<ExitCode, RunStop> ran = RunPhases(platform, command_line, progress, report);
-    const ExitCode exit_code = EndRun(platform, ran, report, progress, command_line.options.check);
-    return {exit_code, progress.counts};
-  } catch (const std::bad_alloc&) {
-    platform.console.Finish();
-    platform.console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
-    platform.console.Flush();
-    platform.error_lines.Release();
-    return {exit_code::kOutOfMemory, progress.counts};
-  }
-}
-
+// The answer of --drives: `lines` on standard output as they are (control
+// bytes shown as glyphs); 0, or 141 when the reader has gone, or 1 with a
+// line on standard error when they cannot be written.
 ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& lines, ErrorLines& error_lines) {
   error_lines.Release();
   std::string text;
-  for (const std::string& line : lines) text += ShowControlBytes(line) + "\n";
+  for (const std::string& line : lines) text += ShowHostText(line) + "\n";
   const Status<Errno> written = out.Write(text);
   if (written.ok()) return exit_code::kComplete;
   if (written.error().value == EPIPE) return exit_code::kBrokenPipe;
   error_lines.Write(std::string("zundral: cannot write the drive list: ") + std::strerror(written.error().value));
   return exit_code::kPlannedStop;
+}
+
+// --drives: in a board's main directory its own files say which drives it
+// needs first. A drive that cannot be used fails the listing once it is
+// written.
+ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives) {
+  DosPathTranslator board_paths(platform.host_files, drives, nullptr, platform.host_paths);
+  DosFiles board_files(board_paths, platform.host_files);
+  const std::optional<BoardDrives> board = ReadBoardDrives(board_files);
+  const DriveListing listing = board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths)
+                                     : ListDrives(drives, platform.host_files, platform.host_paths);
+  const ExitCode written = WriteDriveListing(platform.standard_output, listing.lines, platform.error_lines);
+  if (written.value == exit_code::kComplete.value && listing.has_problem) return exit_code::kCompleteWithFailures;
+  return written;
+}
+
+// The help, the version or the report, on the console of the report.
+RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const CommandLine& command_line,
+                           const DriveMap& drives, const std::string& dosbox_config) {
+  ErrorLines& error_lines = platform.error_lines;
+  const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
+  const bool show_progress =
+      platform.progress && ShowsProgress(command_line, platform.report_on_terminal, platform.error_lines_on_terminal);
+  // On the terminal the progress line is on, the report blanks it out first.
+  std::optional<ProgressErasingSink> erasing_output;
+  if (show_progress && platform.report_on_terminal)
+    erasing_output.emplace(platform.standard_output, *platform.progress);
+  OutputSink& report_sink = erasing_output ? static_cast<OutputSink&>(*erasing_output) : platform.standard_output;
+  Console console(report_sink, ReportConsoleMode(ReportSettingsOf(command_line),
+                                                 ConsoleModeFor(platform.report_on_terminal, platform.environment)));
+  // Whatever the report holds is out before a line on standard error.
+  error_lines.BeforeEachLine([&console] { console.Finish(); });
+  DosPathTranslator paths(platform.host_files, drives, write_error_line, platform.host_paths, dosbox_config);
+  DosFiles files(paths, platform.host_files, write_error_line);
+  // The shell translates the same DOS paths: it gets the same drive map.
+  ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives))};
+
+  RunProgress progress;
+  ChosenReport chosen(console, ReportSettingsOf(command_line));
+  std::optional<ProgressReport> with_progress;
+  if (show_progress) with_progress.emplace(chosen.Report(), *platform.progress, console, progress.counts);
+  RunReport& report = with_progress ? *with_progress : chosen.Report();
+  try {
+    const Result<ExitCode, RunStop> ran = RunPhases(platform, run, answer, command_line.options, progress, report);
+    const ExitCode exit_code = EndRun(platform, console, ran, report, progress, command_line.options.check);
+    error_lines.BeforeEachLine(nullptr);
+    return {exit_code, progress.counts};
+  } catch (const std::bad_alloc&) {
+    console.Finish();
+    console.WriteLine(RuntimeErrorReport(exit_code::kOutOfMemory));
+    console.Flush();
+    error_lines.Release();
+    error_lines.BeforeEachLine(nullptr);
+    return {exit_code::kOutOfMemory, progress.counts};
+  }
+}
+
+// The drive map of a run: the ZUNDRAL_DRIVE_<X> variables, and for the
+// drives they leave unmapped a DOSBox configuration's mounts; or the lines
+// for standard error that end the run.
+struct RunDrives {
+  DriveMap drives;
+  std::string dosbox_config;  // named in the hint for a drive that it does not mount
+};
+
+Result<RunDrives, std::vector<std::string>> TakeRunDrives(RunPlatform& platform, const RunOptions& options) {
+  Result<DosboxOption, std::vector<std::string>> dosbox =
+      TakeDosboxOption(options.dosbox_conf, options.dosbox_dir, platform.environment, platform.host_files);
+  if (!dosbox.ok()) return Fail(dosbox.error());
+  for (const std::string& note : dosbox->notes) platform.error_lines.Write(note);
+  return RunDrives{WithDrivesOf(DriveMapFromVariables(platform.environment), dosbox->drives), dosbox->file};
+}
+
+// Ends the run before its console is made: the lines on standard error,
+// exit 1.
+RunOutcome StopBeforeTheReport(ErrorLines& error_lines, const std::vector<std::string>& lines) {
+  error_lines.Release();
+  for (const std::string& line : lines) error_lines.Write(line);
+  return {exit_code::kPlannedStop, {}};
+}
+
+// -C DIR: the command line once DIR is the current directory, or the end of
+// the run when it cannot be made current.
+Result<CommandLine, RunOutcome> InStartDirectory(RunPlatform& platform, CommandLine command_line) {
+  if (!command_line.options.directory) return command_line;
+  Result<RunOptions, std::string> started =
+      StartInDirectory(std::move(command_line.options), platform.host_files, platform.change_directory);
+  if (!started.ok()) return Fail(StopBeforeTheReport(platform.error_lines, {started.error()}));
+  command_line.options = std::move(started).value();
+  return command_line;
+}
+
+}  // namespace
+
+RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
+  switch (command_line.action) {
+    case CommandLine::Action::kWrong:
+      // A fault in the command line: nothing is read.
+      return StopBeforeTheReport(platform.error_lines, FaultLines(command_line));
+    case CommandLine::Action::kHelp:
+      return AnswerOnConsole(platform, ConsoleAnswer::kHelp, command_line, DriveMapFromVariables(platform.environment),
+                             {});
+    case CommandLine::Action::kVersion: {
+      const Result<CommandLine, RunOutcome> started = InStartDirectory(platform, command_line);
+      if (!started.ok()) return started.error();
+      return AnswerOnConsole(platform, ConsoleAnswer::kVersion, started.value(),
+                             DriveMapFromVariables(platform.environment), {});
+    }
+    case CommandLine::Action::kListDrives: {
+      const Result<CommandLine, RunOutcome> started = InStartDirectory(platform, command_line);
+      if (!started.ok()) return started.error();
+      const Result<RunDrives, std::vector<std::string>> drives = TakeRunDrives(platform, started->options);
+      if (!drives.ok()) return StopBeforeTheReport(platform.error_lines, drives.error());
+      return {AnswerDrives(platform, drives->drives), {}};
+    }
+    case CommandLine::Action::kRun:
+      break;
+  }
+  const Result<CommandLine, RunOutcome> started = InStartDirectory(platform, command_line);
+  if (!started.ok()) return started.error();
+  const Result<RunDrives, std::vector<std::string>> drives = TakeRunDrives(platform, started->options);
+  if (!drives.ok()) return StopBeforeTheReport(platform.error_lines, drives.error());
+  return AnswerOnConsole(platform, ConsoleAnswer::kReport, started.value(), drives->drives, drives->dosbox_config);
 }
 
 }  // namespace zundral

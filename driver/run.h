@@ -1,16 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "dos/console.h"
-#include "dos/dos_files.h"
+#include "dos/dos_path.h"
 #include "driver/command_line.h"
 #include "driver/error_lines.h"
+#include "driver/start_directory.h"
 #include "os/environment.h"
 #include "os/error_codes.h"
 #include "os/host_file_system.h"
+#include "os/output_sink.h"
 #include "os/program_runner.h"
 #include "os/stop_signal.h"
 #include "report/progress_line.h"
@@ -33,30 +32,35 @@ constexpr ExitCode StoppedBySignal(int signal) { return ExitCode{kStoppedBySigna
 }  // namespace exit_code
 
 // What a run works on; main() wires the host platform (POSIX or Win32),
-// tests wire fakes.
+// tests wire fakes. The run builds the rest itself: the drive map, the DOS
+// files over the host files, the console of the report.
 struct RunPlatform {
-  // Where the report goes: in --json mode a plain console that carries the
-  // JSON lines.
-  Console& console;
-  DosFiles& files;
-  // The host files behind `files`: --check reads DESCRIPT.ION through it.
+  // Standard output: the report, the help, the version or the drive list.
+  OutputSink& standard_output;
   HostFileSystem& host_files;
   ProgramRunner& runner;
-  // The environment of every shell started: it carries the drive map.
-  EnvironmentBlock shell_environment;
+  // The environment: the drive map's variables, the DOSBox configuration,
+  // the console's TERM and NO_COLOR, and what every shell started gets.
+  const Environment& environment;
   StopSignal& stop_signal;
   // Every line for standard error: held until the banner is out.
   ErrorLines& error_lines;
-  // Standard output is a terminal: messages there are seen, so a stop's
-  // reason is not repeated on standard error.
+  // Makes a directory the current one (-C).
+  ChangeDirectory change_directory = {};
+  // Standard output is a terminal: the report gets the terminal's console,
+  // and messages there are seen, so a stop's reason is not repeated on
+  // standard error.
   bool report_on_terminal = false;
+  bool error_lines_on_terminal = false;  // standard error is a terminal
   // Where the shell stand-in that came with the program lies, if known.
-  std::string installed_shell_directory;
+  std::string installed_shell_directory = {};
   // Standard error is the report's own file (`2>&1`): a stop's reason,
   // already in the report, is not written there again.
   bool error_lines_in_report = false;
-  // The progress line on standard error, when the run shows one.
+  // The progress line on standard error, shown when the run asks for one
+  // (ShowsProgress); none: never shown.
   ProgressLine* progress = nullptr;
+  HostPathStyle host_paths = kHostPathRules;
 };
 
 // How a run ended: its exit code and what it counted.
@@ -65,23 +69,20 @@ struct RunOutcome {
   RunCounts counts;
 };
 
-// The whole run, from the banner to the summary, and the one place that
-// decides the exit code: 0 complete, 1 planned stop or a report that could
-// not be written, 2 complete with failures, 141 the report's reader has
-// gone, 255 interrupted, 128 + N stopped by signal N, or a run-time error's
-// number. It answers the help, the version and a command line fault (on
-// standard error only, as main answers one before anything is read), and
-// runs the report for kRun; --drives is answered by
-// WriteDriveListing. The options choose the report (ChosenReport: the
-// banner, the start-up messages, the listings, a stop and the summary all
-// go through it) and what is done with present files' descriptions (the
-// shell, or --check). The console is finished on every path, and the held
-// lines of `error_lines` are out.
+// The whole run, from the command line to the summary, and the one place
+// that decides the exit code: 0 complete, 1 planned stop, a fault in the
+// command line, -C's directory or the DOSBox configuration, or a report
+// that could not be written, 2 complete with failures (or a drive of
+// --drives that cannot be used), 141 the report's reader has gone, 255
+// interrupted, 128 + N stopped by signal N, or a run-time error's number.
+// A fault in the command line is answered on standard error only, before
+// anything is read; -C's directory is made current for everything but the
+// help; the DOSBox configuration is taken for --drives and the report.
+// The options choose the report (ChosenReport: the banner, the start-up
+// messages, the listings, a stop and the summary all go through it) and
+// what is done with present files' descriptions (the shell, or --check).
+// The console is finished on every path, and the held lines of
+// `error_lines` are out.
 RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line);
-
-// The answer of --drives: `lines` on `out` as they are (control bytes
-// shown as glyphs); 0, or 141 when the reader has gone, or 1 with a line
-// on standard error when they cannot be written.
-ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& lines, ErrorLines& error_lines);
 
 }  // namespace zundral

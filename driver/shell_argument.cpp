@@ -19,24 +19,6 @@ std::optional<std::string> GivenShellArgument(const std::optional<std::string>& 
   return argument;
 }
 
-void WriteUsage(Console& console) {
-  console.WriteLine("USAGE:   ZUNDRAL [Path to 4DOS files]");
-  console.WriteLine();
-  console.WriteLine("EXAMPLE: ZUNDRAL C:\\4DOS");
-  console.WriteLine();
-}
-
-void WriteUsageWithHelpPointer(Console& console, const std::string& installed_shell_directory) {
-  WriteUsage(console);
-  // The stand-in's directory is host text, not code page 437.
-  if (!installed_shell_directory.empty()) {
-    console.Write("Example: zundral ");
-    console.WriteHostText(ShellWord(installed_shell_directory));
-    console.WriteLine();
-  }
-  console.WriteLine("Try 'zundral --help' for more.");
-}
-
 namespace {
 
 // True when the shell's command tail hands `directory` back whole as its
@@ -90,8 +72,7 @@ ShellFiles LookForShell(DosFiles& files, const std::string& directory, bool find
 // drive of that letter: the shell kept beside zundral.exe (C:\ZUNDRAL) is
 // found there even while ZUNDRAL_DRIVE_C maps C: into the board.
 std::optional<ShellFiles> LookInWindowsFolder(DosFiles& files, const std::string& directory, HostPathStyle host_paths) {
-  const bool drive_path = directory.size() >= 2 && directory[1] == ':';
-  if (host_paths != HostPathStyle::kWindows || !drive_path) return std::nullopt;
+  if (host_paths != HostPathStyle::kWindows || !HasDriveLetter(directory)) return std::nullopt;
   DosPathTranslator windows_drives(files.HostFiles(), DriveMap{}, nullptr, HostPathStyle::kWindows);
   DosFiles in_windows_drives(windows_drives, files.HostFiles());
   return LookForShell(in_windows_drives, directory, true);
@@ -118,14 +99,15 @@ std::string NotRunnableReason(Errno error) {
 
 }  // namespace
 
-Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
+Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& files, ProgramRunner& runner,
                                                   const std::optional<std::string>& given,
                                                   const std::string& installed_shell_directory,
                                                   HostPathStyle host_paths) {
   std::optional<std::string> argument = GivenShellArgument(given);
   if (!argument) {
-    WriteUsageWithHelpPointer(console, installed_shell_directory);
-    console.RestoreNormalColour();
+    // The stand-in's directory as the host's shell takes it.
+    const std::string example = installed_shell_directory.empty() ? "" : ShellWord(installed_shell_directory);
+    report.CannotStart({StartUpProblem::Kind::kNoShellDirectory, {}, example});
     return Fail(RunStop::Planned("no shell directory given"));
   }
   std::string directory = *argument;
@@ -133,9 +115,7 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
   // Checked once here rather than failing for every described file.
   if (!TailCarriesShellDirectory(directory)) {
     const std::string message = UncarriedShellDirectoryMessage(directory);
-    console.WriteLine(message);
-    console.WriteLine();
-    console.RestoreNormalColour();
+    report.CannotStart({StartUpProblem::Kind::kCannotGoOn, message});
     return Fail(RunStop::Planned(message));
   }
   std::optional<ShellFiles> windows_folder = LookInWindowsFolder(files, directory, host_paths);
@@ -150,9 +130,7 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
           : installed_shell_directory;
   if (!shell.Complete()) {
     const std::string message = "4DOS not present in path: " + directory;
-    console.WriteLine(message);
-    console.WriteLine();
-    console.RestoreNormalColour();
+    report.CannotStart({StartUpProblem::Kind::kCannotGoOn, message});
     // A directory part that is no directory: the argument names a file.
     const bool is_file =
         !shell.program.ok() && shell.program.error() == DosError::kPathNotFound && files.HostPath(directory).ok();
@@ -164,18 +142,11 @@ Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& fi
   // Checked once here rather than failing for every described file.
   const Status<Errno> runnable = runner.CheckRunnable(host_program);
   if (runnable.ok()) return ShellLocation{directory, host_program};
-  std::string message =
+  const std::string message =
       "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
-  console.WriteLine(message);
-  if (!other_shell_directory.empty()) {
-    console.Write("Use the 4DOS stand-in in ");
-    console.WriteHostText(other_shell_directory);
-    console.WriteLine();
-    message += "; Use the 4DOS stand-in in " + other_shell_directory;
-  }
-  console.WriteLine();
-  console.RestoreNormalColour();
-  return Fail(RunStop::Planned(message));
+  report.CannotStart({StartUpProblem::Kind::kShellNotRunnable, message, other_shell_directory});
+  if (other_shell_directory.empty()) return Fail(RunStop::Planned(message));
+  return Fail(RunStop::Planned(message + "; Use the 4DOS stand-in in " + other_shell_directory));
 }
 
 }  // namespace zundral

@@ -4,24 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "dos/console.h"
 #include "dos/dos_files.h"
 #include "driver/run_stop.h"
 #include "os/host_path.h"
 #include "os/program_runner.h"
+#include "report/run_report.h"
 
 namespace zundral {
 
 // The shell directory argument, or none when it is missing or holds
 // nothing but blanks and control characters.
 std::optional<std::string> GivenShellArgument(const std::optional<std::string>& argument);
-
-// The four lines of the usage text.
-void WriteUsage(Console& console);
-// The usage text, an example for the host's shell with the stand-in that
-// came with the program (when known) and the line that points to --help:
-// the answer to a command line without a shell directory.
-void WriteUsageWithHelpPointer(Console& console, const std::string& installed_shell_directory);
 
 // The shell that the run starts.
 struct ShellLocation {
@@ -35,13 +28,13 @@ struct ShellLocation {
 // here. With Windows paths a drive-letter path that is a Windows folder
 // holding the shell is that folder, whatever the drive map gives the
 // board's drive of that letter; otherwise the drive map applies. Without
-// an argument, or without a shell to start, it writes its message and
-// stops the run; the stop's hint names the file that is missing (or that
+// an argument, or without a shell to start, the report says so
+// (CannotStart) and the run stops; the stop's hint names the file that is missing (or that
 // the argument is a file) and the stand-in that came with the program,
 // `installed_shell_directory` (when known and not the folder just looked
 // in), which also answers a 4DOS.COM
 // that this system cannot start.
-Result<ShellLocation, RunStop> CheckShellArgument(Console& console, DosFiles& files, ProgramRunner& runner,
+Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& files, ProgramRunner& runner,
                                                   const std::optional<std::string>& argument,
                                                   const std::string& installed_shell_directory = "",
                                                   HostPathStyle host_paths = kHostPathRules);

@@ -317,7 +317,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::RunFixture f(terminal ? test::kTerminalConsole : test::kPlainConsole);
   std::vector<std::string> error_lines;
   ErrorLines error_writer([&](const std::string& line) { error_lines.push_back(line); });
-  RunPlatform platform{f.screen.console, f.files, f.fs, f.runner, {}, f.stop, error_writer, false, ""};
+  RunPlatform platform{.standard_output = f.screen.sink,
+                       .host_files = f.fs,
+                       .runner = f.runner,
+                       .environment = f.environment,
+                       .stop_signal = f.stop,
+                       .error_lines = error_writer,
+                       .report_on_terminal = terminal};
   LayOutTree(input, f.fs);
   f.runner.SetDefaultResult(ShellRunResult(input.shell_result()));
 

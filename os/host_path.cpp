@@ -8,16 +8,25 @@ namespace {
 
 std::string_view Separators(HostPathRules rules) { return rules == HostPathRules::kWindows ? "\\/" : "/"; }
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 }  // namespace
+
+bool HasDriveLetter(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  const char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::optional<char> DriveLetterOf(std::string_view path) {
+  if (!HasDriveLetter(path)) return std::nullopt;
+  return static_cast<char>(path[0] & ~0x20);
+}
 
 HostPathParts SplitHostPath(std::string_view path, HostPathRules rules) {
   const size_t cut = path.find_last_of(Separators(rules));
   if (cut == std::string_view::npos) return {"", std::string(path)};
   // A root keeps its separator: "/" and, on Windows, "C:\" ("C:" alone is
   // the drive's current directory, not its root).
-  const bool drive_root = rules == HostPathRules::kWindows && cut == 2 && path[1] == ':' && IsDriveLetter(path[0]);
+  const bool drive_root = rules == HostPathRules::kWindows && cut == 2 && HasDriveLetter(path);
   const size_t directory_end = cut == 0 || drive_root ? cut + 1 : cut;
   return {std::string(path.substr(0, directory_end)), std::string(path.substr(cut + 1))};
 }
@@ -59,7 +68,7 @@ std::string LexicallyNormalHostPath(std::string_view path, HostPathRules rules) 
     components.assign(share.begin() + root_names, share.end());
     rooted = true;
     rest = path.size();
-  } else if (rules == HostPathRules::kWindows && path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) {
+  } else if (rules == HostPathRules::kWindows && HasDriveLetter(path)) {
     prefix = std::string(path.substr(0, 2));
     rest = 2;
     if (path.size() > 2 && is_separator(path[2])) {

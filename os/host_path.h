@@ -4,6 +4,7 @@
 // "\" and "/" both separate components and "\" joins them; on POSIX only
 // "/" does, and "\" is a character of names.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ inline constexpr HostPathRules kHostPathRules = HostPathRules::kWindows;
 #else
 inline constexpr HostPathRules kHostPathRules = HostPathRules::kPosix;
 #endif
+
+// True when `path` begins with a drive letter and a colon ("C:\X", "c:X"),
+// as a DOS path and a Windows host path may.
+bool HasDriveLetter(std::string_view path);
+
+// The drive letter that `path` begins with, in upper case; none for a path
+// without one (HasDriveLetter).
+std::optional<char> DriveLetterOf(std::string_view path);
 
 // A host path cut before its last component.
 struct HostPathParts {

@@ -1,6 +1,7 @@
 #include "os/stop_signal.h"
 
 #include <csignal>
+#include <cstring>
 
 namespace zundral {
 
@@ -35,6 +36,32 @@ std::string StopSignalName(int signal) {
     default:
       return "signal " + std::to_string(signal);
   }
+}
+
+std::string SignalDescription(int signal) {
+#ifdef _WIN32
+  switch (signal) {
+    case SIGINT:
+      return "Interrupt";
+    case SIGBREAK:
+      return "Ctrl-Break";
+    case SIGTERM:
+      return "Terminated";
+    case SIGABRT:
+      return "Aborted";
+    case SIGSEGV:
+      return "Segmentation fault";
+    case SIGFPE:
+      return "Floating point exception";
+    case SIGILL:
+      return "Illegal instruction";
+    default:
+      return "Unknown signal";
+  }
+#else
+  const char* description = ::strsignal(signal);
+  return description ? description : "Unknown signal";
+#endif
 }
 
 }  // namespace zundral

@@ -26,4 +26,10 @@ bool IsInterruptKey(int signal);
 // (SIGBREAK), "SIGQUIT", "SIGTERM", "SIGHUP", else "signal N".
 std::string StopSignalName(int signal);
 
+// Any signal as the C library describes it ("Terminated", "Segmentation
+// fault"): strsignal()'s text, or on Windows, whose C library has no
+// strsignal(), the same words for the signals it has; "Unknown signal" for
+// another.
+std::string SignalDescription(int signal);
+
 }  // namespace zundral

@@ -31,6 +31,43 @@ void ConsoleReport::Banner() {
   WriteTitleBanner(console_, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION, clear_screen_);
 }
 
+void ConsoleReport::CannotStart(const StartUpProblem& problem) {
+  switch (problem.kind) {
+    case StartUpProblem::Kind::kNoShellDirectory:
+      console_.WriteLine("USAGE:   ZUNDRAL [Path to 4DOS files]");
+      console_.WriteLine();
+      console_.WriteLine("EXAMPLE: ZUNDRAL C:\\4DOS");
+      console_.WriteLine();
+      if (!problem.host_text.empty()) {
+        console_.Write("Example: zundral ");
+        console_.WriteHostText(problem.host_text);
+        console_.WriteLine();
+      }
+      console_.WriteLine("Try 'zundral --help' for more.");
+      break;
+    case StartUpProblem::Kind::kCannotGoOn:
+      console_.WriteLine(problem.text);
+      console_.WriteLine();
+      break;
+    case StartUpProblem::Kind::kShellNotRunnable:
+      console_.WriteLine(problem.text);
+      if (!problem.host_text.empty()) {
+        console_.Write("Use the 4DOS stand-in in ");
+        console_.WriteHostText(problem.host_text);
+        console_.WriteLine();
+      }
+      console_.WriteLine();
+      break;
+    case StartUpProblem::Kind::kNotInBbsDirectory:
+      console_.WriteLine(problem.text);
+      console_.WriteLine();
+      console_.WriteLine("You must run ZUNDRAL from your main BBS directory");
+      console_.WriteLine();
+      break;
+  }
+  console_.RestoreNormalColour();
+}
+
 void ConsoleReport::Stop(const ReportedStop& stop) {
   if (stop.kind == ReportedStop::Kind::kInterrupted) console_.WriteLine("^C");
 }

@@ -9,8 +9,8 @@
 namespace zundral {
 
 // The coloured report on the console, as the DOS program writes it:
-//  - the title banner (clearing the screen unless --no-clear); the start-up
-//    phases' messages on the same console;
+//  - the title banner (clearing the screen unless --no-clear); the message
+//    of a start-up phase that cannot go on, then the normal colour;
 //  - "Processing *.DIR file: " and the listing's name in yellow, then an
 //    empty line;
 //  - a present file: two blanks and the name in white, " = " in light gray
@@ -33,7 +33,7 @@ class ConsoleReport : public RunReport {
       : console_(console), clear_screen_(settings.clear_screen), check_(settings.check), kept_(settings.kept) {}
 
   void Banner() override;
-  Console& MessageConsole() override { return console_; }
+  void CannotStart(const StartUpProblem& problem) override;
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
 
@@ -48,6 +48,8 @@ class ConsoleReport : public RunReport {
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
+  void Flush() override { console_.Flush(); }
+  bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
 
  private:
   Console& console_;

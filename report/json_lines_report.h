@@ -31,13 +31,12 @@ class JsonLinesReport : public RunReport {
   // `settings.check`: the summary carries the --check counts; `settings.kept`
   // the count of descriptions kept.
   JsonLinesReport(Console& console, const ReportSettings& settings)
-      : console_(console), quiet_console_(discarded_, ConsoleMode{}), check_(settings.check), kept_(settings.kept) {}
+      : console_(console), check_(settings.check), kept_(settings.kept) {}
 
   // No banner: standard output carries JSON only.
   void Banner() override {}
-  // The start-up phases' messages are not written: a stop's reason carries
-  // the one that ends the run.
-  Console& MessageConsole() override { return quiet_console_; }
+  // Said by the run's stop.
+  void CannotStart(const StartUpProblem&) override {}
   void ListingStart(const ReportedListing& listing) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
@@ -50,14 +49,12 @@ class JsonLinesReport : public RunReport {
   void AreaListNotOpened(std::string_view) override {}
   void UnreadableAreaList(std::string_view list_path) override;
   void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
+  void Flush() override { console_.Flush(); }
+  bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
 
  private:
-  class DiscardingSink : public OutputSink {
-   public:
-    Status<Errno> Write(std::string_view) override { return {}; }
-  };
   void WriteStop(std::string_view reason);
   // `state`: "present", "missing" or "drive_not_mapped".
   void WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome);
@@ -65,8 +62,6 @@ class JsonLinesReport : public RunReport {
   void WriteHeldFile();
 
   Console& console_;
-  DiscardingSink discarded_;
-  Console quiet_console_;
   const bool check_;
   const bool kept_;
   HeldListing listing_;

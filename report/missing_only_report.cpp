@@ -49,14 +49,6 @@ void MissingOnlyReport::ListingEnd() {
   present_.reset();
 }
 
-void MissingOnlyReport::AreaListNotOpened(std::string_view message) { shown_.AreaListNotOpened(message); }
-
-void MissingOnlyReport::UnreadableAreaList(std::string_view list_path) { shown_.UnreadableAreaList(list_path); }
-
-void MissingOnlyReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
-  shown_.AreaListStrayBytes(list_path, whole_records, stray_bytes);
-}
-
 void MissingOnlyReport::ShowListingStart() {
   if (listing_shown_) return;
   listing_shown_ = true;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "report/held_file.h"
-#include "report/run_report.h"
+#include "report/forwarding_report.h"
 
 namespace zundral {
 
@@ -16,12 +16,10 @@ namespace zundral {
 // outcome is known and shown only before a description not recorded. The
 // banner, the start-up messages, the area list's problems, a stop and the
 // summary always pass.
-class MissingOnlyReport : public RunReport {
+class MissingOnlyReport : public ForwardingReport {
  public:
-  explicit MissingOnlyReport(RunReport& shown) : shown_(shown) {}
+  explicit MissingOnlyReport(RunReport& shown) : ForwardingReport(shown) {}
 
-  void Banner() override { shown_.Banner(); }
-  Console& MessageConsole() override { return shown_.MessageConsole(); }
   void ListingStart(const ReportedListing& listing) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
@@ -30,17 +28,11 @@ class MissingOnlyReport : public RunReport {
   void UnreadableListing(std::string_view listing_path) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
   void ListingEnd() override;
-  void AreaListNotOpened(std::string_view message) override;
-  void UnreadableAreaList(std::string_view list_path) override;
-  void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) override;
-  void Stop(const ReportedStop& stop) override { shown_.Stop(stop); }
-  void Summary(const RunCounts& counts) override { shown_.Summary(counts); }
 
  private:
   // Passes on the held listing start, once per listing.
   void ShowListingStart();
 
-  RunReport& shown_;
   HeldListing listing_;
   bool listing_shown_ = false;
   std::optional<HeldFile> present_;

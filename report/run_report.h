@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "dos/console.h"
 #include "walk/walk_context.h"
 #include "walk/walk_report.h"
 
@@ -12,12 +11,27 @@ namespace zundral {
 struct ReportedStop {
   enum class Kind {
     kPlanned,      // a phase cannot go on: `reason` is its message, already
-                   // written on the report's message console
+                   // in the report (CannotStart, AreaListNotOpened)
     kInterrupted,  // Ctrl-C, SIGINT or SIGQUIT
     kSignal,       // another stop signal: `reason` names it
   };
   Kind kind = Kind::kPlanned;
   std::string_view reason;
+};
+
+// Why a start-up phase cannot go on, as the report shows it before the run
+// stops.
+struct StartUpProblem {
+  enum class Kind {
+    kNoShellDirectory,   // the usage text, then an example with `host_text` (a shell word
+                         // for the host's shell; none when empty), then where to learn more
+    kCannotGoOn,         // `text`
+    kShellNotRunnable,   // `text`, then the stand-in to use instead, `host_text` (none when empty)
+    kNotInBbsDirectory,  // `text`, then where the program must be started
+  };
+  Kind kind = Kind::kCannotGoOn;
+  std::string_view text = {};       // code page 437
+  std::string_view host_text = {};  // host text (UTF-8 on Linux)
 };
 
 // The whole run's report: the banner, the start-up phases' messages, every
@@ -29,9 +43,8 @@ class RunReport : public WalkReport {
  public:
   // The title banner, first of the run.
   virtual void Banner() = 0;
-  // Where the start-up phases write their messages (a phase that cannot go
-  // on writes its message there, then stops the run).
-  virtual Console& MessageConsole() = 0;
+  // A start-up phase cannot go on: its message, before the run stops.
+  virtual void CannotStart(const StartUpProblem& problem) = 0;
   virtual void Stop(const ReportedStop& stop) = 0;
   // The counts at the end of a complete run.
   virtual void Summary(const RunCounts& counts) = 0;

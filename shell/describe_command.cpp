@@ -8,6 +8,7 @@
 #include "dos/cp437.h"
 #include "dos/dos_wildcard.h"
 #include "dos/drive_map.h"
+#include "dos/host_text.h"
 #include "descript_ion/descript_ion.h"
 #include "descript_ion/descript_ion_refusal.h"
 #include "os/host_path.h"
@@ -21,15 +22,6 @@ constexpr const char* kPrefix = "4DOS: ";
 std::string ShowDosText(std::string_view text) {
   std::string shown;
   AppendCp437AsUtf8(text, shown);
-  return shown;
-}
-
-// A host path with its control bytes shown as "?", so no byte can drive
-// the terminal.
-std::string ShowHostPath(std::string_view path) {
-  std::string shown(path);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   return shown;
 }
 
@@ -102,7 +94,7 @@ class DescribeRun {
       if (recorded.ok()) return true;
       if (!recorded.error().changed) return false;  // reported already
       if (attempt == kAttempts) {
-        report_error_(std::string(kPrefix) + "DESCRIBE: cannot write " + ShowHostPath(recorded.error().path) +
+        report_error_(std::string(kPrefix) + "DESCRIBE: cannot write " + ShowHostText(recorded.error().path) +
                       ": another program kept changing it (" + std::to_string(kAttempts) + " tries)");
         return false;
       }
@@ -164,11 +156,11 @@ class DescribeRun {
 
   bool StoreFail(const std::string& action, const StoreError& error) {
     if (!error.refusal.empty()) {
-      const std::string other = error.other_path.empty() ? "" : ShowHostPath(error.other_path);
-      report_error_(std::string(kPrefix) + "DESCRIBE: " + RefusedText(ShowHostPath(error.path), other, error.refusal));
+      const std::string other = error.other_path.empty() ? "" : ShowHostText(error.other_path);
+      report_error_(std::string(kPrefix) + "DESCRIBE: " + RefusedText(ShowHostText(error.path), other, error.refusal));
       return false;
     }
-    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostPath(error.path) + ": " +
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostText(error.path) + ": " +
                   std::strerror(error.error.value));
     return false;
   }

@@ -19,6 +19,7 @@
 
 #include "descript_ion/descript_ion_name.h"
 #include "os/ascii_case.h"
+#include "os/host_path.h"
 #include "os/posix_file_facts.h"
 #include "os/posix_write.h"
 #include "shell/locked_directory_protocol.h"
@@ -74,8 +75,7 @@ class PosixPrimitives : public DirectoryPrimitives {
 
   std::string PathOf(const std::string& name) const override {
     if (name.empty()) return directory_;
-    if (directory_.empty()) return name;
-    return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
+    return JoinHostPath(directory_, name, HostPathRules::kPosix);
   }
 
   // The file as FindDescriptIon finds it: the probed names in their order

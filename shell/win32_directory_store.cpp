@@ -9,6 +9,7 @@
 #include <string>
 
 #include "os/ascii_case.h"
+#include "os/host_path.h"
 #include "os/win32_device_name.h"
 #include "os/win32_error.h"
 #include "os/win32_file_facts.h"
@@ -45,9 +46,7 @@ class Win32Primitives : public DirectoryPrimitives {
 
   std::string PathOf(const std::string& name) const override {
     if (name.empty()) return directory_;
-    if (directory_.empty()) return name;
-    const char last = directory_.back();
-    return last == '\\' || last == '/' ? directory_ + name : directory_ + "\\" + name;
+    return JoinHostPath(directory_, name, HostPathRules::kWindows);
   }
 
   // Windows finds the name in any letter case and gives it as spelt on disk.
@@ -284,7 +283,7 @@ Result<std::unique_ptr<LockedDirectory>, StoreError> Win32DirectoryStore::Lock(c
   // A file at a drive's root comes with the directory "C:", which Windows
   // would take as the drive's current directory.
   std::string opened = directory.empty() ? "." : directory;
-  if (opened.size() == 2 && opened[1] == ':') opened += '\\';
+  if (opened.size() == 2 && HasDriveLetter(opened)) opened += '\\';
   if (IsWindowsDeviceName(LastPathComponent(opened)))
     return Fail(StoreError{Errno{0}, directory, "a device, not a directory"});
   UniqueHandle handle(::CreateFileW(WideFromUtf8(opened).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "command_tail/command_tail.h"
+#include "os/stop_signal.h"
 
 namespace zundral {
 namespace {
@@ -16,7 +17,7 @@ std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::st
     case ProgramEnd::Kind::kExited:
       return end.value == 0 ? "" : "shell ended with exit code " + std::to_string(end.value);
     case ProgramEnd::Kind::kSignaled:
-      return "shell ended by signal " + std::to_string(end.value) + " (" + strsignal(end.value) + ")";
+      return "shell ended by signal " + std::to_string(end.value) + " (" + SignalDescription(end.value) + ")";
   }
   return "";
 }
@@ -27,7 +28,7 @@ void ShellDescription::Describe(const WalkSettings& settings, WalkTools& tools, 
                                 const ReportedFile& file) {
   const std::string tail = BuildDescribeCommandTail(settings.shell_directory, file.dos_path, file.description);
   // The report line must be out before the shell writes anything.
-  tools.console.Flush();
+  tools.report.Flush();
   const Result<ProgramEnd, Errno> result = shell_.Run(tail);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/console.h"
 #include "dos/dos_files.h"
 #include "os/result.h"
 #include "os/stop_signal.h"
@@ -22,24 +21,22 @@ struct WalkSettings {
 
 // True once a stop signal came or the report could not be written: the run
 // ends at its next safe point.
-inline bool RunAskedToStop(const StopSignal& stop_signal, const Console& console) {
-  return stop_signal.Pending() != 0 || console.OutputFailure().has_value();
+inline bool RunAskedToStop(const StopSignal& stop_signal, const WalkReport& report) {
+  return stop_signal.Pending() != 0 || report.WriteFailed();
 }
 
 class DescriptionStep;  // walk/description_step.h
 
-// What the walks work with: the console the report goes to (a failed write
-// stops the run), the BBS's files, what is done with a present file's
-// description (the shell records it, or --check judges it), the requests to
-// stop, and the report.
+// What the walks work with: the BBS's files, what is done with a present
+// file's description (the shell records it, or --check judges it), the
+// requests to stop, and the report (a failed write stops the run).
 struct WalkTools {
-  Console& console;
   DosFiles& files;
   DescriptionStep& describe;
   StopSignal& stop_signal;
   WalkReport& report;
 
-  bool StopRequested() const { return RunAskedToStop(stop_signal, console); }
+  bool StopRequested() const { return RunAskedToStop(stop_signal, report); }
 };
 
 // The counts of a run, shown by the summary. 64 bits wide, so that no run

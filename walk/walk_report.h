@@ -75,6 +75,12 @@ class WalkReport {
   // The area list ends within a record: its whole records were walked, the
   // bytes after them are not an area.
   virtual void AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) = 0;
+  // Puts out what the report holds: before a program that writes to the
+  // same output (the shell) is started.
+  virtual void Flush() = 0;
+  // True once the report could not be written: the run stops at its next
+  // safe point.
+  virtual bool WriteFailed() const = 0;
 };
 
 }  // namespace zundral

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +100,55 @@ TEST_F(AreaListTest, ARecordThatCannotBeReadWholeIsAnError) {
   Result<FileArea, DosError> past_the_end = list.Read(3);
   ASSERT_FALSE(past_the_end.ok());
   EXPECT_EQ(past_the_end.error(), DosError::kShortRead);
+}
+
+// ForEachArea: the areas it hands on and how the list ended, as
+// "listed N: A B ... (end)"; a visitor that stops ends it quietly.
+TEST_F(AreaListTest, ForEachAreaHandsOnTheWholeRecordsAndSaysWhyTheListEnded) {
+  const tools::Bytes three = EncodeUploads(Areas({"ONE", "TWO", "THREE"}));
+  tools::Bytes with_stray_bytes = three;
+  with_stray_bytes.resize(three.size() + 100, 'x');
+  const struct {
+    const char* label;
+    std::optional<tools::Bytes> bytes;
+    int fail_after = -1;  // the bytes that can be read, or -1 for all
+    const char* stop_after = "";
+    std::string walk;
+  } cases[] = {
+      {"no list", std::nullopt, -1, "", "(not opened)"},
+      {"whole", three, -1, "", "listed 3: ONE TWO THREE (whole)"},
+      {"stray bytes", with_stray_bytes, -1, "", "listed 3: ONE TWO THREE (stray 100 after 3)"},
+      {"stopped by the visitor", with_stray_bytes, -1, "TWO", "listed 3: ONE TWO (whole)"},
+      // last: the read failure stays with the path
+      {"unreadable second record", three, 237 + 10, "", "listed 3: ONE (unreadable)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    f.fs.Remove(kAreaListPath);
+    if (c.bytes) f.fs.AddFile(kAreaListPath, *c.bytes);
+    if (c.fail_after >= 0) f.fs.FailReadAfter(kAreaListPath, c.fail_after, EIO);
+    std::string walk;
+    const Status<AreaListFault> read =
+        ForEachArea(f.files, "C:\\BBS\\GFILES\\UPLOADS.DAT",
+                    {.listed = [&](int64_t records) { walk += "listed " + std::to_string(records) + ":"; },
+                     .visit =
+                         [&](const FileArea& area) {
+                           walk += " " + area.listing_name;
+                           return area.listing_name != c.stop_after;
+                         }});
+    if (read.ok()) {
+      walk += " (whole)";
+    } else if (read.error().kind == AreaListFault::Kind::kNotOpened) {
+      walk += "(not opened)";
+    } else if (read.error().kind == AreaListFault::Kind::kUnreadable) {
+      walk += " (unreadable)";
+    } else {
+      walk += " (stray " + std::to_string(read.error().stray_bytes) + " after " + std::to_string(read.error().records) +
+              ")";
+    }
+    EXPECT_EQ(walk, c.walk);
+    EXPECT_EQ(f.fs.OpenFiles(), 0);
+  }
 }
 
 // Bit 2 of the area's flag byte, and no other, keeps the listing in the

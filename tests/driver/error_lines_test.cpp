@@ -1,5 +1,7 @@
 #include "driver/error_lines.h"
 
+#include "dos/host_text.h"
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ TEST(ErrorLines, HostTextIsShownAsUtf8WithEveryControlAndBadByteVisible) {
       {"surrogate escaped", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
       {"past U+10FFFF escaped", "\xf4\x90\x80\x80\xff", "\\xF4\\x90\\x80\\x80\\xFF"},
   };
-  for (const ShownCase& c : cases) EXPECT_EQ(ShowControlBytes(c.line), c.shown) << c.what;
+  for (const ShownCase& c : cases) EXPECT_EQ(ShowHostText(c.line), c.shown) << c.what;
 }
 
 TEST(ErrorLines, LinesAreHeldUntilReleasedThenGoStraightOut) {

@@ -37,7 +37,13 @@ void LayOutBbs(test::RunFixture& r, const std::vector<AreaFields>& areas) {
 
 // A run on the fixture's fakes with the report on a file, not a terminal.
 RunPlatform PlatformOn(test::RunFixture& r, ErrorLines& error_lines) {
-  return RunPlatform{r.screen.console, r.files, r.fs, r.runner, {}, r.stop, error_lines, false, ""};
+  return RunPlatform{.standard_output = r.screen.sink,
+                     .host_files = r.fs,
+                     .runner = r.runner,
+                     .environment = r.environment,
+                     .stop_signal = r.stop,
+                     .error_lines = error_lines,
+                     .change_directory = [&r](const std::string& path) { return r.fs.ChangeDirectory(path); }};
 }
 
 RunOutcome RunWith(RunPlatform& platform, const std::vector<std::string>& args) {
@@ -49,17 +55,9 @@ constexpr const char* kTitle =
 
 class MainProgramTest : public ::testing::Test {
  protected:
-  explicit MainProgramTest(ConsoleMode mode = test::kPlainConsole)
-      : f(mode),
-        platform{f.screen.console,
-                 f.files,
-                 f.fs,
-                 f.runner,
-                 {"ZUNDRAL_DRIVE_C=/c"},
-                 f.stop,
-                 error_lines,
-                 mode.terminal,
-                 "/opt/zundral/libexec/zundral"} {
+  explicit MainProgramTest(ConsoleMode mode = test::kPlainConsole) : f(mode), platform(PlatformOn(f, error_lines)) {
+    platform.report_on_terminal = mode.terminal;
+    platform.installed_shell_directory = "/opt/zundral/libexec/zundral";
     f.fs.AddFile("/c/4DOS/4DOS.COM");
     f.fs.AddFile("/c/4DOS/4DOS.EXE");
     f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
@@ -259,6 +257,43 @@ TEST_F(MainProgramTest, CommandLineFaultsGoToStandardErrorOnly) {
   }
 }
 
+// Before the report: -C's directory, the DOSBox configuration and --drives
+// each decide the run's end; the report stays empty.
+TEST_F(MainProgramTest, StartUpPhasesDecideTheExitCodeBeforeTheReport) {
+  f.fs.AddFile("/c/dosbox.conf", "[autoexec]\nmount c /c\n");
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string first_error;  // "" for none
+    bool report_started;
+  } cases[] = {
+      {{"-C", "/none", "C:\\4DOS"}, 1, "zundral: cannot change to /none: No such file or directory", false},
+      {{"-C", "/c/BBS/STATUS.DAT", "--version"},
+       1,
+       "zundral: cannot change to /c/BBS/STATUS.DAT: Not a directory",
+       false},
+      {{"-C", "/none", "--help"}, 0, "", false},
+      {{"--dosbox-conf", "/c/none.conf", "C:\\4DOS"}, 1, "zundral: cannot read DOSBox configuration", false},
+      {{"--drives"}, 0, "", false},
+      {{"-C", "/c/BBS", "C:\\4DOS"}, 0, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    errors.clear();
+    f.screen.sink.Clear();
+    f.fs.SetCurrentDirectory("/c/BBS");
+    EXPECT_EQ(Run(c.args), c.exit_code);
+    EXPECT_EQ(errors.empty() ? "" : errors[0].substr(0, c.first_error.size()), c.first_error);
+    EXPECT_EQ(f.Output().starts_with(kTitle), c.report_started) << f.Output();
+  }
+  // A drive the board uses that nothing maps fails the listing once it is
+  // written.
+  f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", tools::EncodeUploads({Area("Q:\\FILES")}));
+  f.screen.sink.Clear();
+  EXPECT_EQ(Run({"--drives"}), 2);
+  EXPECT_NE(f.Output().find("Q:"), std::string::npos) << f.Output();
+}
+
 // Stop signals end the run at its next safe point: an interrupt key with
 // the break mark "^C" and exit code 255, a termination with 128 + its
 // number. A line on standard error names the signal and how far the run
@@ -296,7 +331,7 @@ TEST_F(MainProgramTest, StopSignalsEndTheRunAtTheNextSafePoint) {
       EXPECT_EQ(RunWith(run_platform, {"C:\\4DOS"}).exit_code.value, c.exit_code);
       const std::string out = r.Output();
       EXPECT_EQ(out.find("Finished"), std::string::npos);
-      EXPECT_EQ(out.ends_with("^C\n"), c.break_mark);
+      EXPECT_EQ(out.ends_with(on_terminal ? "^C\r\n\x1b[0m" : "^C\n"), c.break_mark);
       std::vector<std::string> expected;
       if (!(c.break_mark && on_terminal))
         expected = {std::string("zundral: stopped by ") + c.name + " after 1 of 3 listings, 3 files described"};

@@ -83,7 +83,7 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
       else
         f.fs.AddFile(file);
     }
-    const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.screen.console, f.files, f.runner, c.argument);
+    const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.report, f.files, f.runner, c.argument);
     EXPECT_EQ(checked.ok(), c.accepted) << c.label;
     if (checked.ok()) {
       EXPECT_EQ(checked->dos_directory, c.shell_directory) << c.label;
@@ -96,7 +96,7 @@ TEST(ShellArgument, ArgumentAndShellFiles) {
 
 TEST(ShellArgument, AnUnmappedDriveHasNoShellAndIsNamedOnce) {
   test::RunFixture f;
-  EXPECT_FALSE(CheckShellArgument(f.screen.console, f.files, f.runner, "D:\\4DOS").ok());
+  EXPECT_FALSE(CheckShellArgument(f.report, f.files, f.runner, "D:\\4DOS").ok());
   EXPECT_EQ(f.Output(), "4DOS not present in path: D:\\4DOS\n\n");
   EXPECT_EQ(f.warnings,
             (std::vector<std::string>{"zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory "

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zundral {
 namespace {
 
@@ -10,6 +12,22 @@ struct SplitCase {
   HostPathRules rules;
   HostPathParts parts;
 };
+
+// A drive letter is an ASCII letter and a colon; "1:" and "::" are none.
+TEST(HostPathTest, ADriveLetterIsALetterFollowedByAColon) {
+  const struct {
+    const char* path;
+    std::optional<char> letter;
+  } cases[] = {
+      {"C:\\4DOS", 'C'},       {"c:4DOS", 'C'},        {"z:", 'Z'},          {"C", std::nullopt},
+      {"1:\\X", std::nullopt}, {"::", std::nullopt},   {"@:", std::nullopt}, {"[:", std::nullopt},
+      {"\xc3:", std::nullopt}, {"/c/x", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DriveLetterOf(c.path), c.letter) << c.path;
+    EXPECT_EQ(HasDriveLetter(c.path), c.letter.has_value()) << c.path;
+  }
+}
 
 TEST(HostPathTest, SplitsBeforeTheLastComponentByTheHostsSeparators) {
   constexpr HostPathRules kPosix = HostPathRules::kPosix;

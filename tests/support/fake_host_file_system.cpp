@@ -164,6 +164,20 @@ void FakeHostFileSystem::SetCurrentDirectory(const std::string& path) {
   current_directory_ = Normalize(path);
 }
 
+Status<Errno> FakeHostFileSystem::ChangeDirectory(const std::string& path) {
+  switch (Stat(path)) {
+    case EntryKind::kDirectory:
+      current_directory_ = Normalize(path);
+      return {};
+    case EntryKind::kNone:
+      return Fail(Errno{ENOENT});
+    case EntryKind::kFile:
+    case EntryKind::kOther:
+      return Fail(Errno{ENOTDIR});
+  }
+  return {};
+}
+
 void FakeHostFileSystem::FailOpen(const std::string& path, int error) { open_failures_[Normalize(path)] = error; }
 
 void FakeHostFileSystem::FailReadAfter(const std::string& path, size_t good_bytes, int error) {

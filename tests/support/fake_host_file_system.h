@@ -49,6 +49,9 @@ class FakeHostFileSystem : public HostFileSystem {
 
   // Relative paths are taken from here; must be absolute.
   void SetCurrentDirectory(const std::string& path);
+  // The host's ChangeCurrentDirectory: a directory (relative paths from the
+  // current one) becomes current; ENOENT or ENOTDIR otherwise.
+  Status<Errno> ChangeDirectory(const std::string& path);
 
   // OpenForReading of this path fails with the errno value.
   void FailOpen(const std::string& path, int error);

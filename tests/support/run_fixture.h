@@ -32,7 +32,7 @@ class RunFixture {
         screen(mode),
         report(screen.console),
         describe(shell),
-        tools{screen.console, files, describe, stop, report} {
+        tools{files, describe, stop, report} {
     fs.AddDirectory("/c/BBS");
     fs.SetCurrentDirectory("/c/BBS");
   }

@@ -179,8 +179,7 @@ TEST_F(ListingWalkTest, FilesOnADriveWithoutFilesAreNeitherPresentNorMissing) {
     SCOPED_TRACE(missing_only ? "--missing-only" : "full report");
     f.screen.sink.Clear();
     counts() = RunCounts();
-    WalkTools tools{f.screen.console, files, f.describe, f.stop,
-                    missing_only ? static_cast<WalkReport&>(filter) : f.report};
+    WalkTools tools{files, f.describe, f.stop, missing_only ? static_cast<WalkReport&>(filter) : f.report};
     WriteListing({Entry("A.ZIP"), Entry("*.*")});
     for (const char* download_path : {"D:\\FILES", "e:\\"})
       EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", download_path, false}).ok());
@@ -352,7 +351,7 @@ TEST_F(ListingWalkTest, MissingOnlyShowsOnlyTheProblems) {
   f.fs.AddFile("/c/FILES/GOOD.ZIP");
   f.fs.AddFile("/c/FILES/BAD.ZIP");
   MissingOnlyReport filter(f.report);
-  WalkTools tools{f.screen.console, f.files, f.describe, f.stop, filter};
+  WalkTools tools{f.files, f.describe, f.stop, filter};
   const auto walk = [&] {
     EXPECT_TRUE(WalkListing(f.settings, tools, f.counts, FileArea{"AREA", "C:\\FILES", false}).ok());
   };

@@ -1,0 +1,19 @@
+#include "driver/start_directory.h"
+
+#include <cstring>
+
+#include "driver/command_line.h"
+
+namespace zundral {
+
+Result<RunOptions, std::string> StartInDirectory(RunOptions options, HostFileSystem& file_system,
+                                                 const ChangeDirectory& change_directory) {
+  const std::string directory = *options.directory;
+  const Result<std::string, Errno> start = file_system.CurrentDirectory();
+  if (const Status<Errno> changed = change_directory(directory); !changed.ok())
+    return Fail("zundral: cannot change to " + directory + ": " + std::strerror(changed.error().value));
+  if (start.ok()) return WithPathsFrom(std::move(options), start.value());
+  return options;
+}
+
+}  // namespace zundral
