@@ -24,6 +24,4 @@ struct RunStop {
   static RunStop Requested() { return {Kind::kRequested, {}, {}}; }
 };
 
-using PhaseStatus = Status<RunStop>;
-
 }  // namespace zundral
