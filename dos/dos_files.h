@@ -32,6 +32,9 @@ class DosFiles {
 
   // The host path of an existing entry.
   Result<std::string, DosError> HostPath(std::string_view name) { return paths_.Translate(name); }
+  // HostPath, with the directory that could not be searched when that is
+  // why no entry was found.
+  Result<std::string, TranslationFailure> Locate(std::string_view name) { return paths_.Locate(name); }
   // The host path of the existing directory `directory` names, given with
   // a trailing backslash ("C:\FILES\", "\").
   Result<std::string, DosError> HostDirectory(std::string_view directory) {

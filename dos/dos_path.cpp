@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "os/ascii_case.h"
+#include "os/errno_text.h"
 #include "os/host_path.h"
 
 namespace zundral {
@@ -71,18 +72,27 @@ bool DosPathTranslator::IsHostAbsolute(std::string_view host_path) const {
   return !host_path.empty() && host_path[0] == '/';
 }
 
-Result<std::string, DosError> DosPathTranslator::Translate(std::string_view dos_path) {
-  Result<HostDirectoryPath, DosError> split = ResolveDirectory(dos_path);
+Result<std::string, TranslationFailure> DosPathTranslator::Locate(std::string_view dos_path) {
+  Result<HostDirectoryPath, TranslationFailure> split = ResolveDirectory(dos_path);
   if (!split.ok()) return Fail(split.error());
   // No name at all: the directory is known, but a search finds nothing.
-  if (split->last_component.empty()) return Fail(DosError::kFileNotFound);
+  if (split->last_component.empty()) return Fail(TranslationFailure{DosError::kFileNotFound});
   std::optional<FoundComponent> found = FindComponent(split->directory, split->last_component);
-  if (!found) return Fail(DosError::kFileNotFound);
+  if (!found) return Fail(NotFoundIn(split->directory, DosError::kFileNotFound));
   return JoinHostPath(split->directory, found->name, style_);
 }
 
 Result<HostDirectoryPath, DosError> DosPathTranslator::TranslateDirectory(std::string_view dos_path) {
-  return ResolveDirectory(dos_path);
+  Result<HostDirectoryPath, TranslationFailure> resolved = ResolveDirectory(dos_path);
+  if (!resolved.ok()) return Fail(resolved.error().error);
+  return std::move(resolved).value();
+}
+
+TranslationFailure DosPathTranslator::NotFoundIn(const std::string& host_dir, DosError error) {
+  TranslationFailure failure{error};
+  if (const std::optional<Errno> reason = Index(host_dir)->unsearchable)
+    failure.unsearchable = UnsearchableDirectory{host_dir, *reason};
+  return failure;
 }
 
 std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report) {
@@ -174,7 +184,7 @@ std::string DosPathTranslator::OnCurrentDrive(std::string_view dos_path, const C
   return on_drive;
 }
 
-Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::string_view dos_path) {
+Result<HostDirectoryPath, TranslationFailure> DosPathTranslator::ResolveDirectory(std::string_view dos_path) {
   // A path without a drive lies on the current drive, as on DOS; only a
   // path that begins with "/" is a host path of its own. An empty path
   // names nothing.
@@ -186,7 +196,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
   std::vector<std::string> components;
   if (HasDriveLetter(dos_path)) {
     std::optional<std::string> root = DriveRoot(DriveOf(dos_path), true);
-    if (!root) return Fail(DosError::kInvalidDrive);
+    if (!root) return Fail(TranslationFailure{DosError::kInvalidDrive});
     base = *root;
     // On a drive, ".." never climbs above the root.
     for (std::string& part : SplitComponents(dos_path.substr(2))) {
@@ -206,7 +216,7 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     components = SplitComponents(dos_path);
   }
   for (const std::string& part : components)
-    if (part.size() > kMaxComponentLength) return Fail(DosError::kNameTooLong);
+    if (part.size() > kMaxComponentLength) return Fail(TranslationFailure{DosError::kNameTooLong});
 
   if (components.empty()) return HostDirectoryPath{base, "", base};
 
@@ -230,10 +240,13 @@ Result<HostDirectoryPath, DosError> DosPathTranslator::ResolveDirectory(std::str
     current = exact_directory ? exact : base;
     for (size_t i = 0; !exact_directory && i + 1 < components.size(); ++i) {
       std::optional<FoundComponent> found = FindComponent(current, components[i]);
-      if (!found) return Fail(DosError::kPathNotFound);
+      if (!found) return Fail(NotFoundIn(current, DosError::kPathNotFound));
       const std::string path = JoinHostPath(current, found->name, style_);
-      // A file on the way is a missing path, as on DOS.
-      if ((found->kind ? *found->kind : fs_.Stat(path)) != EntryKind::kDirectory) return Fail(DosError::kPathNotFound);
+      // A file or a dangling link on the way is a missing path, as on DOS;
+      // a loop of links or a directory that cannot be looked into is one
+      // that cannot be searched, which its listing tells.
+      if ((found->kind ? *found->kind : fs_.Stat(path)) != EntryKind::kDirectory)
+        return Fail(NotFoundIn(path, DosError::kPathNotFound));
       current = path;
     }
     resolved_directories_.emplace(std::move(key), current);
@@ -268,8 +281,14 @@ const DosPathTranslator::DirectoryIndex* DosPathTranslator::Index(const std::str
   auto it = listings_.find(host_dir);
   if (it != listings_.end()) return &it->second;
   DirectoryIndex index;
-  // An unreadable directory has no names to find.
-  if (auto names = fs_.ListDirectory(ListablePath(host_dir)); names.ok()) index.names = std::move(names).value();
+  // An unreadable directory has no names to find. Unless it is not there
+  // (or no directory), whether a name is in it is not known: said once.
+  if (auto names = fs_.ListDirectory(ListablePath(host_dir)); names.ok()) {
+    index.names = std::move(names).value();
+  } else if (names.error() != Errno{ENOENT} && names.error() != Errno{ENOTDIR}) {
+    index.unsearchable = names.error();
+    if (warn_) warn_("zundral: cannot search directory " + ListablePath(host_dir) + ": " + ErrnoText(names.error()));
+  }
   std::sort(index.names.begin(), index.names.end());
   // Names are sorted, so the first of several case variants is kept.
   for (const std::string& name : index.names) index.by_folded_name.emplace(LookupKey(name), name);

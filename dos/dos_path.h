@@ -30,6 +30,21 @@ struct HostDirectoryPath {
   std::string path;            // directory and last component joined
 };
 
+// A host directory whose names could not be read for another reason than
+// its absence (permission denied, a loop of links, an I/O error): whether a
+// name in it exists is not known.
+struct UnsearchableDirectory {
+  std::string host_path;
+  Errno reason;
+};
+
+// Why a DOS path has no host path: the DOS error, and the directory on the
+// way that could not be searched when that is why no entry was found.
+struct TranslationFailure {
+  DosError error = DosError::kFileNotFound;
+  std::optional<UnsearchableDirectory> unsearchable = {};
+};
+
 // Translates DOS paths to host paths:
 //  - "\" and "/" both separate components;
 //  - "C:\X" and "c:X" lie under the directory that the drive map gives C;
@@ -53,7 +68,10 @@ struct HostDirectoryPath {
 //    which among several matches the first in byte order wins;
 //  - a component longer than the host allows fails with kNameTooLong.
 // Directory listings are read once and kept, so a run that looks up many
-// names in one directory reads that directory once.
+// names in one directory reads that directory once. A directory whose
+// listing fails for another reason than its absence is said once through
+// `warn`, with the system's reason, and a name looked for in it is not
+// known to exist or not (Locate says so).
 class DosPathTranslator {
  public:
   using Warn = std::function<void(const std::string&)>;
@@ -64,7 +82,14 @@ class DosPathTranslator {
 
   // Translates the whole path to the host path of an existing entry; fails
   // with kFileNotFound, kPathNotFound or kInvalidDrive.
-  Result<std::string, DosError> Translate(std::string_view dos_path);
+  Result<std::string, DosError> Translate(std::string_view dos_path) {
+    Result<std::string, TranslationFailure> located = Locate(dos_path);
+    if (!located.ok()) return Fail(located.error().error);
+    return std::move(located).value();
+  }
+  // Translate, with the directory that could not be searched when that is
+  // why the path was not found.
+  Result<std::string, TranslationFailure> Locate(std::string_view dos_path);
   // Translates the directory part only; the last component is left as
   // written (for wildcard searches and for names about to be created).
   Result<HostDirectoryPath, DosError> TranslateDirectory(std::string_view dos_path);
@@ -80,6 +105,7 @@ class DosPathTranslator {
   struct DirectoryIndex {
     std::vector<std::string> names;                     // sorted
     std::map<std::string, std::string> by_folded_name;  // lower case -> first name
+    std::optional<Errno> unsearchable;                  // why the names could not be read
   };
   struct CurrentDrive {
     char letter;
@@ -90,7 +116,10 @@ class DosPathTranslator {
     std::string problem;              // why it has none, as a warning line
     bool reported = false;
   };
-  Result<HostDirectoryPath, DosError> ResolveDirectory(std::string_view dos_path);
+  Result<HostDirectoryPath, TranslationFailure> ResolveDirectory(std::string_view dos_path);
+  // `error` for a name not found in host_dir, with host_dir when its
+  // listing (read by then) failed.
+  TranslationFailure NotFoundIn(const std::string& host_dir, DosError error);
   // The host directory of a drive, checked once; `report` warns (once)
   // when the drive cannot be used.
   std::optional<std::string> DriveRoot(char drive, bool report);

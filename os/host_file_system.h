@@ -56,7 +56,9 @@ class HostFileSystem {
   // one of its own), with the name as Find gives it; nothing when no entry
   // stands there or it cannot be looked at.
   virtual std::optional<FoundFacts> FindFacts(const std::string& path) = 0;
-  // The names in a directory, without "." and "..".
+  // The names in a directory, without "." and "..". Fails with ENOENT or
+  // ENOTDIR where no directory stands; any other error (EACCES, ELOOP,
+  // EIO) is a directory whose names cannot be read.
   virtual Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) = 0;
   // Opens a regular file for reading only, without waiting. Anything else
   // is refused: a directory with EISDIR, a FIFO or device with

@@ -21,7 +21,10 @@ Errno ErrnoFromWin32(DWORD error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_CANT_ACCESS_FILE:
       return Errno{EACCES};
+    case ERROR_CANT_RESOLVE_FILENAME:  // a loop of links
+      return Errno{ELOOP};
     case ERROR_WRITE_PROTECT:
       return Errno{EROFS};
     case ERROR_INVALID_DRIVE:

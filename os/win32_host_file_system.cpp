@@ -122,6 +122,8 @@ std::optional<FoundFacts> Win32HostFileSystem::FindFacts(const std::string& path
 
 Result<std::vector<std::string>, Errno> Win32HostFileSystem::ListDirectory(const std::string& path) {
   if (Unnameable(path)) return Fail(Errno{ENOENT});
+  // A device holds no names, and is not searched as a directory.
+  if (IsWindowsDeviceName(LastPathComponent(path))) return Fail(Errno{ENOTDIR});
   std::wstring pattern = WideFromUtf8(path);
   if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';

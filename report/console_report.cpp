@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "os/errno_text.h"
 #include "report/count_text.h"
 #include "report/summary.h"
 #include "report/title_banner.h"
@@ -96,6 +97,12 @@ void ConsoleReport::FileOnUnmappedDrive(const ReportedFile& file, char drive) {
   WriteFileReportStart(console_, file.name);
   console_.SetColour(Colour::kRed);
   console_.WriteLine(DriveNotMapped(drive));
+}
+
+void ConsoleReport::FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) {
+  WriteFileReportStart(console_, file.name);
+  console_.SetColour(Colour::kRed);
+  console_.WriteLine("Directory Not Searchable: " + ErrnoText(directory.reason));
 }
 
 void ConsoleReport::Description(const DescriptionOutcome& outcome) {

@@ -41,6 +41,7 @@ class ConsoleReport : public RunReport {
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
+  void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) override;
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;

@@ -20,6 +20,9 @@ class ForwardingReport : public RunReport {
   void PresentFile(const ReportedFile& file) override { shown_.PresentFile(file); }
   void MissingFile(const ReportedFile& file) override { shown_.MissingFile(file); }
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override { shown_.FileOnUnmappedDrive(file, drive); }
+  void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) override {
+    shown_.FileInUnsearchableDirectory(file, directory);
+  }
   void Description(const DescriptionOutcome& outcome) override { shown_.Description(outcome); }
   void UnreadableListing(std::string_view listing_path) override { shown_.UnreadableListing(listing_path); }
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override {

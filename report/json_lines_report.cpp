@@ -7,6 +7,7 @@
 
 #include "dos/cp437.h"
 #include "dos/host_text.h"
+#include "os/errno_text.h"
 
 namespace zundral {
 namespace {
@@ -106,6 +107,11 @@ void JsonLinesReport::FileOnUnmappedDrive(const ReportedFile& file, char) {
   WriteFile(HeldFile(file), "drive_not_mapped", nullptr);
 }
 
+void JsonLinesReport::FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) {
+  WriteHeldFile();
+  WriteFile(HeldFile(file), "directory_not_searchable", nullptr, &directory);
+}
+
 void JsonLinesReport::Description(const DescriptionOutcome& outcome) {
   if (!present_) return;
   WriteFile(*present_, "present", &outcome);
@@ -174,6 +180,7 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
   summary["unreadable_listings"] = counts.unreadable_listings;
   summary["area_list_unreadable"] = counts.area_list_unreadable;
   summary["files_on_unmapped_drives"] = counts.files_on_unmapped_drives;
+  summary["files_in_unsearchable_directories"] = counts.files_in_unsearchable_directories;
   summary["listings_listed"] = counts.listings_listed;
   if (check_) {
     summary["up_to_date"] = counts.descriptions_up_to_date;
@@ -184,7 +191,8 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
   WriteLine(console_, summary);
 }
 
-void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome) {
+void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome,
+                                const UnsearchableDirectory* unsearchable) {
   const bool present = state == "present";
   Json entry;
   entry["type"] = "file";
@@ -195,6 +203,10 @@ void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, co
   entry["present"] = present;
   entry["state"] = state;
   entry["description"] = Utf8(file.description);
+  if (unsearchable) {
+    SetHostPath(entry, unsearchable->host_path, "directory_host_path");
+    entry["reason"] = ErrnoText(unsearchable->reason);
+  }
   if (outcome) {
     entry["description_state"] = StateName(outcome->kind);
     if (outcome->shell_exit_code)

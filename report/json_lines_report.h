@@ -41,6 +41,7 @@ class JsonLinesReport : public RunReport {
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
+  void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) override;
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
@@ -56,8 +57,11 @@ class JsonLinesReport : public RunReport {
 
  private:
   void WriteStop(std::string_view reason);
-  // `state`: "present", "missing" or "drive_not_mapped".
-  void WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome);
+  // `state`: "present", "missing", "drive_not_mapped" or
+  // "directory_not_searchable" (with `unsearchable`, the directory and
+  // the system's reason).
+  void WriteFile(const HeldFile& file, std::string_view state, const DescriptionOutcome* outcome,
+                 const UnsearchableDirectory* unsearchable = nullptr);
   // A present file whose outcome never came (the run stopped meanwhile).
   void WriteHeldFile();
 

@@ -22,6 +22,12 @@ void MissingOnlyReport::FileOnUnmappedDrive(const ReportedFile& file, char drive
   shown_.FileOnUnmappedDrive(file, drive);
 }
 
+void MissingOnlyReport::FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) {
+  present_.reset();
+  ShowListingStart();
+  shown_.FileInUnsearchableDirectory(file, directory);
+}
+
 void MissingOnlyReport::Description(const DescriptionOutcome& outcome) {
   using Kind = DescriptionOutcome::Kind;
   const bool failed = outcome.kind == Kind::kNotRecorded || outcome.kind == Kind::kWouldNotBeRecorded;

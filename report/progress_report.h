@@ -38,6 +38,10 @@ class ProgressReport : public ForwardingReport {
     ForwardingReport::FileOnUnmappedDrive(file, drive);
     Step();
   }
+  void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) override {
+    ForwardingReport::FileInUnsearchableDirectory(file, directory);
+    Step();
+  }
   void ListingEnd() override {
     ForwardingReport::ListingEnd();
     Step();

@@ -15,6 +15,8 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
   console.WriteLine("   Total Non-Existing Files: " + std::to_string(counts.missing_files));
   if (counts.files_on_unmapped_drives != 0)
     console.WriteLine("   Files On Unmapped Drives: " + std::to_string(counts.files_on_unmapped_drives));
+  if (counts.files_in_unsearchable_directories != 0)
+    console.WriteLine(" Files In Unsearchable Dirs: " + std::to_string(counts.files_in_unsearchable_directories));
   if (counts.descriptions_not_recorded != 0)
     console.WriteLine("  Descriptions Not Recorded: " + std::to_string(counts.descriptions_not_recorded));
   if (counts.unreadable_listings != 0)

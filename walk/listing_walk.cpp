@@ -32,12 +32,13 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
     // A name that cannot name a file of this directory is never looked
     // for nor described: it is reported missing. Any other holds no
     // wildcard, so its file exists exactly when its host path is found;
-    // the report gets that path with the file. On a drive with no files
-    // whether a file exists is not known: neither present nor missing.
+    // the report gets that path with the file. On a drive with no files,
+    // or in a directory that cannot be searched, whether a file exists is
+    // not known: neither present nor missing.
     const std::string file_path = download_path + file_name;
-    const Result<std::string, DosError> host_path = NamesDescribableFile(download_path, file_name)
-                                                        ? tools.files.HostPath(file_path)
-                                                        : Fail(DosError::kFileNotFound);
+    const Result<std::string, TranslationFailure> host_path = NamesDescribableFile(download_path, file_name)
+                                                                  ? tools.files.Locate(file_path)
+                                                                  : Fail(TranslationFailure{DosError::kFileNotFound});
     std::optional<char> unmapped_drive;
     if (!host_path.ok()) unmapped_drive = tools.files.DriveWithoutFiles(file_path);
     if (unmapped_drive) {
@@ -51,6 +52,9 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
       // A stop that came while the shell ran ends the walk before any more
       // of the report is written.
       if (tools.StopRequested()) return Fail(WalkStop::Requested());
+    } else if (const std::optional<UnsearchableDirectory>& unsearchable = host_path.error().unsearchable) {
+      ++counts.files_in_unsearchable_directories;
+      tools.report.FileInUnsearchableDirectory({file_name, description, file_path, {}}, *unsearchable);
     } else {
       ++counts.missing_files;
       tools.report.MissingFile({file_name, description, file_path, {}});

@@ -50,6 +50,8 @@ struct RunCounts {
   int64_t unreadable_listings = 0;        // listings that could not be read whole
   bool area_list_unreadable = false;      // the area list could not be read whole
   int64_t files_on_unmapped_drives = 0;   // neither present nor missing: their drive has no files
+  // Neither present nor missing: a directory on their way cannot be searched.
+  int64_t files_in_unsearchable_directories = 0;
   // --check, --changed-only, --keep-existing: how the present files'
   // descriptions stand in DESCRIPT.ION before any shell starts (one that
   // would not be recorded counts as not recorded).
@@ -61,7 +63,7 @@ struct RunCounts {
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {
     return descriptions_not_recorded != 0 || unreadable_listings != 0 || area_list_unreadable ||
-           files_on_unmapped_drives != 0;
+           files_on_unmapped_drives != 0 || files_in_unsearchable_directories != 0;
   }
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dos_path.h"
+
 namespace zundral {
 
 // A listing entry as the walk reports it: the cleaned name and description
@@ -50,7 +52,7 @@ struct DescriptionOutcome {
 // report only writes it. For each listing the walk calls
 // ListingStart, then for every entry PresentFile (followed by
 // DescriptionOutcome unless the run was asked to stop meanwhile),
-// MissingFile or FileOnUnmappedDrive, then UnreadableListing when the
+// MissingFile, FileOnUnmappedDrive or FileInUnsearchableDirectory, then UnreadableListing when the
 // listing could not be read whole (ListingOnUnmappedDrive when it could not
 // be opened because its drive has no files), then ListingEnd.
 class WalkReport {
@@ -63,6 +65,9 @@ class WalkReport {
   // case: not mapped, or mapped to no usable directory): whether it exists
   // is not known.
   virtual void FileOnUnmappedDrive(const ReportedFile& file, char drive) = 0;
+  // A file looked for in a directory that cannot be searched (`directory`:
+  // its host path and the system's reason): whether it exists is not known.
+  virtual void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) = 0;
   virtual void Description(const DescriptionOutcome& outcome) = 0;
   virtual void UnreadableListing(std::string_view listing_path) = 0;
   // The listing lies on `drive`, which has no files: it is not read.

@@ -86,6 +86,59 @@ TEST_F(DosPathTest, AFileIsNoDirectoryOnTheWay) {
   EXPECT_EQ(HostOf("C:\\4DOS.COM\\STATUS.DAT"), "error 3");
 }
 
+// A directory whose listing fails for another reason than its absence
+// cannot be searched: a name not found in it, or below it, is not known to
+// be missing. Locate names the directory and the reason; the translator
+// says it once per directory. A file or a dangling link on the way is a
+// missing path, as before.
+TEST_F(DosPathTest, ADirectoryThatCannotBeSearchedIsNamedWithItsReason) {
+  fs.AddFile("/srv/dos/c/LOCKED/FOUND.ZIP");
+  fs.FailListing("/srv/dos/c/LOCKED", EACCES);
+  fs.AddDirectory("/srv/dos/c/BAD");
+  fs.FailListing("/srv/dos/c/BAD", EIO);
+  fs.AddOther("/srv/dos/c/LOOP");  // a link to itself: its listing fails with ELOOP
+  fs.FailListing("/srv/dos/c/LOOP", ELOOP);
+  fs.AddOther("/srv/dos/c/DANGLING");
+  fs.AddFile("/srv/dos/c/GONE/X");
+  fs.FailListing("/srv/dos/c/GONE", ENOENT);  // removed meanwhile
+  const struct {
+    const char* dos;
+    DosError error;
+    const char* directory;  // "" for none
+    Errno reason;
+  } cases[] = {
+      {"C:\\LOCKED\\GONE.ZIP", DosError::kFileNotFound, "/srv/dos/c/LOCKED", Errno{EACCES}},
+      {"C:\\LOCKED\\SUB\\A.ZIP", DosError::kPathNotFound, "/srv/dos/c/LOCKED", Errno{EACCES}},
+      {"C:\\BAD\\A.ZIP", DosError::kFileNotFound, "/srv/dos/c/BAD", Errno{EIO}},
+      {"C:\\LOOP\\A.ZIP", DosError::kPathNotFound, "/srv/dos/c/LOOP", Errno{ELOOP}},
+      {"C:\\LOOP\\SUB\\A.ZIP", DosError::kPathNotFound, "/srv/dos/c/LOOP", Errno{ELOOP}},
+      {"C:\\DANGLING\\A.ZIP", DosError::kPathNotFound, "", {}},
+      {"C:\\BBS\\STATUS.DAT\\A.ZIP", DosError::kPathNotFound, "", {}},
+      {"C:\\GONE\\Y", DosError::kFileNotFound, "", {}},
+      {"C:\\BBS\\NONE.DAT", DosError::kFileNotFound, "", {}},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      const Result<std::string, TranslationFailure> located = paths.Locate(c.dos);
+      ASSERT_FALSE(located.ok()) << c.dos;
+      EXPECT_EQ(located.error().error, c.error) << c.dos;
+      EXPECT_EQ(ErrorOf(paths.Translate(c.dos)), c.error) << c.dos;
+      const std::optional<UnsearchableDirectory>& unsearchable = located.error().unsearchable;
+      EXPECT_EQ(unsearchable ? unsearchable->host_path : "", c.directory) << c.dos;
+      if (unsearchable) {
+        EXPECT_EQ(unsearchable->reason, c.reason) << c.dos;
+      }
+    }
+  }
+  // What its exact name finds is found all the same.
+  EXPECT_EQ(HostOf("C:\\LOCKED\\FOUND.ZIP"), "/srv/dos/c/LOCKED/FOUND.ZIP");
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "zundral: cannot search directory /srv/dos/c/LOCKED: Permission denied",
+                          "zundral: cannot search directory /srv/dos/c/BAD: Input/output error",
+                          "zundral: cannot search directory /srv/dos/c/LOOP: Too many levels of symbolic links",
+                      }));
+}
+
 TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
   // Even a path whose host spelling exists fails under an unmapped drive.
   fs.AddFile("/D/BBS/STATUS.DAT", "x");

@@ -3,6 +3,7 @@
 // no command for a record that was not read.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -220,6 +221,25 @@ std::vector<DamagedCase> Cases() {
        {},
        kUnmappedQ},
 
+      // A download directory that cannot be searched: its files are
+      // neither present nor missing, each line and one line on standard
+      // error say why, and the run fails.
+      {"a DLPATH that is a loop of symbolic links",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"AREA", {Absent("A.ZIP", "One"), Absent("B.ZIP", "Two")}, {}, {}}};
+         bbs.LayOut();
+         fs::remove(bbs.drive_c() / "FILES");
+         fs::create_directory_symlink("FILES", bbs.drive_c() / "FILES");
+       },
+       2,
+       Join({Processing("AREA.DIR"),
+             {ReportLine("A.ZIP", "Directory Not Searchable: Too many levels of symbolic links"),
+              ReportLine("B.ZIP", "Directory Not Searchable: Too many levels of symbolic links"), ""},
+             Summary({.dirs = 1, .unsearchable = 2})}),
+       {},
+       "zundral: cannot search directory <C>/FILES: Too many levels of symbolic links\n"},
+
       {"the data-files directory, so UPLOADS.DAT and the listings, on an unmapped drive",
        [](BbsRun& bbs) {
          bbs.tree.gfilepath = "Q:\\GFILES";
@@ -255,6 +275,30 @@ TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
     if (const size_t at = err.find("<C>"); at != std::string::npos) err.replace(at, 3, bbs.drive_c().string());
     EXPECT_EQ(run.err, c.exit_code == 1 ? err + "zundral: " + c.report.front() + "\n" : err);
   }
+}
+
+// A download directory without search permission, as a user that
+// permissions bind (root is not: ctest runs this as nobody): its files are
+// not missing, and the run fails.
+TEST(DamagedInputE2e, ADownloadDirectoryWithoutPermissionIsNotMissing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  BbsRun bbs;
+  bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}, {"Open", "OPEN", "C:\\OPEN", ""}};
+  bbs.tree.listings = {{"AREA", {Present("A.ZIP", "One")}, {}, {}}, {"OPEN", {Present("B.ZIP", "Two")}, {}, {}}};
+  bbs.LayOut();
+  fs::permissions(bbs.drive_c() / "FILES", fs::perms::none);
+  const ChildResult run = bbs.Run();
+  fs::permissions(bbs.drive_c() / "FILES", fs::perms::owner_all);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(AfterBanner(PlainLines(run.out)),
+            Join({Processing("AREA.DIR"),
+                  {ReportLine("A.ZIP", "Directory Not Searchable: Permission denied"), ""},
+                  Processing("OPEN.DIR"),
+                  {ReportLine("B.ZIP", "Two"), ""},
+                  Summary({.dirs = 2, .good = 1, .unsearchable = 1})}));
+  EXPECT_EQ(run.err,
+            "zundral: cannot search directory " + (bbs.drive_c() / "FILES").string() + ": Permission denied\n");
+  EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\OPEN\\B.ZIP", "Two")}));
 }
 
 // Names and descriptions made of every byte value 0 to 255.

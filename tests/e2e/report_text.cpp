@@ -61,6 +61,7 @@ std::vector<std::string> Summary(const Counts& counts) {
       "   Total Non-Existing Files: " + std::to_string(counts.bad),
   };
   if (counts.unmapped != 0) lines.push_back("   Files On Unmapped Drives: " + std::to_string(counts.unmapped));
+  if (counts.unsearchable != 0) lines.push_back(" Files In Unsearchable Dirs: " + std::to_string(counts.unsearchable));
   if (counts.not_recorded != 0) lines.push_back("  Descriptions Not Recorded: " + std::to_string(counts.not_recorded));
   if (counts.unreadable != 0) lines.push_back("     Unreadable *.DIR Files: " + std::to_string(counts.unreadable));
   lines.push_back("");

@@ -42,7 +42,8 @@ struct Counts {
   int64_t bad = 0;
   int64_t not_recorded = 0;
   int64_t unreadable = 0;
-  int64_t unmapped = 0;  // files on unmapped drives
+  int64_t unmapped = 0;      // files on unmapped drives
+  int64_t unsearchable = 0;  // files in directories that cannot be searched
 };
 // "ZUNDRAL Finished!", the count lines (the failure lines only when not 0)
 // and the closing empty line.

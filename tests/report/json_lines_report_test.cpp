@@ -1,5 +1,6 @@
 #include "report/json_lines_report.h"
 
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,26 @@ TEST(JsonLinesReport, FilesAndListingsOnUnmappedDrivesSaySo) {
   EXPECT_EQ(lines[2]["drive_not_mapped"], true);
   EXPECT_FALSE(lines[3].contains("drive_not_mapped"));
   EXPECT_EQ(lines[4]["files_on_unmapped_drives"], 1);
+}
+
+// A file in a directory that cannot be searched is neither present nor
+// missing: its line names the directory and the system's reason.
+TEST(JsonLinesReport, FilesInDirectoriesThatCannotBeSearchedSaySo) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.ListingStart({"MAIN.DIR", "C:\\BBS\\MAIN.DIR", "", "", "", ""});
+  report.FileInUnsearchableDirectory({"A.ZIP", "A", "C:\\LOCKED\\A.ZIP", ""}, {"/c/LOCKED", Errno{EACCES}});
+  report.ListingEnd();
+  RunCounts counts;
+  counts.files_in_unsearchable_directories = 1;
+  report.Summary(counts);
+  const std::vector<Json> lines = JsonLines(out.Output());
+  ASSERT_EQ(lines.size(), 3u) << out.Output();
+  EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"A.ZIP","dos_path":"C:\\LOCKED\\A.ZIP",
+      "present":false,"state":"directory_not_searchable","description":"A","directory_host_path":"/c/LOCKED",
+      "reason":"Permission denied"})"));
+  EXPECT_EQ(lines[1]["readable"], true);
+  EXPECT_EQ(lines[2]["files_in_unsearchable_directories"], 1);
 }
 
 TEST(JsonLinesReport, Base64HasItsPadding) {

@@ -204,6 +204,42 @@ TEST_F(ListingWalkTest, FilesOnADriveWithoutFilesAreNeitherPresentNorMissing) {
                         }));
 }
 
+// A download directory whose names cannot be read: its files are neither
+// present nor missing, each says why, and the run fails. A file its exact
+// name finds is present all the same.
+TEST_F(ListingWalkTest, FilesInADirectoryThatCannotBeSearchedAreNeitherPresentNorMissing) {
+  f.fs.AddFile("/c/LOCKED/FOUND.ZIP");
+  f.fs.FailListing("/c/LOCKED", EACCES);
+  f.fs.AddOther("/c/LOOP");
+  f.fs.FailListing("/c/LOOP", ELOOP);
+  MissingOnlyReport filter(f.report);
+  for (const bool missing_only : {false, true}) {
+    SCOPED_TRACE(missing_only ? "--missing-only" : "full report");
+    f.screen.sink.Clear();
+    counts() = RunCounts();
+    WalkTools tools{f.files, f.describe, f.stop, missing_only ? static_cast<WalkReport&>(filter) : f.report};
+    WriteListing({Entry("FOUND.ZIP", "Found"), Entry("other.zip")});
+    for (const char* download_path : {"C:\\LOCKED", "C:\\LOOP"})
+      EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", download_path, false}).ok());
+    EXPECT_EQ(f.Output(), std::string("Processing *.DIR file: AREA.DIR\n\n") +
+                              (missing_only ? "" : "  FOUND.ZIP    = Found\n") +
+                              "  other.zip    = Directory Not Searchable: Permission denied\n\n"
+                              "Processing *.DIR file: AREA.DIR\n\n"
+                              "  FOUND.ZIP    = Directory Not Searchable: Too many levels of symbolic links\n"
+                              "  other.zip    = Directory Not Searchable: Too many levels of symbolic links\n\n");
+    EXPECT_EQ(counts().files_in_unsearchable_directories, 3);
+    EXPECT_EQ(counts().present_files, 1);
+    EXPECT_EQ(counts().missing_files, 0);
+    EXPECT_EQ(counts().listings_processed, 2);
+    EXPECT_TRUE(counts().HadFailures());
+  }
+  // Said once per directory and run.
+  EXPECT_EQ(f.warnings, (std::vector<std::string>{
+                            "zundral: cannot search directory /c/LOCKED: Permission denied",
+                            "zundral: cannot search directory /c/LOOP: Too many levels of symbolic links",
+                        }));
+}
+
 // A final dot is no part of a DOS name: the listed name finds the file
 // either way, and the shell gets the name as listed.
 TEST_F(ListingWalkTest, ANameWithAFinalDotFindsTheFileWithout) {

@@ -3,7 +3,9 @@
 
 #include <cerrno>
 
+#include "os/errno_text.h"
 #include "os/host_path.h"
+#include "os/win32_error.h"
 #include "os/win32_host_file_system.h"
 #include "os/win32_process.h"
 #include "win32_temp_directory.h"
@@ -124,6 +126,37 @@ TEST(Win32HostFileSystemTest, ChangeCurrentDirectoryTakesAFolderOnly) {
   ASSERT_FALSE(file.ok());
   EXPECT_EQ(file.error().value, ENOTDIR);
   ASSERT_TRUE(ChangeCurrentDirectory(before.value()).ok());
+}
+
+// A listing that fails where no folder stands is told from one of a folder
+// whose names cannot be read: the Win32 errors come as the errno values
+// the layers above decide on, and their reasons read as on Linux.
+TEST(Win32HostFileSystemTest, ListingErrorsTellAbsenceFromAFolderThatCannotBeSearched) {
+  test::Win32TempDirectory dir;
+  Win32HostFileSystem fs;
+  dir.Write("FILE.TXT", "x");
+  for (const std::string& absent : {dir / "MISSING", dir / "FILE.TXT", dir / "NUL"}) {
+    const Result<std::vector<std::string>, Errno> listed = fs.ListDirectory(absent);
+    ASSERT_FALSE(listed.ok()) << absent;
+    EXPECT_TRUE(listed.error() == Errno{ENOENT} || listed.error() == Errno{ENOTDIR}) << absent;
+  }
+  const struct {
+    DWORD win32;
+    int errno_value;
+    const char* reason;  // where checked
+  } cases[] = {
+      {ERROR_ACCESS_DENIED, EACCES, "Permission denied"},
+      {ERROR_CANT_ACCESS_FILE, EACCES, "Permission denied"},
+      {ERROR_CANT_RESOLVE_FILENAME, ELOOP, "Too many levels of symbolic links"},
+      {ERROR_CRC, EIO, nullptr},
+      {ERROR_PATH_NOT_FOUND, ENOENT, nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrnoFromWin32(c.win32), Errno{c.errno_value}) << c.win32;
+    if (c.reason) {
+      EXPECT_EQ(ErrnoText(Errno{c.errno_value}), c.reason) << c.win32;
+    }
+  }
 }
 
 }  // namespace
