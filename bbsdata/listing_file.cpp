@@ -19,6 +19,12 @@ Result<int16_t, DosError> ListingFile::EntryCount() {
   return ReadInt16(header, ULFREC::BLOCKS);
 }
 
+Result<int64_t, DosError> ListingFile::EntryRecords() {
+  const Result<RecordFileSize, DosError> size = file_.Size();
+  if (!size.ok()) return Fail(size.error());
+  return size->records > 0 ? size->records - 1 : 0;
+}
+
 Result<ListingEntry, DosError> ListingFile::ReadEntry(int n) {
   std::array<uint8_t, ULFREC::kSize> record{};
   if (Status<DosError> read = file_.Read(n, record); !read.ok()) return Fail(read.error());

@@ -25,6 +25,9 @@ class ListingFile {
 
   // The entry count of the header record.
   Result<int16_t, DosError> EntryCount();
+  // The whole entry records the file holds after its header, whatever the
+  // header counts.
+  Result<int64_t, DosError> EntryRecords();
   // Entry n (from 1); fails when its record cannot be read whole.
   Result<ListingEntry, DosError> ReadEntry(int n);
 

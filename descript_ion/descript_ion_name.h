@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,5 +87,25 @@ Result<FoundDescriptIon, Error> FindDescriptIon(Stands stands, ListNames list_na
   if (second.value() && !second.value()->facts.SameFileAs(found.facts)) found.other = std::move(listed.other);
   return found;
 }
+
+// A directory's files as DESCRIPT.ION lines name them: a line names every
+// file whose name differs from its name only in letter case
+// (SameDescriptIonName), as DOS finds names. On a file system that tells
+// such names apart ("NHIJ.Z" and "Nhij.Z") one line describes them all,
+// and a description recorded for one overwrites the other's. Only the
+// names that share a line with another are kept.
+class NamesSharingLines {
+ public:
+  NamesSharingLines() = default;
+  // `names`: the directory's names.
+  explicit NamesSharingLines(std::vector<std::string> names);
+
+  // The directory's names that share a line with `name`, `name` among
+  // them, in byte order; none when no other name shares its line.
+  std::span<const std::string> With(std::string_view name) const;
+
+ private:
+  std::vector<std::string> shared_;  // in groups of two or more, the groups in letter order
+};
 
 }  // namespace zundral

@@ -43,4 +43,10 @@ std::string RefusedText(const std::string& path, const std::string& other_path, 
 // line (CanWriteNameInDescriptIon).
 inline constexpr std::string_view kNameCannotStand = "the name cannot stand in DESCRIPT.ION";
 
+// Why a file's description is not written when another file of its
+// directory shares its line (NamesSharingLines): each would overwrite the
+// other's.
+inline constexpr std::string_view kNameSharesLine =
+    "another file's name differs from its name only in letter case; one DESCRIPT.ION line cannot describe both";
+
 }  // namespace zundral

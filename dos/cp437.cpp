@@ -49,4 +49,10 @@ void AppendCp437AsUtf8(std::string_view text, std::string& out) {
   for (char c : text) AppendUtf8(kGlyphs[static_cast<unsigned char>(c)], out);
 }
 
+std::string Cp437AsUtf8(std::string_view text) {
+  std::string utf8;
+  AppendCp437AsUtf8(text, utf8);
+  return utf8;
+}
+
 }  // namespace zundral

@@ -11,4 +11,8 @@ namespace zundral {
 // the code page's characters, 0x00 as a blank.
 void AppendCp437AsUtf8(std::string_view text, std::string& out);
 
+// DOS text (a DOS path, a message holding one) as the report shows it, in
+// UTF-8: for a line on standard error or a JSON string.
+std::string Cp437AsUtf8(std::string_view text);
+
 }  // namespace zundral

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "dos/cp437.h"
 #include "dos/drive_map.h"
 #include "dos/host_text.h"
 #include "driver/board_drives.h"
@@ -24,6 +25,7 @@
 #include "walk/descript_ion_reader.h"
 #include "walk/description_check.h"
 #include "walk/description_command.h"
+#include "walk/shared_line_check.h"
 #include "zundral/version.h"
 
 namespace zundral {
@@ -90,7 +92,9 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   else if (options.changed_only || options.keep_existing)
     describe = &changed_only;
 
-  WalkTools tools{run.files, *describe, platform.stop_signal, report};
+  // No description is recorded where two names share a DESCRIPT.ION line.
+  SharedLineCheck shared_line_check(*describe, platform.host_files);
+  WalkTools tools{run.files, shared_line_check, platform.stop_signal, report};
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
@@ -126,11 +130,11 @@ SignalEnd EndByStopSignal(const RunPlatform& platform, int signal, RunReport& re
                           bool check) {
   std::string stop_line = StoppedBySignalLine(signal, progress, check);
   if (IsInterruptKey(signal)) {
-    report.Stop({ReportedStop::Kind::kInterrupted, {}});
+    report.Stop({ReportedStop::Kind::kInterrupted, {}, {}});
     if (platform.report_on_terminal) stop_line.clear();
     return {exit_code::kInterrupted, std::move(stop_line)};
   }
-  report.Stop({ReportedStop::Kind::kSignal, "stopped by " + StopSignalName(signal)});
+  report.Stop({ReportedStop::Kind::kSignal, "stopped by " + StopSignalName(signal), {}});
   return {exit_code::StoppedBySignal(signal), std::move(stop_line)};
 }
 
@@ -151,8 +155,9 @@ ExitCode EndRun(RunPlatform& platform, Console& console, const Result<ExitCode, 
     code = ran.value();
   } else if (ran.error().kind == RunStop::Kind::kPlanned) {
     code = exit_code::kPlannedStop;
-    report.Stop({ReportedStop::Kind::kPlanned, ran.error().reason});
-    reason_line = "zundral: " + ran.error().reason;
+    report.Stop({ReportedStop::Kind::kPlanned, ran.error().reason, ran.error().host_text});
+    // Shown as the report shows it: DOS text in its code page's glyphs.
+    reason_line = "zundral: " + Cp437AsUtf8(ran.error().reason) + ran.error().host_text;
     if (!platform.report_on_terminal && !platform.error_lines_in_report) stop_line = reason_line;
     hint = ran.error().hint;
   } else if (const int signal = platform.stop_signal.Pending(); signal != 0) {
@@ -231,7 +236,7 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives))};
 
   RunProgress progress;
-  ChosenReport chosen(console, ReportSettingsOf(command_line));
+  ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);
   std::optional<ProgressReport> with_progress;
   if (show_progress) with_progress.emplace(chosen.Report(), *platform.progress, console, progress.counts);
   RunReport& report = with_progress ? *with_progress : chosen.Report();

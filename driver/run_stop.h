@@ -13,15 +13,18 @@ struct RunStop {
     kRequested,  // a stop signal or a report that could not be written
   };
   Kind kind = Kind::kPlanned;
-  std::string reason;  // kPlanned: the message as one line
+  // kPlanned: the message as one line, DOS text (code page 437) as the
+  // report shows it, followed by `host_text`, host text (a host path).
+  std::string reason;
   // A line for standard error that says what to do, written after the
   // report whether or not the report is on a terminal; empty for none.
   std::string hint;
+  std::string host_text;
 
-  static RunStop Planned(std::string reason, std::string hint = {}) {
-    return {Kind::kPlanned, std::move(reason), std::move(hint)};
+  static RunStop Planned(std::string reason, std::string hint = {}, std::string host_text = {}) {
+    return {Kind::kPlanned, std::move(reason), std::move(hint), std::move(host_text)};
   }
-  static RunStop Requested() { return {Kind::kRequested, {}, {}}; }
+  static RunStop Requested() { return {Kind::kRequested, {}, {}, {}}; }
 };
 
 }  // namespace zundral

@@ -146,7 +146,7 @@ Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& f
       "4DOS.COM in " + directory + " cannot be run here (" + NotRunnableReason(runnable.error()) + ")";
   report.CannotStart({StartUpProblem::Kind::kShellNotRunnable, message, other_shell_directory});
   if (other_shell_directory.empty()) return Fail(RunStop::Planned(message));
-  return Fail(RunStop::Planned(message + "; Use the 4DOS stand-in in " + other_shell_directory));
+  return Fail(RunStop::Planned(message + "; Use the 4DOS stand-in in ", {}, other_shell_directory));
 }
 
 }  // namespace zundral

@@ -5,7 +5,8 @@
 
 namespace zundral {
 
-ChosenReport::ChosenReport(Console& console, const ReportSettings& settings) {
+ChosenReport::ChosenReport(Console& console, const ReportSettings& settings,
+                           NoteLinesReport::WriteLine write_error_line) {
   switch (settings.format) {
     case ReportFormat::kConsole:
       full_ = std::make_unique<ConsoleReport>(console, settings);
@@ -14,7 +15,8 @@ ChosenReport::ChosenReport(Console& console, const ReportSettings& settings) {
       full_ = std::make_unique<JsonLinesReport>(console, settings);
       break;
   }
-  if (settings.problems_only) filter_ = std::make_unique<MissingOnlyReport>(*full_);
+  with_notes_ = std::make_unique<NoteLinesReport>(*full_, std::move(write_error_line));
+  if (settings.problems_only) filter_ = std::make_unique<MissingOnlyReport>(*with_notes_);
 }
 
 ConsoleMode ReportConsoleMode(const ReportSettings& settings, const ConsoleMode& screen_mode) {

@@ -43,7 +43,13 @@ class ConsoleReport : public RunReport {
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
   void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) override;
   void Description(const DescriptionOutcome& outcome) override;
+  // Said on standard error (NoteLinesReport); each file's outcome gives the
+  // reason.
+  void NamesSharingLine(std::string_view, std::span<const std::string>) override {}
   void UnreadableListing(std::string_view listing_path) override;
+  // Not in the DOS program's report: the note is on standard error
+  // (NoteLinesReport).
+  void UnreadEntryRecords(std::string_view, const EntryRecordCount&) override {}
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
   void ListingEnd() override;
   void AreaListNotOpened(std::string_view message) override;

@@ -24,7 +24,13 @@ class ForwardingReport : public RunReport {
     shown_.FileInUnsearchableDirectory(file, directory);
   }
   void Description(const DescriptionOutcome& outcome) override { shown_.Description(outcome); }
+  void NamesSharingLine(std::string_view host_directory, std::span<const std::string> names) override {
+    shown_.NamesSharingLine(host_directory, names);
+  }
   void UnreadableListing(std::string_view listing_path) override { shown_.UnreadableListing(listing_path); }
+  void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override {
+    shown_.UnreadEntryRecords(listing_path, count);
+  }
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override {
     shown_.ListingOnUnmappedDrive(listing_path, drive);
   }

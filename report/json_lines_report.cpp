@@ -14,13 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// DOS text (code page 437) as UTF-8.
-std::string Utf8(std::string_view dos_text) {
-  std::string utf8;
-  AppendCp437AsUtf8(dos_text, utf8);
-  return utf8;
-}
-
 // Standard base64 (RFC 4648), with padding.
 std::string Base64(std::string_view bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -90,6 +83,7 @@ void JsonLinesReport::ListingStart(const ReportedListing& listing) {
   listing_ = HeldListing(listing);
   listing_readable_ = true;
   listing_drive_not_mapped_ = false;
+  listing_unread_records_ = 0;
 }
 
 void JsonLinesReport::PresentFile(const ReportedFile& file) {
@@ -123,6 +117,10 @@ void JsonLinesReport::UnreadableListing(std::string_view) {
   listing_readable_ = false;
 }
 
+void JsonLinesReport::UnreadEntryRecords(std::string_view, const EntryRecordCount& count) {
+  listing_unread_records_ = count.Unread();
+}
+
 void JsonLinesReport::ListingOnUnmappedDrive(std::string_view, char) {
   WriteHeldFile();
   listing_readable_ = false;
@@ -133,13 +131,14 @@ void JsonLinesReport::ListingEnd() {
   WriteHeldFile();
   Json listing;
   listing["type"] = "listing";
-  listing["name"] = Utf8(listing_.name);
-  listing["path"] = Utf8(listing_.dos_path);
+  listing["name"] = Cp437AsUtf8(listing_.name);
+  listing["path"] = Cp437AsUtf8(listing_.dos_path);
   listing["readable"] = listing_readable_;
   if (listing_drive_not_mapped_) listing["drive_not_mapped"] = true;
+  if (listing_unread_records_ != 0) listing["unread_entry_records"] = listing_unread_records_;
   SetHostPathOrNull(listing, "host_path", listing_.host_path);
-  listing["area"] = Utf8(listing_.area_name);
-  listing["download_path"] = Utf8(listing_.download_path);
+  listing["area"] = Cp437AsUtf8(listing_.area_name);
+  listing["download_path"] = Cp437AsUtf8(listing_.download_path);
   SetHostPathOrNull(listing, "download_host_path", listing_.download_host_path);
   WriteLine(console_, listing);
 }
@@ -152,21 +151,26 @@ void JsonLinesReport::AreaListStrayBytes(std::string_view list_path, int64_t who
   WriteHeldFile();
   Json area_list;
   area_list["type"] = "area_list";
-  area_list["path"] = Utf8(list_path);
+  area_list["path"] = Cp437AsUtf8(list_path);
   area_list["whole_records"] = whole_records;
   area_list["stray_bytes"] = stray_bytes;
   WriteLine(console_, area_list);
 }
 
 void JsonLinesReport::Stop(const ReportedStop& stop) {
-  WriteStop(stop.kind == ReportedStop::Kind::kInterrupted ? "interrupted" : stop.reason);
+  if (stop.kind == ReportedStop::Kind::kInterrupted)
+    WriteStop("interrupted");
+  else
+    WriteStop(stop.reason, stop.host_text);
 }
 
-void JsonLinesReport::WriteStop(std::string_view reason) {
+void JsonLinesReport::WriteStop(std::string_view reason, std::string_view host_text) {
   WriteHeldFile();
   Json stop;
   stop["type"] = "stop";
-  stop["reason"] = Utf8(reason);
+  std::string text = Cp437AsUtf8(reason);
+  AppendEscapingNonUtf8(host_text, text);
+  stop["reason"] = text;
   WriteLine(console_, stop);
 }
 
@@ -196,13 +200,13 @@ void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, co
   const bool present = state == "present";
   Json entry;
   entry["type"] = "file";
-  entry["listing"] = Utf8(listing_.name);
-  entry["name"] = Utf8(file.name);
-  entry["dos_path"] = Utf8(file.dos_path);
+  entry["listing"] = Cp437AsUtf8(listing_.name);
+  entry["name"] = Cp437AsUtf8(file.name);
+  entry["dos_path"] = Cp437AsUtf8(file.dos_path);
   if (present) SetHostPath(entry, file.host_path);
   entry["present"] = present;
   entry["state"] = state;
-  entry["description"] = Utf8(file.description);
+  entry["description"] = Cp437AsUtf8(file.description);
   if (unsearchable) {
     SetHostPath(entry, unsearchable->host_path, "directory_host_path");
     entry["reason"] = ErrnoText(unsearchable->reason);

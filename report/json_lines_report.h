@@ -16,7 +16,8 @@ namespace zundral {
 //  - {"type":"file"} for every listing entry, after its description's
 //    outcome when it is present;
 //  - {"type":"listing"} after the listing's entries, when whether it was
-//    read whole is known, with its area's name and download directory;
+//    read whole is known, with its area's name and download directory, and
+//    the entry records its header's count left unread, if any;
 //  - {"type":"area_list"} when the area list ends within a record;
 //  - {"type":"stop"} when the run or the walk of the area list stops early;
 //  - {"type":"summary"} with the counts at the end of a complete run.
@@ -43,7 +44,11 @@ class JsonLinesReport : public RunReport {
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
   void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) override;
   void Description(const DescriptionOutcome& outcome) override;
+  // Said on standard error (NoteLinesReport); each file's outcome gives the
+  // reason.
+  void NamesSharingLine(std::string_view, std::span<const std::string>) override {}
   void UnreadableListing(std::string_view listing_path) override;
+  void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
   void ListingEnd() override;
   // Said by the run's stop.
@@ -56,7 +61,8 @@ class JsonLinesReport : public RunReport {
   void Summary(const RunCounts& counts) override;
 
  private:
-  void WriteStop(std::string_view reason);
+  // `reason`: code page 437; `host_text`: host text after it.
+  void WriteStop(std::string_view reason, std::string_view host_text = {});
   // `state`: "present", "missing", "drive_not_mapped" or
   // "directory_not_searchable" (with `unsearchable`, the directory and
   // the system's reason).
@@ -71,6 +77,7 @@ class JsonLinesReport : public RunReport {
   HeldListing listing_;
   bool listing_readable_ = true;
   bool listing_drive_not_mapped_ = false;
+  int64_t listing_unread_records_ = 0;  // entry records after those its header counts
   std::optional<HeldFile> present_;
 };
 

@@ -16,7 +16,8 @@ struct ReportedStop {
     kSignal,       // another stop signal: `reason` names it
   };
   Kind kind = Kind::kPlanned;
-  std::string_view reason;
+  std::string_view reason;     // code page 437
+  std::string_view host_text;  // kPlanned: host text (a host path) that ends the reason
 };
 
 // Why a start-up phase cannot go on, as the report shows it before the run

@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* kPrefix = "4DOS: ";
 
-// DOS text (the command tail's bytes) as the console shows it.
-std::string ShowDosText(std::string_view text) {
-  std::string shown;
-  AppendCp437AsUtf8(text, shown);
-  return shown;
-}
-
 std::string DosErrorText(DosError dos_error, std::string_view dos_path) {
   switch (dos_error) {
     case DosError::kFileNotFound:
@@ -150,7 +143,7 @@ class DescribeRun {
 
   // Writes the line that names the problem with the file; false.
   bool ReportProblem(const std::string& problem, std::string_view dos_name) {
-    report_error_(std::string(kPrefix) + "DESCRIBE: " + problem + ": " + ShowDosText(dos_name));
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + problem + ": " + Cp437AsUtf8(dos_name));
     return false;
   }
 
@@ -176,7 +169,7 @@ int RunCommandTail(std::string_view tail, DosPathTranslator& translator, Directo
                    const std::function<void(const std::string&)>& report_error) {
   const Result<ShellCommand, std::string> command = ParseCommandTail(tail);
   if (!command.ok()) {
-    report_error(std::string(kPrefix) + ShowDosText(command.error()));
+    report_error(std::string(kPrefix) + Cp437AsUtf8(command.error()));
     return shell_exit::kBadCommandLine;
   }
   return DescribeRun(translator, store, report_error).Run(command.value());

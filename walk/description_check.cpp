@@ -65,4 +65,9 @@ void DescriptionCheck::Describe(const WalkSettings&, WalkTools& tools, RunCounts
   tools.report.Description(outcome);
 }
 
+void DescriptionCheck::NotDescribed(WalkTools& tools, RunCounts& counts, std::string_view reason) {
+  ++counts.descriptions_not_recorded;
+  tools.report.Description({DescriptionOutcome::Kind::kWouldNotBeRecorded, std::string(reason), {}});
+}
+
 }  // namespace zundral

@@ -34,6 +34,7 @@ class DescriptionCheck : public DescriptionStep {
  public:
   explicit DescriptionCheck(DescriptIonReader& reader) : reader_(reader) {}
   void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
+  void NotDescribed(WalkTools& tools, RunCounts& counts, std::string_view reason) override;
 
  private:
   DescriptIonReader& reader_;

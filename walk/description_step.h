@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "walk/walk_context.h"
 #include "walk/walk_report.h"
 
@@ -15,6 +18,14 @@ class DescriptionStep {
   virtual ~DescriptionStep() = default;
   virtual void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
                         const ReportedFile& file) = 0;
+  // The walk does not hand the file's description on, for `reason`: the
+  // outcome is reported as the step reports a description it cannot
+  // record (not recorded; --check: would not be recorded), and counted as
+  // not recorded.
+  virtual void NotDescribed(WalkTools& tools, RunCounts& counts, std::string_view reason) {
+    ++counts.descriptions_not_recorded;
+    tools.report.Description({DescriptionOutcome::Kind::kNotRecorded, std::string(reason), {}});
+  }
 };
 
 }  // namespace zundral

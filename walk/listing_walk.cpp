@@ -19,7 +19,8 @@ enum class EntriesRead { kAll, kNotAll };
 
 // Reports and describes the listing's entries in order.
 Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
-                                          ListingFile& listing, const std::string& download_path) {
+                                          ListingFile& listing, const std::string& listing_path,
+                                          const std::string& download_path) {
   const Result<int16_t, DosError> count = listing.EntryCount();
   if (!count.ok()) return EntriesRead::kNotAll;
   for (int n = 1; n <= count.value(); ++n) {
@@ -60,6 +61,12 @@ Result<EntriesRead, WalkStop> WalkEntries(const WalkSettings& settings, WalkTool
       tools.report.MissingFile({file_name, description, file_path, {}});
     }
   }
+  // Records after those the header counts are left unread, as the DOS
+  // program leaves them; the sysop is told.
+  if (const Result<int64_t, DosError> records = listing.EntryRecords(); records.ok()) {
+    const EntryRecordCount entries{count.value(), records.value()};
+    if (entries.Unread() > 0) tools.report.UnreadEntryRecords(listing_path, entries);
+  }
   return EntriesRead::kAll;
 }
 
@@ -93,7 +100,8 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
   EntriesRead read = EntriesRead::kNotAll;
   std::optional<char> unmapped_drive;
   if (Result<ListingFile, DosError> listing = ListingFile::Open(tools.files, listing_path); listing.ok()) {
-    Result<EntriesRead, WalkStop> walked = WalkEntries(settings, tools, counts, listing.value(), download_path);
+    Result<EntriesRead, WalkStop> walked =
+        WalkEntries(settings, tools, counts, listing.value(), listing_path, download_path);
     if (!walked.ok()) return Fail(walked.error());
     read = walked.value();
   } else if (listing.error() == DosError::kInvalidDrive) {

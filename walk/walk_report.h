@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,15 @@ struct ReportedListing {
   std::string_view download_host_path;  // that directory on the host
 };
 
+// A listing's entries as its header counts them and as its records hold
+// them.
+struct EntryRecordCount {
+  int64_t header_count = 0;   // as the header holds it; 0 or less: no entry is read
+  int64_t entry_records = 0;  // whole records after the header
+  // The records after those the header counts, which are never read.
+  int64_t Unread() const { return entry_records - std::max<int64_t>(header_count, 0); }
+};
+
 // What became of a present file's description.
 struct DescriptionOutcome {
   enum class Kind {
@@ -52,7 +63,9 @@ struct DescriptionOutcome {
 // report only writes it. For each listing the walk calls
 // ListingStart, then for every entry PresentFile (followed by
 // DescriptionOutcome unless the run was asked to stop meanwhile),
-// MissingFile, FileOnUnmappedDrive or FileInUnsearchableDirectory, then UnreadableListing when the
+// MissingFile, FileOnUnmappedDrive or FileInUnsearchableDirectory, then
+// UnreadEntryRecords when the header's count left entry records unread, or
+// UnreadableListing when the
 // listing could not be read whole (ListingOnUnmappedDrive when it could not
 // be opened because its drive has no files), then ListingEnd.
 class WalkReport {
@@ -69,7 +82,17 @@ class WalkReport {
   // its host path and the system's reason): whether it exists is not known.
   virtual void FileInUnsearchableDirectory(const ReportedFile& file, const UnsearchableDirectory& directory) = 0;
   virtual void Description(const DescriptionOutcome& outcome) = 0;
+  // Files of the host directory `host_directory` whose names (`names`, in
+  // byte order) differ only in letter case: one DESCRIPT.ION line would
+  // describe them all, so none is described. Said once per listing and
+  // group, before the outcome of the first of them the listing names.
+  virtual void NamesSharingLine(std::string_view host_directory, std::span<const std::string> names) = 0;
   virtual void UnreadableListing(std::string_view listing_path) = 0;
+  // The listing's header counts fewer entries than follow it: those after
+  // the counted ones were not read, as the DOS program reads none of them.
+  // The listing's own report stays as the DOS program's; this is a note
+  // beside it.
+  virtual void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) = 0;
   // The listing lies on `drive`, which has no files: it is not read.
   virtual void ListingOnUnmappedDrive(std::string_view listing_path, char drive) = 0;
   virtual void ListingEnd() = 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <random>
 #include <string>
 #include <vector>
@@ -444,6 +446,34 @@ TEST(DescriptIonNameTest, FirstTwoNamesInByteOrderInAnyCase) {
   EXPECT_EQ(found.name, "DESCRIPT.Ion");
   EXPECT_EQ(found.other, "dEsCrIpT.iOn");
   EXPECT_EQ(DescriptIonSpellingsAmong({"DESCRIPT.IO", "files.bbs"}).name, "");
+}
+
+// Names that one line describes together, found among a directory's names:
+// exactly those whose lines an update for the other name rewrites.
+TEST(DescriptIonNameTest, NamesSharingALineAreThoseOneUpdateReaches) {
+  const std::vector<std::string> names = {"nhij.z", "NHIJ.Z", "A.ZIP", "Nhij.Z", "NHIJ.ZZ", "a.zip", "B.ZIP",
+                                          "\x80.Z", "\x87.Z", "FILE.", "FILE",   "_.Z",     "\x7f.Z"};
+  const NamesSharingLines sharing(names);
+  const auto with = [&](std::string_view name) {
+    const std::span<const std::string> found = sharing.With(name);
+    return std::vector<std::string>(found.begin(), found.end());
+  };
+  EXPECT_EQ(with("Nhij.Z"), (std::vector<std::string>{"NHIJ.Z", "Nhij.Z", "nhij.z"}));
+  EXPECT_EQ(with("a.zip"), (std::vector<std::string>{"A.ZIP", "a.zip"}));
+  // Not among the names, the group is found all the same.
+  EXPECT_EQ(with("nHIJ.z"), (std::vector<std::string>{"NHIJ.Z", "Nhij.Z", "nhij.z"}));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> reached;  // the names whose line an update for `name` rewrites
+    for (const std::string& other : names) {
+      const std::optional<DescriptIonUpdate> update = UpdateDescriptIon(other + " old\r\n", name, "new");
+      ASSERT_TRUE(update);
+      if (update->content.find(" old") == std::string::npos) reached.push_back(other);
+    }
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(with(name), reached.size() > 1 ? reached : std::vector<std::string>{});
+  }
+  EXPECT_TRUE(NamesSharingLines().With("A.ZIP").empty());
 }
 
 // The lookups the stand-in and --check make: every probed name, the

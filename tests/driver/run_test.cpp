@@ -207,6 +207,11 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
        "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT"},
+      // DOS text shows as the report shows it: code page 437 letters.
+      {"no UPLOADS.DAT in a directory named in code page 437 letters",
+       {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\G\x80\x9a")); },
+       "zundral: Could not access C:\\BBS\\G\u00c7\u00dc\\UPLOADS.DAT"},
   };
   // Standard error in the report's own file (`2>&1`) gets the hint only:
   // the reason is there once, in the report.

@@ -25,6 +25,7 @@ struct AreaCase {
   std::vector<std::string> commands;  // in the order the shell ran
   int exit_code = 0;
   std::vector<std::string> env = {};
+  std::string err = "";  // standard error
 };
 
 const std::string kSixty = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
@@ -57,7 +58,12 @@ std::vector<AreaCase> Cases() {
                               {"NEGATIVE", {Present("N.ZIP", "Listed after a count of -32768")}, -32768, {}}};
        },
        Join({Processing("ZERO.DIR"), {""}, Processing("NEGATIVE.DIR"), {""}, Summary({.dirs = 2})}),
-       {}},
+       {},
+       0,
+       {},
+       "zundral: C:\\BBS\\GFILES\\ZERO.DIR: its header counts 0 entries but 1 entry record follows; it is not read\n"
+       "zundral: C:\\BBS\\GFILES\\NEGATIVE.DIR: its header counts -32,768 entries but 1 entry record follows; it is "
+       "not read\n"},
 
       {"names lose their blanks; 12- and 1-character names put \" = \" at column 15",
        [](BbsRun& bbs) {
@@ -322,7 +328,7 @@ TEST(AreasE2e, EveryReportLineAndCommandLineIsExact) {
     EXPECT_EQ(AfterBanner(lines), c.report);
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

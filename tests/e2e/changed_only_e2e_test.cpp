@@ -229,6 +229,50 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   EXPECT_EQ(ReadFile(file), by_hand + "NEW.ZIP New\r\n");
 }
 
+// Two files whose names differ only in letter case share one line: a full
+// run leaves that line as it stands, run after run, and --check says so
+// rather than "would change"; both name the two files once on standard
+// error.
+TEST(ChangedOnlyE2e, NamesDifferingOnlyInLetterCaseLeaveTheirLineAlone) {
+  BbsRun bbs;
+  UseLoggedStandIn(bbs);
+  bbs.tree.areas = {{"Main", "MAIN", "C:\\FILES", ""}};
+  bbs.tree.listings = {
+      {"MAIN", {Present("NHIJ.Z", "Upper"), Present("Nhij.Z", "Mixed"), Present("OWN.ZIP", "Own")}, {}, {}}};
+  bbs.LayOut();
+  const fs::path file = bbs.drive_c() / "FILES" / "DESCRIPT.ION";
+  WriteFile(file, "nhij.z By hand\r\n");
+  const std::string note = "zundral: in " + (bbs.drive_c() / "FILES").string() +
+                           ", NHIJ.Z and Nhij.Z differ only in letter case: one DESCRIPT.ION line would describe "
+                           "both, so neither is described; give each a name of its own\n";
+  const std::string why =
+      "another file's name differs from its name only in letter case; one DESCRIPT.ION line "
+      "cannot describe both";
+  for (const int round : {1, 2}) {
+    SCOPED_TRACE(round);
+    const ChildResult run = bbs.Run();
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, note);
+    EXPECT_EQ(bbs.Log(), StartsFor({{"C:\\FILES\\OWN.ZIP", "Own"}}));
+    EXPECT_EQ(ReadFile(file), "nhij.z By hand\r\nOWN.ZIP Own\r\n");
+    EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
+                                   {ReportLine("NHIJ.Z", "Upper"), NotRecorded(why), ReportLine("Nhij.Z", "Mixed"),
+                                    NotRecorded(why), ReportLine("OWN.ZIP", "Own"), ""},
+                                   Summary({.dirs = 1, .good = 3, .not_recorded = 2})}));
+  }
+  RunSettings check;
+  check.args = {"--check", kShellDir};
+  const ChildResult checked = bbs.Run(check);
+  EXPECT_EQ(checked.exit_code, 2);
+  EXPECT_EQ(checked.err, note);
+  EXPECT_EQ(bbs.Log(), "");
+  EXPECT_EQ(ReportOf(checked), Join({Processing("MAIN.DIR"),
+                                     {ReportLine("NHIJ.Z", "Upper"), "  Description would not be recorded: " + why,
+                                      ReportLine("Nhij.Z", "Mixed"), "  Description would not be recorded: " + why,
+                                      ReportLine("OWN.ZIP", "Own"), "  Description up to date", ""},
+                                     WithCheckCounts(Summary({.dirs = 1, .good = 3, .not_recorded = 2}), 1, 0, 0)}));
+}
+
 // What the stand-in refuses, --check says it would not record, in the same
 // words (on the console and in JSON): two files under two spellings, one
 // file under two spellings (hard links), a read-only file, a UTF-16 file.

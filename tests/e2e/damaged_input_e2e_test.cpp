@@ -107,6 +107,20 @@ std::vector<DamagedCase> Cases() {
              Summary({.good = 2, .unreadable = 1})}),
        {Describe("C:\\FILES\\A.ZIP", "One"), Describe("C:\\FILES\\B.ZIP", "Two")}},
 
+      // The header's count is the DOS program's, and so is the report; the
+      // records it leaves unread are named on standard error.
+      {"a count of 1 in a listing of 3 records",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"One", "ONE", "C:\\FILES", ""}};
+         bbs.tree.listings = {
+             {"ONE", {Present("C.ZIP", "Three"), Absent("D.ZIP", "Four"), Absent("E.ZIP", "Five")}, 1, {}}};
+       },
+       0,
+       Join({Processing("ONE.DIR"), {ReportLine("C.ZIP", "Three"), ""}, Summary({.dirs = 1, .good = 1})}),
+       {Describe("C:\\FILES\\C.ZIP", "Three")},
+       "zundral: C:\\BBS\\GFILES\\ONE.DIR: its header counts 1 entry but 3 entry records follow; the last 2 are not "
+       "read\n"},
+
       {"a listing of 0 bytes",
        [](BbsRun& bbs) {
          bbs.tree.areas = {{"Empty", "EMPTY", "C:\\FILES", ""}};
@@ -126,6 +140,17 @@ std::vector<DamagedCase> Cases() {
        },
        2,
        Join({{"C:\\BBS\\GFILES\\UPLOADS.DAT ends with 1 stray byte after 0 whole records"}, Summary({})}),
+       {}},
+
+      // A stop's reason on standard error shows the DOS path as the
+      // report does: code page 437 letters, not escaped bytes.
+      {"a data-files directory named in code page 437 letters that does not exist",
+       [](BbsRun& bbs) {
+         bbs.tree.gfilepath = "C:\\BBS\\G\x80\x9a";
+         bbs.tree.data_dir = "C:\\BBS\\GFILES";
+       },
+       1,
+       {"Could not access C:\\BBS\\G\u00c7\u00dc\\UPLOADS.DAT", ""},
        {}},
 
       {"STATUS.DAT of 5665 bytes",

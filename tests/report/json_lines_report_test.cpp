@@ -162,8 +162,17 @@ TEST(JsonLinesReport, ListingCarriesItsAreaAndPaths) {
   report.ListingEnd();
   report.ListingStart({"ODD.DIR", "C:\\ODD.DIR", "/srv/\xff/ODD.DIR", "Odd", "C:\\", "/srv/\xff"});
   report.ListingEnd();
+  // Entry records its header's count left unread are counted on the listing
+  // they belong to.
+  report.ListingStart({"SHORT.DIR", "C:\\SHORT.DIR", "", "", "C:\\", ""});
+  report.UnreadEntryRecords("C:\\SHORT.DIR", {.header_count = 2, .entry_records = 12});
+  report.ListingEnd();
+  report.ListingStart({"NEXT.DIR", "C:\\NEXT.DIR", "", "", "C:\\", ""});
+  report.ListingEnd();
   const std::vector<Json> lines = JsonLines(out.Output());
-  ASSERT_EQ(lines.size(), 3u) << out.Output();
+  ASSERT_EQ(lines.size(), 5u) << out.Output();
+  EXPECT_EQ(lines[3]["unread_entry_records"], 10);
+  for (const size_t i : {0, 1, 2, 4}) EXPECT_FALSE(lines[i].contains("unread_entry_records")) << i;
   EXPECT_EQ(lines[0], Json::parse(R"({"type":"listing","name":"GAMES.DIR","path":"C:\\BBS\\GFILES\\GAMES.DIR",
       "readable":true,"host_path":"/srv/c/BBS/GFILES/GAMES.DIR","area":"Caf\u00e9 Games \u2502",
       "download_path":"C:\\FILES\\","download_host_path":"/srv/c/FILES"})"));
@@ -173,6 +182,19 @@ TEST(JsonLinesReport, ListingCarriesItsAreaAndPaths) {
   EXPECT_EQ(FromBase64(lines[2]["host_path_bytes"].get<std::string>()), "/srv/\xff/ODD.DIR");
   EXPECT_EQ(lines[2]["download_host_path"], "/srv/\\xFF");
   EXPECT_EQ(FromBase64(lines[2]["download_host_path_bytes"].get<std::string>()), "/srv/\xff");
+}
+
+// A stop's reason is DOS text as the report shows it; the host path that
+// may end it is host text, kept when UTF-8 and escaped where it is not.
+TEST(JsonLinesReport, AStopReasonShowsDosTextAsLettersAndHostTextAsItIs) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.Stop({ReportedStop::Kind::kPlanned, "4DOS.COM in C:\\\x80\x9a cannot be run here; Use the stand-in in ",
+               "/opt/z\xc3\xbc\xff"});
+  const std::vector<Json> lines = JsonLines(out.Output());
+  ASSERT_EQ(lines.size(), 1u) << out.Output();
+  EXPECT_EQ(lines[0]["reason"],
+            "4DOS.COM in C:\\\u00c7\u00dc cannot be run here; Use the stand-in in /opt/z\u00fc\\xFF");
 }
 
 // Every count the console summary shows is in the JSON summary: each field

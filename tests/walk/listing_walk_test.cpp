@@ -9,6 +9,10 @@
 #include "tests/support/run_fixture.h"
 #include "tools/bbs_writer.h"
 #include "report/missing_only_report.h"
+#include "report/note_lines_report.h"
+#include "descript_ion/descript_ion_refusal.h"
+#include "walk/description_check.h"
+#include "walk/shared_line_check.h"
 
 namespace zundral {
 namespace {
@@ -133,17 +137,59 @@ TEST_F(ListingWalkTest, DownloadPathGetsOneTrailingBackslash) {
   }
 }
 
-TEST_F(ListingWalkTest, ACountOfZeroOrLessMeansNoEntries) {
-  f.fs.AddFile("/c/FILES/FILE.ZIP");
-  for (int16_t count : {0, -1, -32768}) {
+// The header's count is the DOS program's: 0 or less reads no entry, and
+// records after the counted ones are never read. The report stays the DOS
+// program's; a note on standard error says what was left unread, once.
+TEST_F(ListingWalkTest, EntryRecordsTheHeaderDoesNotCountAreNotReadButNamed) {
+  for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) f.fs.AddFile(std::string("/c/FILES/") + name);
+  std::vector<std::string> notes;
+  NoteLinesReport with_notes(f.report, [&](const std::string& line) { notes.push_back(line); });
+  WalkTools tools{f.files, f.describe, f.stop, with_notes};
+  const std::string names[] = {"A.ZIP", "B.ZIP", "C.ZIP"};
+  const std::string descriptions[] = {"a", "b", "c"};
+  std::vector<EntryFields> three;
+  for (int n = 0; n < 3; ++n) three.push_back(Entry(names[n], descriptions[n]));
+  const std::string note_start = "zundral: C:\\BBS\\GFILES\\AREA.DIR: its header counts ";
+  const struct {
+    int16_t count;
+    size_t records;    // entry records written after the header
+    size_t stray = 0;  // bytes of a record cut short after them
+    std::string note;  // after note_start; empty: none
+  } cases[] = {
+      {0, 1, 0, "0 entries but 1 entry record follows; it is not read"},
+      {0, 3, 0, "0 entries but 3 entry records follow; they are not read"},
+      {-1, 2, 0, "-1 entries but 2 entry records follow; they are not read"},
+      {-32768, 3, 0, "-32,768 entries but 3 entry records follow; they are not read"},
+      {1, 3, 0, "1 entry but 3 entry records follow; the last 2 are not read"},
+      {2, 3, 0, "2 entries but 3 entry records follow; the last one is not read"},
+      {3, 3, 0, ""},
+      {0, 0, 0, ""},
+      {-1, 0, 0, ""},
+      {2, 2, 100, ""},  // a record cut short is no entry record
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " of " + std::to_string(c.records));
     f.screen.sink.Clear();
-    WriteListing(tools::EncodeListing(count, {Entry("FILE.ZIP")}));
-    Walk("C:\\FILES");
-    EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n\n") << count;
+    notes.clear();
+    f.runner = test::FakeProgramRunner();
+    counts() = RunCounts();
+    tools::Bytes bytes = tools::EncodeListing(
+        c.count, std::vector<EntryFields>(three.begin(), three.begin() + static_cast<std::ptrdiff_t>(c.records)));
+    bytes.resize(bytes.size() + c.stray, 'x');
+    WriteListing(bytes);
+    EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", "C:\\FILES", false}).ok());
+    std::string reported;
+    std::vector<std::string> described;
+    for (int n = 0; n < c.count && n < static_cast<int>(c.records); ++n) {
+      reported += "  " + names[n] + "        = " + descriptions[n] + "\n";
+      described.push_back(Tail("C:\\FILES\\" + names[n], descriptions[n]));
+    }
+    EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + reported + "\n");
+    EXPECT_EQ(Arguments(), described);
+    EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{note_start + c.note});
+    EXPECT_EQ(counts().listings_processed, 1);
+    EXPECT_FALSE(counts().HadFailures());
   }
-  EXPECT_EQ(counts().listings_processed, 3);
-  EXPECT_EQ(counts().present_files + counts().missing_files, 0);
-  EXPECT_TRUE(f.runner.calls().empty());
 }
 
 TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
@@ -377,6 +423,65 @@ TEST_F(ListingWalkTest, AListingKeptInTheDownloadDirectoryIsReadFromThere) {
         WalkListing(f.settings, f.tools, f.counts, FileArea{"AREA", c.download_path, c.in_download_directory});
     EXPECT_TRUE(walked.ok());
     EXPECT_EQ(f.Output(), "Processing *.DIR file: AREA.DIR\n\n" + c.reported + "\n") << c.download_path;
+  }
+}
+
+// Files whose names differ only in letter case share one DESCRIPT.ION
+// line: each description would overwrite the other's at every run, so none
+// of them is described, in a full run as in --check, whether listed or not.
+// The group is named once a run, before the outcome of the first of them;
+// a name whose line is its own is described as ever.
+TEST_F(ListingWalkTest, FilesWhoseNamesDifferOnlyInLetterCaseAreNotDescribed) {
+  for (const char* name : {"NHIJ.Z", "Nhij.Z", "OWN.ZIP", "OTHER.Z", "other.z"})
+    f.fs.AddFile(std::string("/c/FILES/") + name);
+  const std::string note =
+      "zundral: in /c/FILES, NHIJ.Z and Nhij.Z differ only in letter case: one DESCRIPT.ION line would describe "
+      "both, so neither is described; give each a name of its own";
+  const std::string other_note =
+      "zundral: in /c/FILES, OTHER.Z and other.z differ only in letter case: one DESCRIPT.ION line would describe "
+      "both, so neither is described; give each a name of its own";
+  DescriptIonReader reader(f.fs);
+  DescriptionCheck check(reader);
+  for (const bool checking : {false, true}) {
+    SCOPED_TRACE(checking ? "--check" : "full run");
+    f.screen.sink.Clear();
+    f.runner = test::FakeProgramRunner();
+    counts() = RunCounts();
+    WriteListing({Entry("NHIJ.Z", "upper"), Entry("OWN.ZIP", "own"), Entry("Nhij.Z", "mixed"), Entry("OTHER.Z", "o")});
+    std::vector<std::string> lines;  // the report and the notes, in order
+    const auto output_so_far = [&] {
+      lines.push_back(f.Output());
+      f.screen.sink.Clear();
+    };
+    NoteLinesReport with_notes(f.report, [&](const std::string& line) {
+      output_so_far();
+      lines.push_back(line);
+    });
+    SharedLineCheck describe(checking ? static_cast<DescriptionStep&>(check) : f.describe, f.fs);
+    WalkTools tools{f.files, describe, f.stop, with_notes};
+    EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", "C:\\FILES", false}).ok());
+    output_so_far();
+    // Named once per run: a second listing in the directory names no group.
+    WriteListing({Entry("Nhij.Z", "mixed")});
+    EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", "C:\\FILES", false}).ok());
+    output_so_far();
+    const std::string not_described =
+        std::string(checking ? "  Description would not be recorded: " : "  Description not recorded: ") +
+        std::string(kNameSharesLine) + "\n";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Processing *.DIR file: AREA.DIR\n\n  NHIJ.Z       = upper\n",
+                         note,
+                         not_described + "  OWN.ZIP      = own\n" + (checking ? "  Description would be added\n" : "") +
+                             "  Nhij.Z       = mixed\n" + not_described + "  OTHER.Z      = o\n",
+                         other_note,
+                         not_described + "\n",
+                         "Processing *.DIR file: AREA.DIR\n\n  Nhij.Z       = mixed\n" + not_described + "\n",
+                     }));
+    EXPECT_EQ(Arguments(),
+              checking ? std::vector<std::string>{} : std::vector<std::string>{Tail("C:\\FILES\\OWN.ZIP", "own")});
+    EXPECT_EQ(counts().present_files, 5);
+    EXPECT_EQ(counts().descriptions_not_recorded, 4);
+    EXPECT_TRUE(counts().HadFailures());
   }
 }
 
