@@ -115,11 +115,12 @@ class ProtocolLockedDirectory : public LockedDirectory {
     }
     const std::string target = name_.empty() ? kNewName : name_;
     const bool exists = file_open_;
-    host_->RemoveLeftovers(exists ? std::optional<FileFacts>(file_facts_) : std::nullopt);
 
     if (Status<Errno> written = WriteTemporary(exists, content); !written.ok()) {
       host_->DropTemporary();
-      return Fail(ErrorAt(written.error(), target));
+      // EEXIST: what holds the temporary name is no leftover; it is named.
+      const bool name_taken = written.error() == Errno{EEXIST};
+      return Fail(ErrorAt(written.error(), name_taken ? std::string(kTemporaryDescriptIonName) : target));
     }
     if (Status<StoreError> same = Recheck(); !same.ok()) {
       host_->DropTemporary();
@@ -133,7 +134,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
       // Another program may have written the file between the check and
       // the swap; then its file is put back and the update planned again.
       if (ExchangedFileIsAsRead(host_->TemporaryName())) {
-        (void)host_->Delete(host_->TemporaryName());  // a leftover the next Replace removes
+        (void)host_->Delete(host_->TemporaryName());  // a leftover the next lock removes
       } else {
         changed = true;
         error = host_->ExchangeBack(target);
@@ -255,6 +256,10 @@ class ProtocolLockedDirectory : public LockedDirectory {
   Status<StoreError> OpenFile() {
     CloseFile();
     read_ = false;
+    if (!leftover_removed_) {
+      host_->RemoveLeftover();
+      leftover_removed_ = true;
+    }
     Result<std::optional<FileFacts>, StoreError> found = FindName();
     if (!found.ok()) return Fail(found.error());
     if (name_.empty()) return {};
@@ -331,8 +336,9 @@ class ProtocolLockedDirectory : public LockedDirectory {
   const std::function<void(StoreStep)> on_step_;
   std::string name_;  // the file's name as found; empty when there is none
   bool searched_ = false;
-  bool read_ = false;       // Read has found the file (or none) that a change rests on
-  bool file_open_ = false;  // the primitives hold the file, after Read
+  bool leftover_removed_ = false;  // a killed update's temporary file was looked for
+  bool read_ = false;              // Read has found the file (or none) that a change rests on
+  bool file_open_ = false;         // the primitives hold the file, after Read
   bool appendable_ = false;
   FileFacts file_facts_;       // the open file as Read found it, and after appends
   ReadBuffer content_;         // the file as read
