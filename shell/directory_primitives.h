@@ -23,6 +23,8 @@ enum class StoreStep {
   kBeforeRecheck,  // a change is ready (bytes to append, a named temporary
                    // file, a delete) and the file is about to be checked
   kAfterRecheck,   // the file was found unchanged; the change comes next
+  kBeforeMove,     // a replace's file is guarded (GuardOpenFile) and its
+                   // temporary file about to be moved in
   kAfterExchange,  // the new file was swapped in; the old one, under the
                    // temporary name, is about to be checked
 };
@@ -107,6 +109,14 @@ class DirectoryPrimitives {
   // Closes the temporary file and deletes it, when it still stands under
   // its name.
   virtual void DropTemporary() = 0;
+  // Before a replace moves its file in: from here on, notes whether another
+  // program opens the open file to write, where the host can (Linux: a
+  // write lease; none where the file system refuses one or another program
+  // holds the file open already).
+  virtual void GuardOpenFile() = 0;
+  // Whether another program may have opened the open file to write since
+  // GuardOpenFile; false where the file could not be guarded.
+  virtual bool OpenedToWriteSinceGuard() = 0;
   // Puts the temporary file under `target`. `replacing`: over the file that
   // stands there; otherwise only where no file stands. The open file is let
   // go first where the host cannot move over an open file.

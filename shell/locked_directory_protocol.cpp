@@ -126,14 +126,17 @@ class ProtocolLockedDirectory : public LockedDirectory {
       host_->DropTemporary();
       return same;
     }
+    if (exists) host_->GuardOpenFile();
+    Step(StoreStep::kBeforeMove);
     Result<Moved, Errno> moved = host_->MoveTemporaryOver(target, exists);
     bool changed = moved.ok() && moved.value() == Moved::kChanged;
     Status<Errno> error = moved.ok() ? Status<Errno>() : Fail(moved.error());
     if (moved.ok() && moved.value() == Moved::kExchanged) {
       Step(StoreStep::kAfterExchange);
       // Another program may have written the file between the check and
-      // the swap; then its file is put back and the update planned again.
-      if (ExchangedFileIsAsRead(host_->TemporaryName())) {
+      // the swap, or opened it to write in that time and write it later;
+      // then its file is put back and the update planned again.
+      if (!host_->OpenedToWriteSinceGuard() && ExchangedFileIsAsRead(host_->TemporaryName())) {
         (void)host_->Delete(host_->TemporaryName());  // a leftover the next lock removes
       } else {
         changed = true;

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <stdio.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -123,8 +125,9 @@ class PosixPrimitives : public DirectoryPrimitives {
   }
 
   void Close() override {
-    if (file_fd_ >= 0) ::close(file_fd_);
+    if (file_fd_ >= 0) ::close(file_fd_);  // ends a lease
     file_fd_ = -1;
+    guarded_ = false;
   }
 
   Result<size_t, Errno> ReadAt(uint64_t offset, char* buffer, size_t size) override {
@@ -191,6 +194,44 @@ class PosixPrimitives : public DirectoryPrimitives {
         static_cast<uint64_t>(st.st_ino) == temporary_inode_)
       ::unlinkat(fd_, temporary_name_.c_str(), 0);
     temporary_name_.clear();
+  }
+
+  // A write lease: an open of the file by another program then waits until
+  // the file is let go (Close), and the lease tells that it came. Its break
+  // is signalled with SIGURG, which a process ignores unless it asks for
+  // it, where the default SIGIO would end this one. The lease is refused
+  // (EAGAIN) while another program holds the file open: one that appends
+  // holds it for microseconds, so it is asked for again for up to about
+  // 10 ms. Where it is refused still, where this user does not own the file
+  // and on file systems without leases the file goes unguarded, as it
+  // always did.
+  void GuardOpenFile() override {
+    guarded_ = false;
+#ifdef F_SETLEASE
+    if (::fcntl(file_fd_, F_SETSIG, SIGURG) != 0) return;
+    constexpr int kTries = 100;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+      if (::fcntl(file_fd_, F_SETLEASE, F_WRLCK) == 0) {
+        guarded_ = true;
+        return;
+      }
+      if (errno != EAGAIN || attempt == kTries) return;
+      const timespec pause{0, 100'000};
+      ::nanosleep(&pause, nullptr);
+    }
+#endif
+  }
+
+  // A pending break to no lease at all: an open to write (one to read only
+  // would leave a read lease).
+  bool OpenedToWriteSinceGuard() override {
+#ifdef F_SETLEASE
+    if (guarded_) {
+      const int lease = ::fcntl(file_fd_, F_GETLEASE);
+      return lease != F_WRLCK && lease != F_RDLCK;
+    }
+#endif
+    return false;
   }
 
   // Linux swaps the two names in one step (RENAME_EXCHANGE), so the old
@@ -305,6 +346,7 @@ class PosixPrimitives : public DirectoryPrimitives {
   const std::string directory_;
   const PosixStoreOptions options_;
   int file_fd_ = -1;          // the open file
+  bool guarded_ = false;      // it holds a write lease (GuardOpenFile)
   struct stat file_stat_ {};  // the open file, as last looked at
   int temporary_fd_ = -1;
   std::string temporary_name_;  // empty while the temporary file has no name

@@ -34,7 +34,11 @@ struct PosixStoreOptions {
 //    kTemporaryDescriptIonName only once written and flushed), flushes it
 //    to disk and swaps it with DESCRIPT.ION (RENAME_EXCHANGE); the old
 //    file, now under the temporary name, is checked once more and deleted,
-//    or swapped back when another program wrote it in between. A regular
+//    or swapped back when another program wrote it in between. From just
+//    before the swap until the file is let go it holds a write lease where
+//    the file system grants one: a program that opens it to write in that
+//    time waits until then, and the swap is taken back, so that its write
+//    lands in the file that stands, not in the old one. A regular
 //    file of one link under the temporary name was left by a killed update
 //    (its new file, or the old one after the swap) and the next lock
 //    removes it; nothing else in the directory is touched.

@@ -214,6 +214,11 @@ class Win32Primitives : public DirectoryPrimitives {
     return Moved::kOver;
   }
 
+  // Until the move no other program can open the file to write (the
+  // handle's sharing), so nothing is to be noted.
+  void GuardOpenFile() override {}
+  bool OpenedToWriteSinceGuard() override { return false; }
+
   // Never called: the move above never exchanges.
   Status<Errno> ExchangeBack(const std::string&) override { return Fail(Errno{ENOSYS}); }
 

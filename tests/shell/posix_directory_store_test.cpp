@@ -243,11 +243,13 @@ TEST_P(TemporaryFiles, AnUpdateKilledAtAnyStepLeavesNothingAfterTheNextLock) {
   const Case cases[] = {
       {"DESCRIPT.ION", StoreStep::kBeforeRecheck},
       {"DESCRIPT.ION", StoreStep::kAfterRecheck},
+      {"DESCRIPT.ION", StoreStep::kBeforeMove},
       {"DESCRIPT.ION", StoreStep::kAfterExchange},
       {"DeScRiPt.IoN", StoreStep::kListDirectory},
       {"", StoreStep::kListDirectory},
       {"", StoreStep::kBeforeRecheck},
       {"", StoreStep::kAfterRecheck},
+      {"", StoreStep::kBeforeMove},
   };
   for (const Case& c : cases) {
     const std::string label = (c.file.empty() ? "no file" : c.file) + ", step " + std::to_string(int(c.step));
@@ -270,7 +272,7 @@ TEST_P(TemporaryFiles, AnUpdateKilledAtAnyStepLeavesNothingAfterTheNextLock) {
     ASSERT_TRUE(WIFEXITED(status)) << label;
     if (WEXITSTATUS(status) == 11 && c.step == StoreStep::kAfterExchange) continue;  // no RENAME_EXCHANGE here
     ASSERT_EQ(WEXITSTATUS(status), 0) << label;
-    if (c.step == StoreStep::kBeforeRecheck || c.step == StoreStep::kAfterExchange) {
+    if (c.step != StoreStep::kListDirectory) {
       EXPECT_TRUE(std::filesystem::exists(dir / kTemporary)) << label << ": the kill left a temporary file";
     }
 
