@@ -18,9 +18,9 @@ std::string CannotRead(const std::string& path, Errno error) {
 
 Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::string& host_directory) {
   const bool same_directory = last_directory_ == host_directory;
-  if (same_directory && !stale_) {
+  if (same_directory && !stale_ && StillAsRead()) {
     if (last_error_) return Fail(*last_error_);
-    if (StillAsRead()) return &index_;
+    return &index_;
   }
   const bool grown = same_directory && !last_error_;
   Result<std::optional<std::string>, std::string> content = ReadFile(host_directory);

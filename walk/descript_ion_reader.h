@@ -18,8 +18,9 @@ namespace zundral {
 // is kept, since a listing's files mostly share one directory, and read
 // again when the file no longer stands as it was read (another identity,
 // size or time), so each answer is for the file as it is now: a line written
-// by hand while a run goes on is seen. One lookup of the file's facts tells
-// that; where the directory had no file, one of the directory's.
+// by hand while a run goes on is seen, and a refusal is looked at again. One
+// lookup of the file's facts tells that; where the directory had no file,
+// one of the directory's.
 class DescriptIonReader {
  public:
   explicit DescriptIonReader(HostFileSystem& fs) : fs_(fs) {}

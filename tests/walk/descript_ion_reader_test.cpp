@@ -116,6 +116,10 @@ TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
     EXPECT_EQ(reader.Read(c.directory).ok(), c.error.empty()) << c.directory;
   }
   EXPECT_EQ(StateOf(reader, "/c/ODD", "a.zip", "x"), DescriptionState::kUpToDate);
+  // A refusal holds until what it rests on changes: here the second file goes.
+  EXPECT_FALSE(reader.Read("/c/TWO").ok());
+  fs.Remove("/c/TWO/descript.ion");
+  EXPECT_EQ(StateOf(reader, "/c/TWO", "A.ZIP", "y"), DescriptionState::kUpToDate);
 }
 
 }  // namespace
