@@ -11,12 +11,20 @@
 
 namespace zundral {
 
+// The one name of a directory's temporary file for DESCRIPT.ION, the same
+// for every update: a directory has one update at a time, under its lock,
+// so the next update finds what a killed one left with one look at this
+// name, not by reading the directory.
+inline constexpr std::string_view kTemporaryDescriptIonName = ".DESCRIPT.ION.zundral-new";
+
 // Points in an update at which a test may act.
 enum class StoreStep {
   kListDirectory,  // the directory's names are about to be read
   kBeforeRecheck,  // a change is ready (bytes to append, a named temporary
                    // file, a delete) and the file is about to be checked
   kAfterRecheck,   // the file was found unchanged; the change comes next
+  kBeforeMove,     // a replace's file is guarded (GuardOpenFile) and its
+                   // temporary file about to be moved in
   kAfterExchange,  // the new file was swapped in; the old one, under the
                    // temporary name, is about to be checked
 };
@@ -84,13 +92,15 @@ class DirectoryPrimitives {
   virtual Status<Errno> WriteAtEnd(std::string_view bytes) = 0;
   virtual void TruncateTo(uint64_t size) = 0;
 
-  // Removes the temporary files that a killed update left in the directory.
-  // `current`: the file that stands as DESCRIPT.ION now, if any; a killed
-  // update that had already swapped its new file in left the old one under
-  // a temporary name that carries the new file's identity.
-  virtual void RemoveLeftovers(const std::optional<FileFacts>& current) = 0;
-  // A new temporary file in the directory; `replacing`: it takes the place
-  // of the open file and gets its owner and permissions.
+  // Removes the temporary file that a killed update left, when one stands
+  // under kTemporaryDescriptIonName: a regular file with one link. A killed
+  // update leaves its new file there, or, once it swapped that file in, the
+  // old one. Only the lock holder makes that name, so none is in use.
+  virtual void RemoveLeftover() = 0;
+  // A new temporary file in the directory, to stand under
+  // kTemporaryDescriptIonName (failing with EEXIST when something that is
+  // no leftover stands there); `replacing`: it takes the place of the open
+  // file and gets its owner and permissions.
   virtual Status<Errno> MakeTemporary(bool replacing) = 0;
   // Writes the temporary file, flushes it to disk and closes it; it then
   // stands under TemporaryName.
@@ -99,6 +109,14 @@ class DirectoryPrimitives {
   // Closes the temporary file and deletes it, when it still stands under
   // its name.
   virtual void DropTemporary() = 0;
+  // Before a replace moves its file in: from here on, notes whether another
+  // program opens the open file to write, where the host can (Linux: a
+  // write lease; none where the file system refuses one or another program
+  // holds the file open already).
+  virtual void GuardOpenFile() = 0;
+  // Whether another program may have opened the open file to write since
+  // GuardOpenFile; false where the file could not be guarded.
+  virtual bool OpenedToWriteSinceGuard() = 0;
   // Puts the temporary file under `target`. `replacing`: over the file that
   // stands there; otherwise only where no file stands. The open file is let
   // go first where the host cannot move over an open file.

@@ -115,25 +115,29 @@ class ProtocolLockedDirectory : public LockedDirectory {
     }
     const std::string target = name_.empty() ? kNewName : name_;
     const bool exists = file_open_;
-    host_->RemoveLeftovers(exists ? std::optional<FileFacts>(file_facts_) : std::nullopt);
 
     if (Status<Errno> written = WriteTemporary(exists, content); !written.ok()) {
       host_->DropTemporary();
-      return Fail(ErrorAt(written.error(), target));
+      // EEXIST: what holds the temporary name is no leftover; it is named.
+      const bool name_taken = written.error() == Errno{EEXIST};
+      return Fail(ErrorAt(written.error(), name_taken ? std::string(kTemporaryDescriptIonName) : target));
     }
     if (Status<StoreError> same = Recheck(); !same.ok()) {
       host_->DropTemporary();
       return same;
     }
+    if (exists) host_->GuardOpenFile();
+    Step(StoreStep::kBeforeMove);
     Result<Moved, Errno> moved = host_->MoveTemporaryOver(target, exists);
     bool changed = moved.ok() && moved.value() == Moved::kChanged;
     Status<Errno> error = moved.ok() ? Status<Errno>() : Fail(moved.error());
     if (moved.ok() && moved.value() == Moved::kExchanged) {
       Step(StoreStep::kAfterExchange);
       // Another program may have written the file between the check and
-      // the swap; then its file is put back and the update planned again.
-      if (ExchangedFileIsAsRead(host_->TemporaryName())) {
-        (void)host_->Delete(host_->TemporaryName());  // a leftover the next Replace removes
+      // the swap, or opened it to write in that time and write it later;
+      // then its file is put back and the update planned again.
+      if (!host_->OpenedToWriteSinceGuard() && ExchangedFileIsAsRead(host_->TemporaryName())) {
+        (void)host_->Delete(host_->TemporaryName());  // a leftover the next lock removes
       } else {
         changed = true;
         error = host_->ExchangeBack(target);
@@ -255,6 +259,10 @@ class ProtocolLockedDirectory : public LockedDirectory {
   Status<StoreError> OpenFile() {
     CloseFile();
     read_ = false;
+    if (!leftover_removed_) {
+      host_->RemoveLeftover();
+      leftover_removed_ = true;
+    }
     Result<std::optional<FileFacts>, StoreError> found = FindName();
     if (!found.ok()) return Fail(found.error());
     if (name_.empty()) return {};
@@ -331,8 +339,9 @@ class ProtocolLockedDirectory : public LockedDirectory {
   const std::function<void(StoreStep)> on_step_;
   std::string name_;  // the file's name as found; empty when there is none
   bool searched_ = false;
-  bool read_ = false;       // Read has found the file (or none) that a change rests on
-  bool file_open_ = false;  // the primitives hold the file, after Read
+  bool leftover_removed_ = false;  // a killed update's temporary file was looked for
+  bool read_ = false;              // Read has found the file (or none) that a change rests on
+  bool file_open_ = false;         // the primitives hold the file, after Read
   bool appendable_ = false;
   FileFacts file_facts_;       // the open file as Read found it, and after appends
   ReadBuffer content_;         // the file as read

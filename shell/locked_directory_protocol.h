@@ -27,7 +27,12 @@ namespace zundral {
 //    host swaps the two names in one step, the file then under the
 //    temporary name is checked once more, so that a program that wrote it
 //    between the check and the move gets its file back and the update is
-//    planned again.
+//    planned again; so does one that opened it to write after the check,
+//    where the host could guard the file (GuardOpenFile) from there.
+//  - The temporary file stands under kTemporaryDescriptIonName, one name
+//    for every update of a directory; the first look at the file under a
+//    lock removes what a killed update left there, with one lookup and no
+//    read of the directory.
 // `on_step` is called at each StoreStep of the protocol; for tests.
 std::unique_ptr<LockedDirectory> MakeLockedDirectory(std::unique_ptr<DirectoryPrimitives> primitives,
                                                      std::function<void(StoreStep)> on_step = {});

@@ -3,16 +3,15 @@
 #include <dirent.h>
 #include <stdio.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <memory>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,33 +26,8 @@
 namespace zundral {
 namespace {
 
-constexpr const char* kNewName = kNewDescriptIonName.data();  // a literal: ends in NUL
-
-constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
-constexpr std::string_view kTemporarySuffix = ".zundral-new";
-// A new file's first, inode-less name in the fallback; not of the form
-// IsOwnTemporaryName reads.
-constexpr std::string_view kCreationPrefix = ".DESCRIPT.ION.new-";
-constexpr size_t kTokenDigits = 16;
-// Names are random, so a taken one is chance or another program's doing;
-// this many tries make a failure by chance impossible.
-constexpr unsigned kTemporaryAttempts = 64;
-
-std::string HexToken(uint64_t token) {
-  std::string digits(kTokenDigits, '0');
-  for (size_t i = kTokenDigits; i-- > 0; token >>= 4) digits[i] = "0123456789abcdef"[token & 15];
-  return digits;
-}
-
-uint64_t RandomToken() {
-  uint64_t token = 0;
-  if (::getrandom(&token, sizeof token, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof token)) return token;
-  // No entropy yet (early boot): the process and the time are unique enough
-  // here, since every name is still created exclusively.
-  static uint64_t counter = 0;
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now) ^ (++counter * 0x9E3779B97F4A7C15ull);
-}
+constexpr const char* kNewName = kNewDescriptIonName.data();              // a literal: ends in NUL
+constexpr const char* kTemporaryName = kTemporaryDescriptIonName.data();  // a literal: ends in NUL
 
 // read(2) at an offset, made again when a signal cut it short: the bytes
 // read, or -1 with errno set.
@@ -151,8 +125,9 @@ class PosixPrimitives : public DirectoryPrimitives {
   }
 
   void Close() override {
-    if (file_fd_ >= 0) ::close(file_fd_);
+    if (file_fd_ >= 0) ::close(file_fd_);  // ends a lease
     file_fd_ = -1;
+    guarded_ = false;
   }
 
   Result<size_t, Errno> ReadAt(uint64_t offset, char* buffer, size_t size) override {
@@ -174,23 +149,10 @@ class PosixPrimitives : public DirectoryPrimitives {
     }
   }
 
-  // Removes temporary files that a killed update of this store left: only
-  // regular files of this process's user with one link whose name carries
-  // their own inode number (killed before the swap), or the inode number of
-  // the DESCRIPT.ION that stands now (killed after swapping that file in:
-  // the leftover is the old file it replaced). Only the lock holder names
-  // temporary files, so none is in use.
-  void RemoveLeftovers(const std::optional<FileFacts>& current) override {
-    const Status<Errno> listed = ForEachName([&](const char* name) {
-      unsigned long long inode = 0;
-      if (!IsOwnTemporaryName(name, inode)) return;
-      struct stat st {};
-      if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-      const bool swapped_out = current && current->id == inode && st.st_ino != inode;
-      if (S_ISREG(st.st_mode) && (st.st_ino == inode || swapped_out) && st.st_nlink == 1 && st.st_uid == ::geteuid())
-        ::unlinkat(fd_, name, 0);
-    });
-    (void)listed;  // a directory that cannot be listed keeps its leftovers
+  void RemoveLeftover() override {
+    struct stat st {};
+    if (::fstatat(fd_, kTemporaryName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+      ::unlinkat(fd_, kTemporaryName, 0);  // where that fails, the next temporary file cannot be made
   }
 
   Status<Errno> MakeTemporary(bool replacing) override {
@@ -234,6 +196,44 @@ class PosixPrimitives : public DirectoryPrimitives {
     temporary_name_.clear();
   }
 
+  // A write lease: an open of the file by another program then waits until
+  // the file is let go (Close), and the lease tells that it came. Its break
+  // is signalled with SIGURG, which a process ignores unless it asks for
+  // it, where the default SIGIO would end this one. The lease is refused
+  // (EAGAIN) while another program holds the file open: one that appends
+  // holds it for microseconds, so it is asked for again for up to about
+  // 10 ms. Where it is refused still, where this user does not own the file
+  // and on file systems without leases the file goes unguarded, as it
+  // always did.
+  void GuardOpenFile() override {
+    guarded_ = false;
+#ifdef F_SETLEASE
+    if (::fcntl(file_fd_, F_SETSIG, SIGURG) != 0) return;
+    constexpr int kTries = 100;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+      if (::fcntl(file_fd_, F_SETLEASE, F_WRLCK) == 0) {
+        guarded_ = true;
+        return;
+      }
+      if (errno != EAGAIN || attempt == kTries) return;
+      const timespec pause{0, 100'000};
+      ::nanosleep(&pause, nullptr);
+    }
+#endif
+  }
+
+  // A pending break to no lease at all: an open to write (one to read only
+  // would leave a read lease).
+  bool OpenedToWriteSinceGuard() override {
+#ifdef F_SETLEASE
+    if (guarded_) {
+      const int lease = ::fcntl(file_fd_, F_GETLEASE);
+      return lease != F_WRLCK && lease != F_RDLCK;
+    }
+#endif
+    return false;
+  }
+
   // Linux swaps the two names in one step (RENAME_EXCHANGE), so the old
   // file can be checked once more after the move; a new file goes only
   // where no file stands (RENAME_NOREPLACE). File systems without these
@@ -273,8 +273,6 @@ class PosixPrimitives : public DirectoryPrimitives {
   }
 
  private:
-  uint64_t NextToken() const { return options_.next_token ? options_.next_token() : RandomToken(); }
-
   // Calls `visit` with each name in the directory; fails with the error
   // that stopped the listing.
   template <typename Visit>
@@ -310,73 +308,45 @@ class PosixPrimitives : public DirectoryPrimitives {
       }
     }
 #endif
-    // Created under a random name of a form that no clean-up reads, then
-    // renamed to the temporary form with its inode number before anything
-    // is written: a kill in that moment leaves an empty file that is kept,
-    // a kill later a file the next update removes.
-    std::string creation;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
-      creation = CreationNameFor(NextToken());
-      fd = ::openat(fd_, creation.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd < 0 && errno != EEXIST) break;
-    }
+    // Created under its name at once, exclusively: a kill from here on
+    // leaves a file that the next lock removes.
+    const int fd = ::openat(fd_, kTemporaryName, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       error = Errno{errno};
       return -1;
     }
     struct stat st {};
-    error = Errno{::fstat(fd, &st) == 0 ? 0 : errno};
-    temporary_inode_ = static_cast<uint64_t>(st.st_ino);
-    for (unsigned attempt = 0; error.value == 0 && attempt < kTemporaryAttempts; ++attempt) {
-      const std::string candidate = TemporaryNameFor(st.st_ino, NextToken());
-      struct stat taken {};
-      if (::fstatat(fd_, candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
-      if (errno != ENOENT) {
-        error = Errno{errno};
-      } else if (::renameat(fd_, creation.c_str(), fd_, candidate.c_str()) != 0) {
-        error = Errno{errno};
-      } else {
-        temporary_name_ = candidate;
-        return fd;
-      }
+    if (::fstat(fd, &st) != 0) {
+      error = Errno{errno};
+      ::close(fd);
+      ::unlinkat(fd_, kTemporaryName, 0);
+      return -1;
     }
-    if (error.value == 0) error = Errno{EEXIST};
-    ::close(fd);
-    ::unlinkat(fd_, creation.c_str(), 0);
-    return -1;
+    temporary_inode_ = static_cast<uint64_t>(st.st_ino);
+    temporary_name_ = kTemporaryName;
+    return fd;
   }
 
-  // Gives the unnamed temporary file its name for the move: one that does
-  // not stand in the directory yet and carries the file's inode number.
+  // Gives the unnamed temporary file its name for the move.
   Status<Errno> NameTemporary() {
     struct stat st {};
     if (::fstat(temporary_fd_, &st) != 0) return Fail(Errno{errno});
     temporary_inode_ = static_cast<uint64_t>(st.st_ino);
     const std::string by_descriptor = "/proc/self/fd/" + std::to_string(temporary_fd_);
-    for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      const std::string name = TemporaryNameFor(static_cast<unsigned long long>(st.st_ino), NextToken());
-      if (::linkat(AT_FDCWD, by_descriptor.c_str(), fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        temporary_name_ = name;
-        return {};
-      }
-      if (errno == EEXIST) continue;
+    int linked = ::linkat(AT_FDCWD, by_descriptor.c_str(), fd_, kTemporaryName, AT_SYMLINK_FOLLOW);
 #ifdef AT_EMPTY_PATH
-      if (errno == ENOENT && ::linkat(temporary_fd_, "", fd_, name.c_str(), AT_EMPTY_PATH) == 0) {
-        temporary_name_ = name;
-        return {};
-      }
-      if (errno == EEXIST) continue;
+    if (linked != 0 && errno == ENOENT) linked = ::linkat(temporary_fd_, "", fd_, kTemporaryName, AT_EMPTY_PATH);
 #endif
-      break;
-    }
-    return Fail(Errno{errno});
+    if (linked != 0) return Fail(Errno{errno});
+    temporary_name_ = kTemporaryName;
+    return {};
   }
 
   const int fd_;  // the directory, locked
   const std::string directory_;
   const PosixStoreOptions options_;
   int file_fd_ = -1;          // the open file
+  bool guarded_ = false;      // it holds a write lease (GuardOpenFile)
   struct stat file_stat_ {};  // the open file, as last looked at
   int temporary_fd_ = -1;
   std::string temporary_name_;  // empty while the temporary file has no name
@@ -384,27 +354,6 @@ class PosixPrimitives : public DirectoryPrimitives {
 };
 
 }  // namespace
-
-std::string TemporaryNameFor(unsigned long long inode, uint64_t token) {
-  return std::string(kTemporaryPrefix) + std::to_string(inode) + "-" + HexToken(token) + std::string(kTemporarySuffix);
-}
-
-std::string CreationNameFor(uint64_t token) {
-  return std::string(kCreationPrefix) + HexToken(token) + std::string(kTemporarySuffix);
-}
-
-bool IsOwnTemporaryName(std::string_view name, unsigned long long& inode) {
-  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
-  std::string_view middle = name.substr(kTemporaryPrefix.size());
-  middle.remove_suffix(kTemporarySuffix.size());
-  const char* end = middle.data() + middle.size();
-  auto [after_inode, error] = std::from_chars(middle.data(), end, inode);
-  if (error != std::errc() || after_inode == middle.data()) return false;
-  if (end - after_inode != static_cast<ptrdiff_t>(kTokenDigits + 1) || *after_inode != '-') return false;
-  for (const char* p = after_inode + 1; p < end; ++p)
-    if (!((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'))) return false;
-  return true;
-}
 
 Result<std::unique_ptr<LockedDirectory>, StoreError> PosixDirectoryStore::Lock(const std::string& directory) {
   int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <string_view>
 
 #include "shell/directory_primitives.h"
 #include "shell/directory_store.h"
@@ -19,8 +17,6 @@ struct PosixStoreOptions {
   bool exchange = true;
   // Called at each StoreStep; for tests.
   std::function<void(StoreStep)> on_step;
-  // The tokens in temporary names; empty: random ones. For tests.
-  std::function<uint64_t()> next_token;
 };
 
 // DESCRIPT.ION on a POSIX file system, through the update protocol of
@@ -34,18 +30,18 @@ struct PosixStoreOptions {
 //    go through O_APPEND, so they land at the real end, never over another
 //    program's bytes and never after a gap.
 //  - Replace writes a temporary file created fresh and exclusively (an
-//    unnamed O_TMPFILE where the file system has it), flushes it to disk and
-//    swaps it with DESCRIPT.ION (RENAME_EXCHANGE); the old file, now under
-//    the temporary name, is checked once more and deleted, or swapped back
-//    when another program wrote it in between. Before that move it carries a name
-//    holding its own inode number and a random token (see
-//    IsOwnTemporaryName); a regular file of this user with one link whose
-//    name has that form and that inode number was left by a killed update
-//    and is removed by the next Replace in the directory; so is one whose
-//    name carries the inode number of the DESCRIPT.ION that stands (the old
-//    file, left by an update killed after the swap). Nothing else is
-//    removed. Without O_TMPFILE the file is created under a random name and
-//    at once renamed to that form, before anything is written to it.
+//    unnamed O_TMPFILE where the file system has it, given its name
+//    kTemporaryDescriptIonName only once written and flushed), flushes it
+//    to disk and swaps it with DESCRIPT.ION (RENAME_EXCHANGE); the old
+//    file, now under the temporary name, is checked once more and deleted,
+//    or swapped back when another program wrote it in between. From just
+//    before the swap until the file is let go it holds a write lease where
+//    the file system grants one: a program that opens it to write in that
+//    time waits until then, and the swap is taken back, so that its write
+//    lands in the file that stands, not in the old one. A regular
+//    file of one link under the temporary name was left by a killed update
+//    (its new file, or the old one after the swap) and the next lock
+//    removes it; nothing else in the directory is touched.
 class PosixDirectoryStore : public DirectoryStore {
  public:
   explicit PosixDirectoryStore(PosixStoreOptions options = {}) : options_(std::move(options)) {}
@@ -54,13 +50,5 @@ class PosixDirectoryStore : public DirectoryStore {
  private:
   PosixStoreOptions options_;
 };
-
-// The temporary file's name for a file of inode `inode`, with `token`.
-std::string TemporaryNameFor(unsigned long long inode, uint64_t token);
-// The name under which a named temporary file is created, before it has
-// its TemporaryNameFor name; the clean-up never reads this form.
-std::string CreationNameFor(uint64_t token);
-// Parses a name written by TemporaryNameFor; false for any other name.
-bool IsOwnTemporaryName(std::string_view name, unsigned long long& inode);
 
 }  // namespace zundral

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "os/ascii_case.h"
@@ -21,17 +20,7 @@
 namespace zundral {
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".DESCRIPT.ION.";
-constexpr std::string_view kTemporarySuffix = ".zundral-new";
-constexpr size_t kTokenDigits = 16;
-constexpr unsigned kTemporaryAttempts = 64;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-uint64_t RandomToken() {
-  static std::mt19937_64 generator(std::random_device{}() ^ (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
-                                   static_cast<uint64_t>(::GetTickCount64()));
-  return generator();
-}
 
 Errno LastErrno() { return ErrnoFromWin32(::GetLastError()); }
 
@@ -148,37 +137,24 @@ class Win32Primitives : public DirectoryPrimitives {
     ::SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end);
   }
 
-  // Only the lock holder makes temporary files, so none is in use; a
-  // reparse point is left alone.
-  void RemoveLeftovers(const std::optional<FileFacts>&) override {
-    WIN32_FIND_DATAW entry{};
-    const std::wstring pattern = WideFromUtf8(PathOf(std::string(kTemporaryPrefix) + "*"));
-    HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      const std::string name = Utf8FromWide(entry.cFileName);
-      if (IsWin32TemporaryName(name) &&
-          !(entry.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
-        ::DeleteFileW(WideFromUtf8(PathOf(name)).c_str());
-    } while (::FindNextFileW(find, &entry));
-    ::FindClose(find);
+  // A reparse point or directory under the name is left alone.
+  void RemoveLeftover() override {
+    const std::wstring path = WideFromUtf8(PathOf(std::string(kTemporaryDescriptIonName)));
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+      ::DeleteFileW(path.c_str());  // where that fails, the next temporary file cannot be made
   }
 
-  // Hidden and created new, under a random name.
+  // Hidden and created new.
   Status<Errno> MakeTemporary(bool) override {
     temporary_name_.clear();
-    for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      const std::string name = Win32TemporaryNameFor(RandomToken());
-      temporary_ = UniqueHandle(::CreateFileW(WideFromUtf8(PathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                              FILE_ATTRIBUTE_HIDDEN, nullptr));
-      if (temporary_) {
-        temporary_name_ = name;
-        return {};
-      }
-      const DWORD failure = ::GetLastError();
-      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) return Fail(ErrnoFromWin32(failure));
-    }
-    return Fail(Errno{EEXIST});
+    const std::string name(kTemporaryDescriptIonName);
+    temporary_ = UniqueHandle(::CreateFileW(WideFromUtf8(PathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!temporary_) return Fail(LastErrno());
+    temporary_name_ = name;
+    return {};
   }
 
   Status<Errno> WriteTemporary(std::string_view content) override {
@@ -237,6 +213,11 @@ class Win32Primitives : public DirectoryPrimitives {
     return Moved::kOver;
   }
 
+  // Until the move no other program can open the file to write (the
+  // handle's sharing), so nothing is to be noted.
+  void GuardOpenFile() override {}
+  bool OpenedToWriteSinceGuard() override { return false; }
+
   // Never called: the move above never exchanges.
   Status<Errno> ExchangeBack(const std::string&) override { return Fail(Errno{ENOSYS}); }
 
@@ -264,20 +245,6 @@ std::wstring LockNameFor(const BY_HANDLE_FILE_INFORMATION& directory) {
 }
 
 }  // namespace
-
-std::string Win32TemporaryNameFor(uint64_t token) {
-  std::string digits(kTokenDigits, '0');
-  for (size_t i = kTokenDigits; i-- > 0; token >>= 4) digits[i] = "0123456789abcdef"[token & 15];
-  return std::string(kTemporaryPrefix) + digits + std::string(kTemporarySuffix);
-}
-
-bool IsWin32TemporaryName(std::string_view name) {
-  if (name.size() != kTemporaryPrefix.size() + kTokenDigits + kTemporarySuffix.size()) return false;
-  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
-  for (char c : name.substr(kTemporaryPrefix.size(), kTokenDigits))
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
 
 Result<std::unique_ptr<LockedDirectory>, StoreError> Win32DirectoryStore::Lock(const std::string& directory) {
   // A file at a drive's root comes with the directory "C:", which Windows

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string_view>
-
 #include "shell/directory_store.h"
 
 namespace zundral {
@@ -25,21 +22,17 @@ namespace zundral {
 //    size and last write time.
 //  - Append is one write at the file's end (offset 0xFFFFFFFF'FFFFFFFF).
 //    A failed write is cut back to the old size.
-//  - Replace writes a temporary file ".DESCRIPT.ION.<token>.zundral-new"
+//  - Replace writes a temporary file under kTemporaryDescriptIonName
 //    (hidden, created new), flushes it to disk and moves it over the file
 //    with MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 //    a new file is moved without replacing, so a file that another program
 //    created meanwhile is never overwritten. An existing file's attributes
-//    (hidden, system, archive) go to the new one. Temporary files of that
-//    form are made only by the lock holder, so those found by the next
-//    Replace in the directory were left by a killed update and are removed.
+//    (hidden, system, archive) go to the new one. Only the lock holder
+//    makes the temporary file, so a file under its name at the next lock
+//    was left by a killed update and is removed.
 class Win32DirectoryStore : public DirectoryStore {
  public:
   Result<std::unique_ptr<LockedDirectory>, StoreError> Lock(const std::string& directory) override;
 };
-
-// The temporary file's name for `token`; and whether a name has that form.
-std::string Win32TemporaryNameFor(uint64_t token);
-bool IsWin32TemporaryName(std::string_view name);
 
 }  // namespace zundral

@@ -18,7 +18,7 @@ std::string CannotRead(const std::string& path, Errno error) {
 
 Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::string& host_directory) {
   const bool same_directory = last_directory_ == host_directory;
-  if (same_directory && !stale_) {
+  if (same_directory && !stale_ && StillAsRead()) {
     if (last_error_) return Fail(*last_error_);
     return &index_;
   }
@@ -42,7 +42,19 @@ void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
   if (last_directory_ == host_directory) stale_ = true;
 }
 
+bool DescriptIonReader::StillAsRead() {
+  const std::optional<FoundFacts> now = fs_.FindFacts(read_path_);
+  if (!now || !read_facts_) return false;
+  const FileFacts& was = *read_facts_;
+  return now->facts.SameFileAs(was) && now->facts.size == was.size && now->facts.modified == was.modified &&
+         now->facts.changed == was.changed;
+}
+
 Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(const std::string& host_directory) {
+  // The directory before the search: a file created after it changes it.
+  read_path_ = host_directory.empty() ? "." : host_directory;
+  read_facts_.reset();
+  if (std::optional<FoundFacts> directory = fs_.FindFacts(read_path_)) read_facts_ = directory->facts;
   const auto stands = [&](std::string_view probe) -> Result<std::optional<FoundFacts>, std::string> {
     return fs_.FindFacts(JoinHostPath(host_directory, probe));
   };
@@ -56,6 +68,8 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   const FoundDescriptIon& file = found.value();
   if (file.name.empty()) return std::optional<std::string>();
   const std::string path = JoinHostPath(host_directory, file.name);
+  read_path_ = path;
+  read_facts_ = file.facts;
   DescriptIonFacts facts{.second_file = !file.other.empty(), .file = file.facts};
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
     return Fail(RefusedText(path, file.other.empty() ? "" : JoinHostPath(host_directory, file.other), refusal));

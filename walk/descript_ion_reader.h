@@ -15,7 +15,12 @@ namespace zundral {
 // (DescriptIonRefusal): a directory that holds two files under two
 // spellings, what is no regular file (a link is not followed), a read-only
 // file, one with other hard links and a UTF-16 file. The last directory read
-// is kept, since a listing's files mostly share one directory.
+// is kept, since a listing's files mostly share one directory, and read
+// again when the file no longer stands as it was read (another identity,
+// size or time), so each answer is for the file as it is now: a line written
+// by hand while a run goes on is seen, and a refusal is looked at again. One
+// lookup of the file's facts tells that; where the directory had no file,
+// one of the directory's.
 class DescriptIonReader {
  public:
   explicit DescriptIonReader(HostFileSystem& fs) : fs_(fs) {}
@@ -32,12 +37,18 @@ class DescriptIonReader {
 
  private:
   Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
+  // Whether what the last read rests on stands as it was.
+  bool StillAsRead();
 
   HostFileSystem& fs_;
   std::optional<std::string> last_directory_;
   bool stale_ = false;                     // the last directory's file may have changed since
   std::optional<std::string> last_error_;  // why the last directory's file could not be read
   DescriptIonIndex index_;                 // otherwise its file
+  // What the last read rests on: the file as found before it was read, or,
+  // where there was none, the directory as it was before the search.
+  std::string read_path_;
+  std::optional<FileFacts> read_facts_;
 };
 
 }  // namespace zundral

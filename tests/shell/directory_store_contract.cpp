@@ -5,6 +5,7 @@
 #include <future>
 
 #include "shell/describe_command.h"
+#include "shell/directory_primitives.h"
 
 namespace zundral::test {
 
@@ -210,6 +211,23 @@ TEST_P(DirectoryStoreContract, RefusesWhatIsNoWritableFile) {
       EXPECT_EQ(h->Names().size(), c.what == std::string("hard link") ? 3u : 2u) << "nothing left behind";
     }
   }
+}
+
+// A killed update's temporary file goes at the next lock, even one that
+// only reads; names that merely look like it stay.
+TEST_P(DirectoryStoreContract, AKilledUpdatesLeftoverGoesAtTheNextLock) {
+  const std::string leftover(kTemporaryDescriptIonName);
+  host->Write("DESCRIPT.ION", "A.ZIP a\r\n");
+  host->Write(leftover, "A.ZIP a\r\nB.ZIP from a killed update\r\n");
+  host->Write(".DESCRIPT.ION.new", "a user's file");
+  host->Write(leftover + ".bak", "a user's file");
+  {
+    auto locked = Lock();
+    bool found = false;
+    EXPECT_EQ(Read(*locked, found), "A.ZIP a\r\n");
+  }
+  EXPECT_EQ(host->Names(), (Names{".DESCRIPT.ION.new", leftover + ".bak", "DESCRIPT.ION"}));
+  EXPECT_EQ(host->Read(".DESCRIPT.ION.new"), "a user's file");
 }
 
 TEST_P(DirectoryStoreContract, ANewFileThatAppearedMeanwhileIsNotOverwritten) {

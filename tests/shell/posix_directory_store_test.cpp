@@ -32,12 +32,6 @@ using test::ReadFile;
 using test::TempDirectory;
 using test::WriteFile;
 
-unsigned long long InodeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_ino;
-}
-
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -53,14 +47,14 @@ bool DirectoryIsLocked(const std::string& directory) {
   return locked;
 }
 
-PosixStoreOptions Options(bool unnamed_temporary, std::function<void(StoreStep)> on_step = {},
-                          std::function<uint64_t()> next_token = {}) {
+PosixStoreOptions Options(bool unnamed_temporary, std::function<void(StoreStep)> on_step = {}) {
   PosixStoreOptions options;
   options.unnamed_temporary = unnamed_temporary;
   options.on_step = std::move(on_step);
-  options.next_token = std::move(next_token);
   return options;
 }
+
+const std::string kTemporary(kTemporaryDescriptIonName);
 
 // The contract of every store (directory_store_contract.cpp) on POSIX.
 class PosixStoreHost : public test::StoreHost {
@@ -193,13 +187,8 @@ TEST(PosixDirectoryStoreNames, UsualSpellingsAreFoundWithoutReadingTheDirectory)
   }
 }
 
-// An update that ends (as if killed) once its temporary file has its name
-// leaves that file; the next replace removes it, with the unnamed temporary
-// file and with the named fallback alike. Nothing else goes: not a user's
-// file under the old fixed name or under the old inode-only form, not a
-// name of the new form whose inode is another, or with a second link, or
-// that is a directory or a symbolic link, and not an inode-less file of the
-// creation form.
+// Temporary files, with the unnamed temporary file and with the named
+// fallback alike.
 class TemporaryFiles : public ::testing::TestWithParam<bool> {};
 
 // An update killed after it swapped its new file in leaves the old file
@@ -239,60 +228,105 @@ TEST_P(TemporaryFiles, AnUpdateKilledAfterTheSwapLeavesNothingBehind) {
   EXPECT_EQ(entries(), 1) << "the old file is gone";
 }
 
-TEST_P(TemporaryFiles, AKilledUpdatesLeftoverIsRemovedAndNothingElse) {
+// An update killed at any step of a replace, of a new file or of one that
+// stands, leaves the old or the new file and at most its temporary file;
+// the next lock, even one that only reads, removes that. Names that merely
+// look like it (a user's, an older form) are never touched.
+TEST_P(TemporaryFiles, AnUpdateKilledAtAnyStepLeavesNothingAfterTheNextLock) {
   const bool unnamed = GetParam();
-  TempDirectory dir;
-  WriteFile(dir / "DESCRIPT.ION", "old\r\n");
-  std::vector<std::string> users = {".DESCRIPT.ION.new", "keep-link", CreationNameFor(5)};
-  WriteFile(dir / users[0], "a user's file");
-  WriteFile(dir / "linked", "two links");
-  ASSERT_EQ(::link((dir / "linked").c_str(), (dir / users[1]).c_str()), 0);
-  WriteFile(dir / users[2], "");
-  auto rename_to = [&](const std::string& from, const std::string& to) {
-    std::filesystem::rename(dir / from, dir / to);
-    users.push_back(to);
+  const std::vector<std::string> users = {".DESCRIPT.ION.new", ".DESCRIPT.ION.12-0000000000000001.zundral-new",
+                                          ".descript.ion.zundral-new", kTemporary + "~"};
+  struct Case {
+    std::string file;  // the DESCRIPT.ION that stands before, as named; empty: none
+    StoreStep step;    // the step at which the update is killed
   };
-  rename_to("linked", TemporaryNameFor(InodeOf(dir / "linked"), 1));
-  WriteFile(dir / "old-form", "x");
-  rename_to("old-form", ".DESCRIPT.ION." + std::to_string(InodeOf(dir / "old-form")) + ".zundral-new");
-  WriteFile(dir / "other", "x");
-  rename_to("other", TemporaryNameFor(InodeOf(dir / "other") + 1, 2));
-  std::filesystem::create_directory(dir / "sub");
-  rename_to("sub", TemporaryNameFor(InodeOf(dir / "sub"), 3));
-  std::filesystem::create_symlink("DESCRIPT.ION", dir / "link");
-  rename_to("link", TemporaryNameFor(InodeOf(dir / "link"), 4));
-  const auto user_count = static_cast<std::ptrdiff_t>(users.size());
+  const Case cases[] = {
+      {"DESCRIPT.ION", StoreStep::kBeforeRecheck},
+      {"DESCRIPT.ION", StoreStep::kAfterRecheck},
+      {"DESCRIPT.ION", StoreStep::kBeforeMove},
+      {"DESCRIPT.ION", StoreStep::kAfterExchange},
+      {"DeScRiPt.IoN", StoreStep::kListDirectory},
+      {"", StoreStep::kListDirectory},
+      {"", StoreStep::kBeforeRecheck},
+      {"", StoreStep::kAfterRecheck},
+      {"", StoreStep::kBeforeMove},
+  };
+  for (const Case& c : cases) {
+    const std::string label = (c.file.empty() ? "no file" : c.file) + ", step " + std::to_string(int(c.step));
+    TempDirectory dir;
+    for (const std::string& name : users) WriteFile(dir / name, name);
+    if (!c.file.empty()) WriteFile(dir / c.file, "old\r\n");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PosixDirectoryStore killed(Options(unnamed, [&](StoreStep step) {
+        if (step == c.step) ::_exit(0);
+      }));
+      Result<std::unique_ptr<LockedDirectory>, StoreError> locked = killed.Lock(dir.path().string());
+      if (!locked.ok() || !locked.value()->Read().ok()) ::_exit(10);
+      (void)locked.value()->Replace("new\r\n");
+      ::_exit(11);  // never at that step
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << label;
+    if (WEXITSTATUS(status) == 11 && c.step == StoreStep::kAfterExchange) continue;  // no RENAME_EXCHANGE here
+    ASSERT_EQ(WEXITSTATUS(status), 0) << label;
+    if (c.step != StoreStep::kListDirectory) {
+      EXPECT_TRUE(std::filesystem::exists(dir / kTemporary)) << label << ": the kill left a temporary file";
+    }
 
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    PosixDirectoryStore killed(Options(unnamed, [](StoreStep step) {
-      if (step == StoreStep::kBeforeRecheck) ::_exit(0);
-    }));
-    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = killed.Lock(dir.path().string());
-    if (!locked.ok() || !locked.value()->Read().ok()) ::_exit(10);
-    (void)locked.value()->Replace("new\r\n");
-    ::_exit(11);
+    PosixDirectoryStore store(Options(unnamed));
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    ASSERT_TRUE(locked.ok());
+    ASSERT_TRUE(locked.value()->Read().ok()) << label;
+    std::vector<std::string> expected = users;
+    if (!c.file.empty()) expected.push_back(c.file);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected) << label;
+    for (const std::string& name : users) EXPECT_EQ(ReadFile(dir / name), name) << label;
+    if (!c.file.empty()) {
+      EXPECT_EQ(ReadFile(dir / c.file), c.step == StoreStep::kAfterExchange ? "new\r\n" : "old\r\n") << label;
+    }
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  auto entries = [&] {
-    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
-  };
-  ASSERT_EQ(entries(), user_count + 2) << "DESCRIPT.ION, the users' names and one leftover";
-  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\n");
+}
 
-  PosixDirectoryStore store(Options(unnamed));
-  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
-  ASSERT_TRUE(locked.ok());
-  ASSERT_TRUE(locked.value()->Read().ok());
-  ASSERT_TRUE(locked.value()->Replace("new\r\n").ok());
-  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
-  EXPECT_EQ(entries(), user_count + 1) << "the leftover is gone";
-  for (const std::string& name : users)
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / name))) << name;
-  EXPECT_EQ(ReadFile(dir / users[0]), "a user's file");
+// What holds the temporary name and is no leftover of an update (a
+// directory, a symbolic link, a file with a second link) is left alone: a
+// replace then fails naming it, with DESCRIPT.ION as it was, and appends
+// go on.
+TEST_P(TemporaryFiles, WhatHoldsTheTemporaryNameIsKeptAndNamed) {
+  const bool unnamed = GetParam();
+  const std::vector<std::function<void(const TempDirectory&)>> holders = {
+      [](const TempDirectory& dir) { std::filesystem::create_directory(dir / kTemporary); },
+      [](const TempDirectory& dir) { std::filesystem::create_symlink("DESCRIPT.ION", dir / kTemporary); },
+      [](const TempDirectory& dir) {
+        WriteFile(dir / "linked", "two links");
+        ASSERT_EQ(::link((dir / "linked").c_str(), (dir / kTemporary).c_str()), 0);
+      },
+  };
+  for (size_t i = 0; i < holders.size(); ++i) {
+    TempDirectory dir;
+    WriteFile(dir / "DESCRIPT.ION", "old\r\n");
+    holders[i](dir);
+    const auto held = std::filesystem::symlink_status(dir / kTemporary).type();
+    PosixDirectoryStore store(Options(unnamed));
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store.Lock(dir.path().string());
+    ASSERT_TRUE(locked.ok());
+    ASSERT_TRUE(locked.value()->Read().ok());
+    Status<StoreError> replaced = locked.value()->Replace("new\r\n");
+    ASSERT_FALSE(replaced.ok()) << i;
+    EXPECT_EQ(replaced.error().error, Errno{EEXIST}) << i;
+    EXPECT_EQ(replaced.error().path, dir / kTemporary) << i;
+    EXPECT_EQ(std::filesystem::symlink_status(dir / kTemporary).type(), held) << i;
+    EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\n") << i;
+    ASSERT_TRUE(locked.value()->Read().ok());
+    ASSERT_TRUE(locked.value()->Append("A.ZIP a\r\n").ok()) << i;
+    EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\nA.ZIP a\r\n") << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PosixDirectoryStore, TemporaryFiles, ::testing::Values(true, false),
@@ -300,35 +334,27 @@ INSTANTIATE_TEST_SUITE_P(PosixDirectoryStore, TemporaryFiles, ::testing::Values(
                            return std::string(info.param ? "unnamed" : "named_fallback");
                          });
 
-// Names already taken, even every name the store would try first, never
-// block a replace: it goes on to further names.
-TEST_F(PosixDirectoryStoreTest, TakenTemporaryNamesAreSkipped) {
-  uint64_t next = 1;
-  PosixDirectoryStore counting(Options(false, {}, [&] { return next++; }));
-  for (uint64_t token = 1; token <= 16; ++token) std::filesystem::create_directory(dir / CreationNameFor(token));
+// A killed update's leftover is looked for under its one name: no lock,
+// read, append or replace reads the directory, however many files it holds.
+TEST_F(PosixDirectoryStoreTest, LeftoversAreFoundWithoutReadingTheDirectory) {
+  for (int i = 0; i < 300; ++i) WriteFile(dir / ("F" + std::to_string(i) + ".ZIP"), "");
   WriteFile(dir / "DESCRIPT.ION", "old\r\n");
-  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = counting.Lock(dir.path().string());
-  ASSERT_TRUE(locked.ok());
-  ASSERT_TRUE(locked.value()->Read().ok());
-  ASSERT_TRUE(locked.value()->Replace("new\r\n").ok());
-  EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "new\r\n");
-  for (uint64_t token = 1; token <= 16; ++token)
-    EXPECT_TRUE(std::filesystem::is_directory(dir / CreationNameFor(token)));
-}
-
-TEST_F(PosixDirectoryStoreTest, TemporaryNamesAreReadBackOnlyInTheirOwnForm) {
-  unsigned long long inode = 0;
-  EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(1234, 0), inode));
-  EXPECT_EQ(inode, 1234u);
-  EXPECT_TRUE(IsOwnTemporaryName(TemporaryNameFor(99, 0xfedcba9876543210), inode));
-  EXPECT_EQ(inode, 99u);
-  for (const std::string& name : std::vector<std::string>{
-           ".DESCRIPT.ION.new", ".DESCRIPT.ION..zundral-new", ".DESCRIPT.ION.12.zundral-new", CreationNameFor(12),
-           ".DESCRIPT.ION.12-00000000000000a.zundral-new", ".DESCRIPT.ION.12-00000000000000aX.zundral-new",
-           ".DESCRIPT.ION.12-00000000000000AB.zundral-new", ".DESCRIPT.ION.-0000000000000001.zundral-new",
-           "DESCRIPT.ION.12-0000000000000001.zundral-new", ".descript.ion.12-0000000000000001.zundral-new",
-           ".DESCRIPT.ION.12-0000000000000001.zundral-new~"})
-    EXPECT_FALSE(IsOwnTemporaryName(name, inode)) << name;
+  WriteFile(dir / kTemporary, "left by a killed update");
+  int directory_reads = 0;
+  PosixDirectoryStore counting(Options(true, [&](StoreStep step) {
+    if (step == StoreStep::kListDirectory) ++directory_reads;
+  }));
+  for (const char* content : {"new\r\n", "newer\r\n"}) {
+    Result<std::unique_ptr<LockedDirectory>, StoreError> locked = counting.Lock(dir.path().string());
+    ASSERT_TRUE(locked.ok());
+    ASSERT_TRUE(locked.value()->Read().ok());
+    ASSERT_TRUE(locked.value()->Replace(content).ok());
+    ASSERT_TRUE(locked.value()->Read().ok());
+    ASSERT_TRUE(locked.value()->Append("A.ZIP a\r\n").ok());
+    EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), std::string(content) + "A.ZIP a\r\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / kTemporary));
+  EXPECT_EQ(directory_reads, 0);
 }
 
 // A write that fails or falls short (here: the file size limit) leaves

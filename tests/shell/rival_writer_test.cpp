@@ -4,13 +4,19 @@
 // file never holds a gap of NUL bytes, never loses the other program's
 // line and holds ours once.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dos/drive_map.h"
@@ -160,6 +166,84 @@ TEST(RivalWriterAlways, GivesUpWithOneLine) {
   for (int n = 1; n <= rival_runs; ++n) expected += "R" + std::to_string(n) + ".ZIP r\r\n";
   EXPECT_EQ(rival_runs, 5);
   EXPECT_EQ(ReadFile(path), expected);
+}
+
+// Whether this file system grants this process a write lease.
+bool LeasesWorkIn(const std::string& directory) {
+  const std::string path = directory + "/lease-probe";
+  WriteFile(path, "");
+  const int fd = ::open(path.c_str(), O_RDWR);
+  const bool works = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (fd >= 0) ::close(fd);
+  std::filesystem::remove(path);
+  return works;
+}
+
+// Whether an open of the file of inode `inode` waits on a lease's break.
+bool LeaseBreaking(ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  const std::string file = ":" + std::to_string(inode) + " ";
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("BREAKING") != std::string::npos && line.find(file) != std::string::npos) return true;
+  return false;
+}
+
+// A program that opens DESCRIPT.ION to write after a replace has checked
+// the file, just before the swap, and writes later: the stand-in sees the
+// open (a write lease, where the file system grants one), puts the old file
+// back and plans again, so the line lands in the file that stands. Unseen,
+// it would land in the old file, deleted after the swap.
+TEST(RivalWriterOpenedBeforeTheSwap, WritesIntoTheFileThatStands) {
+  TempDirectory drive;
+  WriteFile(drive / "FILE.ZIP", "");
+  const std::string path = drive / "descript.ion";
+  WriteFile(path, kOld);
+  if (!LeasesWorkIn(drive.path().string())) GTEST_SKIP() << "this file system grants no write lease";
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+
+  std::thread rival;
+  std::atomic<bool> opened{false};
+  std::promise<void> go;
+  bool started = false;
+  auto write_and_end = [&] {
+    if (!rival.joinable()) return;
+    go.set_value();
+    rival.join();
+  };
+  PosixStoreOptions options;
+  options.on_step = [&](StoreStep step) {
+    if (step == StoreStep::kBeforeMove && !started) {
+      started = true;
+      rival = std::thread([&, future = go.get_future()] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        opened = true;
+        future.wait();
+        if (fd < 0) return;
+        (void)!::write(fd, kRivalLine.data(), kRivalLine.size());
+        ::close(fd);
+      });
+      // On until the open has come to the file: opened, or held at the lease.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!opened && !LeaseBreaking(st.st_ino) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (step == StoreStep::kBeforeRecheck) {
+      write_and_end();  // the update is planned again: the rival writes now
+    }
+  };
+  PosixDirectoryStore store(options);
+  PosixHostFileSystem file_system;
+  test::MapEnvironment environment({{"ZUNDRAL_DRIVE_C", drive.path().string()}});
+  DosPathTranslator translator(file_system, DriveMapFromVariables(environment), [](const std::string&) {});
+  std::vector<std::string> errors;
+  const int code = RunCommandTail("/C DESCRIBE C:\\FILE.ZIP \"changed\"", translator, store,
+                                  [&](const std::string& line) { errors.push_back(line); });
+  write_and_end();
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  EXPECT_TRUE(started);
+  EXPECT_EQ(ReadFile(path),
+            "A.ZIP first line of some length\r\nFILE.ZIP changed\r\nB.ZIP another line\r\n" + kRivalLine);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ FakeHostFileSystem::Entry& FakeHostFileSystem::MakeEntry(const std::string& norm
   Entry& entry = it->second;
   if (added) {
     parent_entry.children.push_back(BaseName(normalized));
+    Touch(parent_entry.id);
     entry.kind = kind;
     entry.id = ++last_id_;
   } else if (entry.kind != kind) {
@@ -123,7 +124,10 @@ void FakeHostFileSystem::AddFile(const std::string& path, std::string_view bytes
   } else {
     entry.bytes = std::make_shared<std::string>(bytes);
   }
+  Touch(entry.id);
 }
+
+void FakeHostFileSystem::Touch(uint64_t id) { modified_[id] = ++clock_; }
 
 void FakeHostFileSystem::AddDirectory(const std::string& path) { MakeEntry(Normalize(path), EntryKind::kDirectory); }
 
@@ -155,8 +159,9 @@ void FakeHostFileSystem::Remove(const std::string& path) {
       ++it;
     }
   }
-  auto& siblings = entries_[ParentOf(normalized)].children;
-  std::erase(siblings, BaseName(normalized));
+  Entry& parent = entries_[ParentOf(normalized)];
+  std::erase(parent.children, BaseName(normalized));
+  Touch(parent.id);
 }
 
 void FakeHostFileSystem::SetCurrentDirectory(const std::string& path) {
@@ -252,6 +257,8 @@ std::optional<FoundFacts> FakeHostFileSystem::FindFacts(const std::string& path)
   found.facts.links = static_cast<uint64_t>(
       std::count_if(entries_.begin(), entries_.end(), [&](const auto& named) { return named.second.id == entry->id; }));
   if (entry->bytes) found.facts.size = entry->bytes->size();
+  if (auto modified = modified_.find(entry->id); modified != modified_.end())
+    found.facts.modified = found.facts.changed = FileTime{modified->second, 0};
   return found;
 }
 

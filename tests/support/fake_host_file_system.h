@@ -88,7 +88,9 @@ class FakeHostFileSystem : public HostFileSystem {
   // HostFileSystem
   EntryKind Stat(const std::string& path) override;
   // Every entry has an identity of its own (volume 1), but hard links share
-  // one; the link count is the number of names that share it.
+  // one; the link count is the number of names that share it. The times are
+  // a tick counted up at each change: a file's bytes set, a directory's
+  // entry added or removed.
   std::optional<FoundFacts> FindFacts(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   Result<std::unique_ptr<HostFile>, Errno> OpenForReading(const std::string& path) override;
@@ -115,9 +117,13 @@ class FakeHostFileSystem : public HostFileSystem {
   Entry& MakeEntry(const std::string& normalized, EntryKind kind);
   static std::string ParentOf(const std::string& normalized);
   static std::string BaseName(const std::string& normalized);
+  // Sets the times of the entry of identity `id` to the next tick.
+  void Touch(uint64_t id);
 
   std::map<std::string, Entry> entries_;  // by normalised path
   uint64_t last_id_ = 1;                  // the root's
+  std::map<uint64_t, int64_t> modified_;  // by identity: the tick of the last change
+  int64_t clock_ = 0;
   std::string current_directory_ = "/";
   std::map<std::string, int> open_failures_;
   std::map<std::string, ReadFailure> read_failures_;

@@ -20,34 +20,43 @@ DescriptionState StateOf(DescriptIonReader& reader, const std::string& directory
   return index.ok() ? index.value()->Classify(name, description).state : DescriptionState::kRefused;
 }
 
-// The file is read once per directory, and again only after a writer may
-// have changed it: grown, rewritten or deleted.
+// The file is read once per directory while it stands as read, and again
+// when a writer may have changed it or it no longer stands as read: grown
+// (a line written by hand between two judgements), rewritten, deleted or
+// created.
 TEST(DescriptIonReaderTest, ReadsOnceAndAgainAfterAChange) {
   FakeHostFileSystem fs;
   fs.AddFile("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\n");
   fs.AddDirectory("/c/OTHER");
   DescriptIonReader reader(fs);
   EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
-  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\n");
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kWouldBeAdded);
   reader.MayHaveChanged("/c/OTHER");
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kWouldBeAdded);
   EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 1);
 
-  reader.MayHaveChanged("/c/FILES");
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\n");
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kUpToDate);
   EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
   EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 2);
-
-  fs.SetContents("/c/FILES/DESCRIPT.ION", "B.ZIP z\r\n");
   reader.MayHaveChanged("/c/FILES");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kUpToDate);
+  EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 3);
+
+  // The same size, other bytes.
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP z\r\nB.ZIP y\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kWouldChange);
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "B.ZIP z\r\n");
   EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kWouldBeAdded);
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kUpToDate);
 
   fs.Remove("/c/FILES/DESCRIPT.ION");
-  reader.MayHaveChanged("/c/FILES");
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kWouldBeAdded);
+  // Created where there was none, under any spelling.
+  fs.AddFile("/c/FILES/DeScRiPt.IoN", "B.ZIP z\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kUpToDate);
   // Another directory, then back: read afresh.
+  fs.Remove("/c/FILES/DeScRiPt.IoN");
   fs.AddFile("/c/FILES/descript.ion", "B.ZIP z\r\n");
   EXPECT_EQ(StateOf(reader, "/c/OTHER", "B.ZIP", "z"), DescriptionState::kWouldBeAdded);
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "z"), DescriptionState::kUpToDate);
@@ -107,6 +116,10 @@ TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
     EXPECT_EQ(reader.Read(c.directory).ok(), c.error.empty()) << c.directory;
   }
   EXPECT_EQ(StateOf(reader, "/c/ODD", "a.zip", "x"), DescriptionState::kUpToDate);
+  // A refusal holds until what it rests on changes: here the second file goes.
+  EXPECT_FALSE(reader.Read("/c/TWO").ok());
+  fs.Remove("/c/TWO/descript.ion");
+  EXPECT_EQ(StateOf(reader, "/c/TWO", "A.ZIP", "y"), DescriptionState::kUpToDate);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "dos/dos_path.h"
 #include "os/win32_host_file_system.h"
 #include "shell/describe_command.h"
+#include "shell/directory_primitives.h"
 #include "shell/win32_directory_store.h"
 #include "win32_temp_directory.h"
 #include "../shell/directory_store_contract.h"
@@ -77,7 +78,7 @@ TEST(Win32DirectoryStoreTest, ARewriteKeepsTheNameAndAttributesAndRemovesLeftove
   f.dir.Write("A.ZIP", "");
   f.dir.Write("Descript.Ion", "A.ZIP old\r\n");
   ASSERT_TRUE(::SetFileAttributesW(f.dir.Native("Descript.Ion").c_str(), FILE_ATTRIBUTE_HIDDEN));
-  const std::string leftover = Win32TemporaryNameFor(0x1234);
+  const std::string leftover(kTemporaryDescriptIonName);
   f.dir.Write(leftover, "from a killed update");
   f.dir.Write(".DESCRIPT.ION.mine", "not of the temporary form");
 
@@ -114,14 +115,6 @@ TEST(Win32DirectoryStoreTest, NoOtherWriterWhileHeld) {
                                 nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
   if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
-}
-
-TEST(Win32TemporaryNameTest, OnlyTheExactFormIsATemporaryName) {
-  EXPECT_TRUE(IsWin32TemporaryName(Win32TemporaryNameFor(0)));
-  EXPECT_TRUE(IsWin32TemporaryName(Win32TemporaryNameFor(~0ull)));
-  for (const char* name : {".DESCRIPT.ION.123.zundral-new", ".DESCRIPT.ION.00000000000000zz.zundral-new",
-                           "DESCRIPT.ION", ".DESCRIPT.ION.0000000000000000.zundral-new.bak"})
-    EXPECT_FALSE(IsWin32TemporaryName(name)) << name;
 }
 
 }  // namespace
