@@ -117,9 +117,9 @@ class ProtocolLockedDirectory : public LockedDirectory {
     const bool exists = file_open_;
     host_->RemoveLeftovers(exists ? std::optional<FileFacts>(file_facts_) : std::nullopt);
 
-    if (Status<Errno> written = WriteTemporary(exists, content); !written.ok()) {
+    if (Status<StoreError> written = WriteTemporary(exists, content, target); !written.ok()) {
       host_->DropTemporary();
-      return Fail(ErrorAt(written.error(), target));
+      return written;
     }
     if (Status<StoreError> same = Recheck(); !same.ok()) {
       host_->DropTemporary();
@@ -171,9 +171,17 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (on_step_) on_step_(step);
   }
 
-  Status<Errno> WriteTemporary(bool replacing, std::string_view content) {
-    if (Status<Errno> made = host_->MakeTemporary(replacing); !made.ok()) return made;
-    return host_->WriteTemporary(content);
+  // A file that cannot be made concerns the directory (one that may not be
+  // written, a full one), not the file it would replace.
+  Status<StoreError> WriteTemporary(bool replacing, std::string_view content, const std::string& target) {
+    if (Status<Errno> made = host_->MakeTemporary(replacing); !made.ok()) {
+      StoreError error = ErrorAt(made.error(), "");
+      error.new_file_in_directory = true;
+      return Fail(error);
+    }
+    if (Status<Errno> written = host_->WriteTemporary(content); !written.ok())
+      return Fail(ErrorAt(written.error(), target));
+    return {};
   }
 
   // Whether the file that an exchange moved under `name` is the one Read
