@@ -307,7 +307,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
         // Not used as found: the next call looks again.
         searched_ = false;
         name_.clear();
-        return Fail(TwoSpellings(found.value()->name, found.value()->other_name));
+        return Fail(TwoSpellings(*found.value()));
       }
       name_ = found.value()->name;
       return std::optional<FileFacts>(found.value()->facts);
@@ -324,9 +324,16 @@ class ProtocolLockedDirectory : public LockedDirectory {
   StoreError Refusal(std::string_view why) const {
     return StoreError{Errno{0}, host_->PathOf(name_), std::string(why)};
   }
-  StoreError TwoSpellings(const std::string& name, const std::string& other) const {
-    StoreError error{Errno{0}, host_->PathOf(name), std::string(DescriptIonRefusal({.second_file = true}))};
-    error.other_path = host_->PathOf(other);
+  StoreError TwoSpellings(const FoundFile& found) const {
+    // The second file's facts, for the refusal's words; one that cannot be
+    // looked at counts as holding descriptions.
+    FileFacts other;
+    other.size = 1;
+    const Result<std::optional<FileFacts>, HostError> facts = host_->StatName(found.other_name);
+    if (facts.ok() && facts.value()) other = *facts.value();
+    const std::string_view why = DescriptIonRefusal({.second_file = other, .file = found.facts});
+    StoreError error{Errno{0}, host_->PathOf(found.name), std::string(why)};
+    error.other_path = host_->PathOf(found.other_name);
     return error;
   }
   StoreError Changed(const std::string& name) const {

@@ -56,7 +56,8 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   const FoundDescriptIon& file = found.value();
   if (file.name.empty()) return std::optional<std::string>();
   const std::string path = JoinHostPath(host_directory, file.name);
-  DescriptIonFacts facts{.second_file = !file.other.empty(), .file = file.facts};
+  DescriptIonFacts facts{.file = file.facts};
+  if (!file.other.empty()) facts.second_file = file.other_facts;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
     return Fail(RefusedText(path, file.other.empty() ? "" : JoinHostPath(host_directory, file.other), refusal));
 
