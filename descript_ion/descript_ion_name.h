@@ -36,9 +36,10 @@ DescriptIonSpellings DescriptIonSpellingsAmong(const std::vector<std::string>& n
 
 // The directory's DESCRIPT.ION as the shell stand-in and --check find it.
 struct FoundDescriptIon {
-  std::string name;   // as it stands on disk; empty: none
-  FileFacts facts;    // of the file under `name`, not followed
-  std::string other;  // a second file under another spelling; empty: none
+  std::string name;            // as it stands on disk; empty: none
+  FileFacts facts;             // of the file under `name`, not followed
+  std::string other;           // a second file under another spelling; empty: none
+  FileFacts other_facts = {};  // of the file under `other`, not followed
 };
 
 // Finds the file at the cost of a few lookups: every probed name
@@ -68,6 +69,7 @@ Result<FoundDescriptIon, Error> FindDescriptIon(Stands stands, ListNames list_na
       found.facts = file.facts;
     } else if (!file.facts.SameFileAs(found.facts)) {
       found.other = std::move(file.name);
+      found.other_facts = file.facts;
       return found;
     }
   }
@@ -84,7 +86,10 @@ Result<FoundDescriptIon, Error> FindDescriptIon(Stands stands, ListNames list_na
   if (listed.other.empty()) return found;
   Result<std::optional<FoundFacts>, Error> second = stands(listed.other);
   if (!second.ok()) return Fail(second.error());
-  if (second.value() && !second.value()->facts.SameFileAs(found.facts)) found.other = std::move(listed.other);
+  if (second.value() && !second.value()->facts.SameFileAs(found.facts)) {
+    found.other = std::move(listed.other);
+    found.other_facts = second.value()->facts;
+  }
   return found;
 }
 

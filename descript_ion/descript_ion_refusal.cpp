@@ -33,7 +33,12 @@ std::string_view NotRegularFile(FileKind kind) {
 }  // namespace
 
 std::string_view DescriptIonRefusal(const DescriptIonFacts& facts) {
-  if (facts.second_file) return "both hold descriptions; merge them into one file (descript.ion) and delete the other";
+  if (facts.second_file) {
+    // An empty file holds no description: nothing is lost by deleting it,
+    // but which file goes is the sysop's choice.
+    if (facts.file.size == 0 || facts.second_file->size == 0) return "one of them is empty; delete the empty one";
+    return "both hold descriptions; merge them into one file (descript.ion) and delete the other";
+  }
   if (const std::string_view kind = NotRegularFile(facts.file.kind); !kind.empty()) return kind;
 #ifdef _WIN32
   if (facts.file.read_only) return "read-only (the read-only attribute is set)";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,10 @@ namespace zundral {
 // in the same words; each side fills in what it knows at the time (the
 // defaults refuse nothing).
 struct DescriptIonFacts {
-  // A second file stands beside it under another spelling of DESCRIPT.ION.
-  // Two spellings that lead to one file (a file system that ignores letter
-  // case, hard links) are one file.
-  bool second_file = false;
+  // A second file that stands beside it under another spelling of
+  // DESCRIPT.ION: its facts. Two spellings that lead to one file (a file
+  // system that ignores letter case, hard links) are one file.
+  std::optional<FileFacts> second_file = {};
   FileFacts file = {};  // of the file, not followed
   // This user may write it (an open for writing was not denied).
   bool writable = true;
@@ -25,7 +26,8 @@ struct DescriptIonFacts {
 
 // Why the file may not be used, or empty when it may. In this order:
 //  - two files under two spellings: the descriptions would be split
-//    between them, and DOS programs see only one;
+//    between them, and DOS programs see only one (when one of them is
+//    empty, the sysop is told to delete that one);
 //  - anything but a regular file (a link is never followed);
 //  - read-only, or not writable by this user: replacing it would hand it
 //    to this user;

@@ -19,8 +19,11 @@ namespace zundral {
 class DosFiles {
  public:
   using Warn = std::function<void(const std::string&)>;
-  // `warn` gets one line for each file that is not read because it is no
-  // regular file (a directory, a FIFO, a device or a socket), naming it.
+  // `warn` gets one line for each existing file that cannot be opened,
+  // naming its host path and why: no regular file (a directory, a FIFO, a
+  // device or a socket), or the system's reason (permission denied, too
+  // many open files); and for each opened file whose size or bytes cannot
+  // be read, the first time, with the system's reason.
   DosFiles(DosPathTranslator& paths, HostFileSystem& fs, Warn warn = nullptr)
       : paths_(paths), fs_(fs), warn_(std::move(warn)) {}
 

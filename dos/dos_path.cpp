@@ -51,6 +51,17 @@ bool LiesIn(const std::string& path, const std::string& root, char separator) {
 
 }  // namespace
 
+std::string DosPathTranslator::WhyNoDirectory(EntryKind kind, const std::string& path) {
+  // A symbolic link that leads to no directory: the listing's error says
+  // why, which the kind does not.
+  if (kind == EntryKind::kOther) {
+    const Result<std::vector<std::string>, Errno> listed = fs_.ListDirectory(path);
+    if (!listed.ok() && listed.error() == Errno{ELOOP}) return " is a loop of symbolic links";
+    if (!listed.ok() && listed.error() == Errno{ENOENT}) return " is a symbolic link to nothing";
+  }
+  return " is not a directory";
+}
+
 DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style,
                                      std::string dosbox_config)
     : fs_(fs),
@@ -122,7 +133,7 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     } else if (const EntryKind kind = fs_.Stat(directory); kind == EntryKind::kNone) {
       problem = mapping->second.source + " does not exist" + not_mapped;
     } else if (kind != EntryKind::kDirectory) {
-      problem = mapping->second.source + " is not a directory" + not_mapped;
+      problem = mapping->second.source + WhyNoDirectory(kind, directory) + not_mapped;
     }
     DriveRootEntry entry;
     if (problem.empty()) {

@@ -123,6 +123,9 @@ class DosPathTranslator {
   // The host directory of a drive, checked once; `report` warns (once)
   // when the drive cannot be used.
   std::optional<std::string> DriveRoot(char drive, bool report);
+  // Why the entry of `kind` at `path` is no directory, for a drive's
+  // problem: " is not a directory", or what a symbolic link leads to.
+  std::string WhyNoDirectory(EntryKind kind, const std::string& path);
   const std::optional<CurrentDrive>& FindCurrentDrive();
   static std::string OnCurrentDrive(std::string_view dos_path, const CurrentDrive& drive);
   const DirectoryIndex* Index(const std::string& host_dir);

@@ -1,6 +1,5 @@
 #include "shell/describe_command.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "dos/host_text.h"
 #include "descript_ion/descript_ion.h"
 #include "descript_ion/descript_ion_refusal.h"
+#include "os/errno_text.h"
 #include "os/host_path.h"
 
 namespace zundral {
@@ -153,8 +153,10 @@ class DescribeRun {
       report_error_(std::string(kPrefix) + "DESCRIBE: " + RefusedText(ShowHostText(error.path), other, error.refusal));
       return false;
     }
-    report_error_(std::string(kPrefix) + "DESCRIBE: " + action + " " + ShowHostText(error.path) + ": " +
-                  std::strerror(error.error.value));
+    // The directory when it refused: no file of its can be written.
+    const std::string failed = error.new_file_in_directory ? "cannot create a file in" : action;
+    report_error_(std::string(kPrefix) + "DESCRIBE: " + failed + " " + ShowHostText(error.path) + ": " +
+                  ErrnoText(error.error));
     return false;
   }
 

@@ -23,6 +23,8 @@ struct StoreError {
   // A second file the refusal concerns (DESCRIPT.ION under two letter
   // cases); empty for one file.
   std::string other_path = {};
+  // `path` is the directory: a new file could not be made in it.
+  bool new_file_in_directory = false;
 };
 
 // A directory's DESCRIPT.ION, held under the directory's lock. Only one

@@ -116,11 +116,9 @@ class ProtocolLockedDirectory : public LockedDirectory {
     const std::string target = name_.empty() ? kNewName : name_;
     const bool exists = file_open_;
 
-    if (Status<Errno> written = WriteTemporary(exists, content); !written.ok()) {
+    if (Status<StoreError> written = WriteTemporary(exists, content, target); !written.ok()) {
       host_->DropTemporary();
-      // EEXIST: what holds the temporary name is no leftover; it is named.
-      const bool name_taken = written.error() == Errno{EEXIST};
-      return Fail(ErrorAt(written.error(), name_taken ? std::string(kTemporaryDescriptIonName) : target));
+      return written;
     }
     if (Status<StoreError> same = Recheck(); !same.ok()) {
       host_->DropTemporary();
@@ -175,9 +173,19 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (on_step_) on_step_(step);
   }
 
-  Status<Errno> WriteTemporary(bool replacing, std::string_view content) {
-    if (Status<Errno> made = host_->MakeTemporary(replacing); !made.ok()) return made;
-    return host_->WriteTemporary(content);
+  // A file that cannot be made concerns the directory (one that may not be
+  // written, a full one), not the file it would replace.
+  Status<StoreError> WriteTemporary(bool replacing, std::string_view content, const std::string& target) {
+    if (Status<Errno> made = host_->MakeTemporary(replacing); !made.ok()) {
+      // EEXIST: what holds the temporary name is no leftover; it is named.
+      if (made.error() == Errno{EEXIST}) return Fail(ErrorAt(made.error(), std::string(kTemporaryDescriptIonName)));
+      StoreError error = ErrorAt(made.error(), "");
+      error.new_file_in_directory = true;
+      return Fail(error);
+    }
+    if (Status<Errno> written = host_->WriteTemporary(content); !written.ok())
+      return Fail(ErrorAt(written.error(), target));
+    return {};
   }
 
   // Whether the file that an exchange moved under `name` is the one Read
@@ -307,7 +315,7 @@ class ProtocolLockedDirectory : public LockedDirectory {
         // Not used as found: the next call looks again.
         searched_ = false;
         name_.clear();
-        return Fail(TwoSpellings(found.value()->name, found.value()->other_name));
+        return Fail(TwoSpellings(*found.value()));
       }
       name_ = found.value()->name;
       return std::optional<FileFacts>(found.value()->facts);
@@ -324,9 +332,16 @@ class ProtocolLockedDirectory : public LockedDirectory {
   StoreError Refusal(std::string_view why) const {
     return StoreError{Errno{0}, host_->PathOf(name_), std::string(why)};
   }
-  StoreError TwoSpellings(const std::string& name, const std::string& other) const {
-    StoreError error{Errno{0}, host_->PathOf(name), std::string(DescriptIonRefusal({.second_file = true}))};
-    error.other_path = host_->PathOf(other);
+  StoreError TwoSpellings(const FoundFile& found) const {
+    // The second file's facts, for the refusal's words; one that cannot be
+    // looked at counts as holding descriptions.
+    FileFacts other;
+    other.size = 1;
+    const Result<std::optional<FileFacts>, HostError> facts = host_->StatName(found.other_name);
+    if (facts.ok() && facts.value()) other = *facts.value();
+    const std::string_view why = DescriptIonRefusal({.second_file = other, .file = found.facts});
+    StoreError error{Errno{0}, host_->PathOf(found.name), std::string(why)};
+    error.other_path = host_->PathOf(found.other_name);
     return error;
   }
   StoreError Changed(const std::string& name) const {

@@ -70,7 +70,8 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   const std::string path = JoinHostPath(host_directory, file.name);
   read_path_ = path;
   read_facts_ = file.facts;
-  DescriptIonFacts facts{.second_file = !file.other.empty(), .file = file.facts};
+  DescriptIonFacts facts{.file = file.facts};
+  if (!file.other.empty()) facts.second_file = file.other_facts;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
     return Fail(RefusedText(path, file.other.empty() ? "" : JoinHostPath(host_directory, file.other), refusal));
 

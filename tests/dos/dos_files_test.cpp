@@ -103,10 +103,14 @@ TEST_F(DosFilesTest, FileExistsListsADirectoryOnceForNamesAndPatterns) {
   EXPECT_EQ(fs.ListCalls("/srv/dos/c/FILES"), 1);
 }
 
-TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
+TEST_F(DosFilesTest, OpenForReadingGivesDosErrorsAndNamesTheHostsReason) {
   fs.AddFile("/srv/dos/c/BBS/STATUS.DAT", "status");
   fs.AddFile("/srv/dos/c/BBS/LOCKED.DAT", "locked");
   fs.FailOpen("/srv/dos/c/BBS/LOCKED.DAT", EACCES);
+  fs.AddFile("/srv/dos/c/BBS/BUSY.DAT", "busy");
+  fs.FailOpen("/srv/dos/c/BBS/BUSY.DAT", EMFILE);
+  fs.AddFile("/srv/dos/c/BBS/DEEP.DAT", "deep");
+  fs.FailOpen("/srv/dos/c/BBS/DEEP.DAT", ENAMETOOLONG);
   fs.AddDirectory("/srv/dos/c/BBS/ADIR");
   fs.AddFile("/srv/dos/c/BBS/FIFO.DAT");
   fs.FailOpen("/srv/dos/c/BBS/FIFO.DAT", kNotARegularFile.value);
@@ -114,32 +118,60 @@ TEST_F(DosFilesTest, OpenForReadingGivesDosErrors) {
   struct Case {
     const char* name;
     DosError error;
+    std::string warning;  // empty: none
   } cases[] = {
-      {"C:\\BBS\\STATUS.DAT", DosError::kNone},          {"c:\\bbs\\status.dat", DosError::kNone},
-      {"C:\\BBS\\UPLOADS.DAT", DosError::kFileNotFound}, {"C:\\NOBBS\\STATUS.DAT", DosError::kPathNotFound},
-      {"C:\\BBS\\LOCKED.DAT", DosError::kAccessDenied},  {"C:\\BBS\\ADIR", DosError::kAccessDenied},
-      {"C:\\BBS\\FIFO.DAT", DosError::kAccessDenied},    {"D:\\BBS\\STATUS.DAT", DosError::kInvalidDrive},
+      {"C:\\BBS\\STATUS.DAT", DosError::kNone, ""},
+      {"c:\\bbs\\status.dat", DosError::kNone, ""},
+      // Not found: the report says so, and there is no other reason.
+      {"C:\\BBS\\UPLOADS.DAT", DosError::kFileNotFound, ""},
+      {"C:\\NOBBS\\STATUS.DAT", DosError::kPathNotFound, ""},
+      {"C:\\BBS\\LOCKED.DAT", DosError::kAccessDenied,
+       "zundral: cannot open /srv/dos/c/BBS/LOCKED.DAT: Permission denied"},
+      {"C:\\BBS\\BUSY.DAT", DosError::kTooManyOpenFiles,
+       "zundral: cannot open /srv/dos/c/BBS/BUSY.DAT: Too many open files"},
+      {"C:\\BBS\\DEEP.DAT", DosError::kNameTooLong, "zundral: cannot open /srv/dos/c/BBS/DEEP.DAT: File name too long"},
+      {"C:\\BBS\\ADIR", DosError::kAccessDenied, "zundral: /srv/dos/c/BBS/ADIR is a directory and is not read"},
+      {"C:\\BBS\\FIFO.DAT", DosError::kAccessDenied,
+       "zundral: /srv/dos/c/BBS/FIFO.DAT is not a regular file (a FIFO, a device or a socket) and is not read"},
+      {"D:\\BBS\\STATUS.DAT", DosError::kInvalidDrive,
+       "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
+       "configuration with --dosbox-conf"},
   };
   for (const auto& c : cases) {
+    warnings.clear();
     Result<std::unique_ptr<HostFile>, DosError> opened = files.OpenForReading(c.name);
     EXPECT_EQ(opened.ok() ? DosError::kNone : opened.error(), c.error) << c.name;
     if (opened.ok()) {
       EXPECT_NE(opened.value(), nullptr) << c.name;
     }
+    // One line for each open, naming the host path.
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning}) << c.name;
   }
-  // Only what is no regular file is named, once per open.
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
-                       "zundral: /srv/dos/c/BBS/FIFO.DAT is not a regular file (a FIFO, a device or a socket) and is "
-                       "not read"),
-            1);
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "zundral: /srv/dos/c/BBS/ADIR is a directory and is not read"),
-            1);
-  EXPECT_EQ(warnings.size(), 3u);  // and the unmapped drive D:
   Result<std::unique_ptr<HostFile>, DosError> opened = files.OpenForReading("C:\\BBS\\STATUS.DAT");
   ASSERT_TRUE(opened.ok());
   Result<int64_t, Errno> size = opened.value()->Size();
   ASSERT_TRUE(size.ok());
   EXPECT_EQ(size.value(), 6);
+}
+
+// A file that opens but whose bytes cannot be read is named once, with the
+// system's reason; the reads fail as the host's do.
+TEST_F(DosFilesTest, AReadErrorIsNamedOnceWithTheHostsReason) {
+  fs.AddFile("/srv/dos/c/BBS/UPLOADS.DAT", std::string(300, 'x'));
+  fs.FailReadAfter("/srv/dos/c/BBS/UPLOADS.DAT", 100, EIO);
+  Result<std::unique_ptr<HostFile>, DosError> opened = files.OpenForReading("C:\\BBS\\UPLOADS.DAT");
+  ASSERT_TRUE(opened.ok());
+  uint8_t buffer[150];
+  Result<size_t, Errno> good = opened.value()->ReadAt(0, std::span(buffer, 50));
+  ASSERT_TRUE(good.ok());
+  EXPECT_EQ(good.value(), 50u);
+  EXPECT_TRUE(warnings.empty());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Result<size_t, Errno> bad = opened.value()->ReadAt(50, std::span(buffer, 150));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), Errno{EIO});
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{"zundral: cannot read /srv/dos/c/BBS/UPLOADS.DAT: Input/output error"});
 }
 
 // A program is found where the DOS path says, never by a PATH search.

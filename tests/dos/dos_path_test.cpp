@@ -309,6 +309,11 @@ TEST_F(DosPathTest, PathsWithoutADriveLieOnTheCurrentDrive) {
 // without files, and says so once, with its value.
 TEST_F(DosPathTest, DriveVariablesThatNameNoDirectoryAreReportedOnce) {
   fs.AddFile("/srv/file", "f");
+  // Symbolic links: one to itself, one to nothing.
+  fs.AddOther("/srv/loop");
+  fs.FailListing("/srv/loop", ELOOP);
+  fs.AddOther("/srv/dangling");
+  fs.FailListing("/srv/dangling", ENOENT);
   const struct {
     const char* value;
     const char* warning;
@@ -316,6 +321,9 @@ TEST_F(DosPathTest, DriveVariablesThatNameNoDirectoryAreReportedOnce) {
       {"srv/dos/c", "zundral: ZUNDRAL_DRIVE_D=srv/dos/c is not an absolute path; drive D: is taken as not mapped"},
       {"/srv/dos/cc", "zundral: ZUNDRAL_DRIVE_D=/srv/dos/cc does not exist; drive D: is taken as not mapped"},
       {"/srv/file", "zundral: ZUNDRAL_DRIVE_D=/srv/file is not a directory; drive D: is taken as not mapped"},
+      {"/srv/loop", "zundral: ZUNDRAL_DRIVE_D=/srv/loop is a loop of symbolic links; drive D: is taken as not mapped"},
+      {"/srv/dangling",
+       "zundral: ZUNDRAL_DRIVE_D=/srv/dangling is a symbolic link to nothing; drive D: is taken as not mapped"},
   };
   for (const auto& c : cases) {
     env.Set("ZUNDRAL_DRIVE_D", c.value);

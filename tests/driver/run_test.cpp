@@ -168,6 +168,8 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
     std::function<void(test::RunFixture&)> damage;
     std::string error;
     std::string hint = "";
+    // Written when the file is opened, before the stop: the host's reason.
+    std::string cause = "";
   } cases[] = {
       {"no shell",
        {"C:\\NONE"},
@@ -203,6 +205,19 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", "x"); },
        "zundral: Could Not Read STATUS.DAT File..."},
+      // The DOS program's line, and the host path with the system's reason.
+      {"STATUS.DAT that may not be read",
+       {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.fs.FailOpen("/c/BBS/STATUS.DAT", EACCES); },
+       "zundral: Could Not Read STATUS.DAT File...",
+       "",
+       "zundral: cannot open /c/BBS/STATUS.DAT: Permission denied"},
+      {"UPLOADS.DAT under a path too long for the host",
+       {"C:\\4DOS"},
+       [](test::RunFixture& r) { r.fs.FailOpen("/c/BBS/GFILES/UPLOADS.DAT", ENAMETOOLONG); },
+       "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT",
+       "",
+       "zundral: cannot open /c/BBS/GFILES/UPLOADS.DAT: File name too long"},
       {"no UPLOADS.DAT",
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
@@ -223,10 +238,12 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
       f.runner = test::FakeProgramRunner();
       f.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\GFILES"));
       f.fs.AddFile("/c/BBS/GFILES/UPLOADS.DAT", "");
+      for (const char* file : {"/c/BBS/STATUS.DAT", "/c/BBS/GFILES/UPLOADS.DAT"}) f.fs.FailOpen(file, 0);
       if (c.damage) c.damage(f);
       f.screen.sink.Clear();
       EXPECT_EQ(Run(c.args), 1);
       std::vector<std::string> expected;
+      if (!c.cause.empty()) expected.push_back(c.cause);
       if (!same_file) expected.push_back(c.error);
       if (!c.hint.empty()) expected.push_back(c.hint);
       EXPECT_EQ(errors, expected);

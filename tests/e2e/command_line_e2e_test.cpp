@@ -170,10 +170,13 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
   fs::remove(where.main_dir / "STATUS.DAT");  // no BBS is needed
   const fs::path file = bbs.scratch() / "file";
   std::ofstream(file) << "x";
+  const fs::path loop = bbs.scratch() / "loop";
+  fs::create_directory_symlink("loop", loop);
   RunSettings settings;
   settings.args = {"--drives"};
   settings.env = {"ZUNDRAL_DRIVE_C=" + bbs.drive_c().string(), "ZUNDRAL_DRIVE_D=/no/such/dir",
-                  "ZUNDRAL_DRIVE_E=relative/dir", "ZUNDRAL_DRIVE_F=" + file.string()};
+                  "ZUNDRAL_DRIVE_E=relative/dir", "ZUNDRAL_DRIVE_F=" + file.string(),
+                  "ZUNDRAL_DRIVE_G=" + loop.string()};
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 2);  // drives with problems
   EXPECT_EQ(PlainLines(run.out),
@@ -189,6 +192,10 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
                 "F: " + file.string(),
                 "   from ZUNDRAL_DRIVE_F=" + file.string(),
                 "   problem: ZUNDRAL_DRIVE_F=" + file.string() + " is not a directory; drive F: is taken as not mapped",
+                "G: " + loop.string(),
+                "   from ZUNDRAL_DRIVE_G=" + loop.string(),
+                "   problem: ZUNDRAL_DRIVE_G=" + loop.string() +
+                    " is a loop of symbolic links; drive G: is taken as not mapped",
             }));
   EXPECT_EQ(run.err, "");
 

@@ -58,6 +58,12 @@ void ReplaceWithDirectory(const fs::path& path) {
   fs::create_directory(path);
 }
 
+// A symbolic link to itself in a file's place: its open fails with ELOOP.
+void MakeLinkLoop(const fs::path& path) {
+  fs::remove(path);
+  fs::create_symlink(path.filename(), path);
+}
+
 std::vector<DamagedCase> Cases() {
   return {
       // Padding after the value makes the 79 and 40 characters of the
@@ -225,6 +231,31 @@ std::vector<DamagedCase> Cases() {
        {Describe("C:\\FILES\\ONE.ZIP", "One")},
        ADirectory("<C>/BBS/GFILES/FOLDER.DIR")},
 
+      // A record file that cannot be opened: the DOS program's line, and
+      // the host path with the system's reason on standard error.
+      {"a loop of symbolic links as STATUS.DAT",
+       [](BbsRun& bbs) { MakeLinkLoop(bbs.LayOut().main_dir / "STATUS.DAT"); },
+       1,
+       {"Could Not Read STATUS.DAT File...", ""},
+       {},
+       "zundral: cannot open <C>/BBS/STATUS.DAT: Too many levels of symbolic links\n"},
+
+      {"a loop of symbolic links as a listing",
+       [](BbsRun& bbs) {
+         bbs.tree.areas = {{"Loop", "LOOP", "C:\\FILES", ""}, {"Area", "AREA", "C:\\FILES", ""}};
+         bbs.tree.listings = {{"LOOP", {Present("A.ZIP", "Never read")}, {}, {}},
+                              {"AREA", {Present("B.ZIP", "Two")}, {}, {}}};
+         MakeLinkLoop(bbs.LayOut().data_dir / "LOOP.DIR");
+       },
+       2,
+       Join({Processing("LOOP.DIR"),
+             {CouldNotRead(std::string(kDataDir) + "LOOP.DIR"), ""},
+             Processing("AREA.DIR"),
+             {ReportLine("B.ZIP", "Two"), ""},
+             Summary({.dirs = 1, .good = 1, .unreadable = 1})}),
+       {Describe("C:\\FILES\\B.ZIP", "Two")},
+       "zundral: cannot open <C>/BBS/GFILES/LOOP.DIR: Too many levels of symbolic links\n"},
+
       // Whether their files exist is not known: they are not missing, and
       // the run fails. The hint comes once, for the first of them.
       {"DLPATHs on an unmapped drive, in either letter case, and a listing kept there",
@@ -324,6 +355,38 @@ TEST(DamagedInputE2e, ADownloadDirectoryWithoutPermissionIsNotMissing) {
   EXPECT_EQ(run.err,
             "zundral: cannot search directory " + (bbs.drive_c() / "FILES").string() + ": Permission denied\n");
   EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\OPEN\\B.ZIP", "Two")}));
+}
+
+// Record files the user may not read, as a user that permissions bind
+// (ctest runs this as nobody): the DOS program's line, and on standard
+// error the host path with the system's reason.
+TEST(DamagedInputE2e, RecordFilesWithoutPermissionAreNamedWithTheReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const struct {
+    const char* file;  // below drive C
+    int exit_code;
+    std::string report_line;
+  } cases[] = {
+      {"BBS/STATUS.DAT", 1, "Could Not Read STATUS.DAT File..."},
+      {"BBS/GFILES/UPLOADS.DAT", 1, "Could not access C:\\BBS\\GFILES\\UPLOADS.DAT"},
+      {"BBS/GFILES/AREA.DIR", 2, CouldNotRead(std::string(kDataDir) + "AREA.DIR")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    BbsRun bbs;
+    bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
+    bbs.tree.listings = {{"AREA", {Present("A.ZIP", "One")}, {}, {}}};
+    bbs.LayOut();
+    const fs::path locked = bbs.drive_c() / c.file;
+    fs::permissions(locked, fs::perms::none);
+    const ChildResult run = bbs.Run();
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    const std::vector<std::string> report = AfterBanner(PlainLines(run.out));
+    EXPECT_NE(std::find(report.begin(), report.end(), c.report_line), report.end()) << run.out;
+    const std::string cause = "zundral: cannot open " + locked.string() + ": Permission denied\n";
+    EXPECT_EQ(run.err, c.exit_code == 1 ? cause + "zundral: " + c.report_line + "\n" : cause);
+  }
 }
 
 // Names and descriptions made of every byte value 0 to 255.

@@ -19,6 +19,8 @@ class FakeDirectoryStore : public DirectoryStore {
  public:
   std::map<std::string, std::string> files;
   std::map<std::string, int> lock_failures, read_failures, append_failures, replace_failures, remove_failures;
+  // Replace cannot make its new file in the directory.
+  std::map<std::string, int> create_failures;
   std::map<std::string, std::string> read_refusals;
   std::vector<std::string> appended, replaced, removed;  // directories, in order
 
@@ -54,6 +56,11 @@ class FakeDirectoryStore : public DirectoryStore {
     }
     Status<StoreError> Replace(std::string_view content) override {
       if (int error = Failure(store_.replace_failures, directory_)) return Fail(StoreError{Errno{error}, File(), {}});
+      if (int error = Failure(store_.create_failures, directory_)) {
+        StoreError refused{Errno{error}, directory_, {}};
+        refused.new_file_in_directory = true;
+        return Fail(refused);
+      }
       store_.files[directory_] = std::string(content);
       store_.replaced.push_back(directory_);
       return {};
@@ -204,7 +211,7 @@ struct StoreFailureCase {
 
 class DescribeStoreFailures : public DescribeCommandTest, public ::testing::WithParamInterface<StoreFailureCase> {};
 
-TEST_P(DescribeStoreFailures, OneLineNamingTheFileAndTheOldContentKept) {
+TEST_P(DescribeStoreFailures, OneLineNamingWhatFailedAndTheOldContentKept) {
   const StoreFailureCase& c = GetParam();
   store.files["/c/DL"] = "File.Zip old\r\n";
   (store.*c.failures)["/c/DL"] = c.error;
@@ -224,6 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        "4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: No space left on device"},
                       StoreFailureCase{"read_only", &FakeDirectoryStore::replace_failures, EROFS,
                                        "4DOS: DESCRIBE: cannot write /c/DL/DESCRIPT.ION: Read-only file system"},
+                      // The file may be written, but its directory takes no new file.
+                      StoreFailureCase{"directory_not_writable", &FakeDirectoryStore::create_failures, EACCES,
+                                       "4DOS: DESCRIBE: cannot create a file in /c/DL: Permission denied"},
                       StoreFailureCase{"delete", &FakeDirectoryStore::remove_failures, EACCES,
                                        "4DOS: DESCRIBE: cannot delete /c/DL/DESCRIPT.ION: Permission denied"}),
     [](const ::testing::TestParamInfo<StoreFailureCase>& info) { return std::string(info.param.label); });

@@ -422,7 +422,9 @@ TEST_F(PosixDirectoryStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {
   ::chmod(dir.path().c_str(), 0755);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().error, Errno{EACCES});
-  EXPECT_EQ(status.error().path, dir / "DESCRIPT.ION");
+  // The file may be written; the directory refuses the new one.
+  EXPECT_EQ(status.error().path, dir.path());
+  EXPECT_TRUE(status.error().new_file_in_directory);
   EXPECT_EQ(ReadFile(dir / "DESCRIPT.ION"), "old\r\n");
 }
 

@@ -223,7 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"two_unusual_spellings", "DESCRIPT.ion",
                     [](const std::string& path, const std::string&) { WriteFile(path, "FILE.ZIP old\r\n"); },
                     "both hold descriptions; merge them into one file (descript.ion) and delete the other",
-                    "Descript.ION"}),
+                    "Descript.ION"},
+        // An empty file beside the other: still two files, but the line
+        // says which one to delete.
+        RefusalCase{"two_spellings_one_empty", "DESCRIPT.ION",
+                    [](const std::string& path, const std::string&) { WriteFile(path, ""); },
+                    "one of them is empty; delete the empty one", "descript.ion"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 // Two spellings that lead to one file are no second file: so every

@@ -183,7 +183,12 @@ Status<Errno> FakeHostFileSystem::ChangeDirectory(const std::string& path) {
   return {};
 }
 
-void FakeHostFileSystem::FailOpen(const std::string& path, int error) { open_failures_[Normalize(path)] = error; }
+void FakeHostFileSystem::FailOpen(const std::string& path, int error) {
+  if (error == 0)
+    open_failures_.erase(Normalize(path));
+  else
+    open_failures_[Normalize(path)] = error;
+}
 
 void FakeHostFileSystem::FailReadAfter(const std::string& path, size_t good_bytes, int error) {
   read_failures_[Normalize(path)] = {good_bytes, error};

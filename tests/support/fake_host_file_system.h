@@ -53,7 +53,7 @@ class FakeHostFileSystem : public HostFileSystem {
   // current one) becomes current; ENOENT or ENOTDIR otherwise.
   Status<Errno> ChangeDirectory(const std::string& path);
 
-  // OpenForReading of this path fails with the errno value.
+  // OpenForReading of this path fails with the errno value; 0 opens it again.
   void FailOpen(const std::string& path, int error);
   // Reads of this file get its bytes up to `good_bytes`; a read that reaches
   // bytes beyond them returns those before the limit and the errno value. A

@@ -104,6 +104,7 @@ TEST_F(AreaWalkTest, ARecordThatCannotBeReadEndsTheWalkWithAMessage) {
   EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok());
   EXPECT_EQ(Announced(), "ONE.DIR ");  // no partial record handed on
   EXPECT_NE(f.Output().find("Could not read C:\\BBS\\GFILES\\UPLOADS.DAT\n"), std::string::npos) << f.Output();
+  EXPECT_EQ(f.warnings, std::vector<std::string>{"zundral: cannot read /c/BBS/GFILES/UPLOADS.DAT: Input/output error"});
   EXPECT_TRUE(f.counts.area_list_unreadable);
   EXPECT_TRUE(f.counts.HadFailures());
   EXPECT_EQ(f.counts.listings_processed, 1);

@@ -68,6 +68,8 @@ TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
   FakeHostFileSystem fs;
   fs.AddFile("/c/TWO/descript.ion", "A.ZIP x\n");
   fs.AddFile("/c/TWO/DESCRIPT.ION", "A.ZIP y\r\n");
+  fs.AddFile("/c/HALF/descript.ion", "A.ZIP x\n");
+  fs.AddFile("/c/HALF/DESCRIPT.ION", "");
   fs.AddDirectory("/c/DIR/DESCRIPT.ION");
   fs.AddOther("/c/LINK/DESCRIPT.ION");
   fs.AddFile("/c/ODD/a.zip");
@@ -95,6 +97,7 @@ TEST(DescriptIonReaderTest, RefusesWhatTheStandInRefuses) {
       {"/c/TWO",
        "refused /c/TWO/DESCRIPT.ION and /c/TWO/descript.ion: both hold descriptions; merge them into one file "
        "(descript.ion) and delete the other"},
+      {"/c/HALF", "refused /c/HALF/DESCRIPT.ION and /c/HALF/descript.ion: one of them is empty; delete the empty one"},
       {"/c/DIR", "refused /c/DIR/DESCRIPT.ION: a directory, not a regular file"},
       {"/c/LINK", "refused /c/LINK/DESCRIPT.ION: a symbolic link, not a regular file"},
       {"/c/ODD", ""},

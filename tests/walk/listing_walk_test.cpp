@@ -342,6 +342,36 @@ TEST_F(ListingWalkTest, AListingThatCannotBeReadWholeIsReportedAndNotCounted) {
   }
 }
 
+// The report's line stays the DOS program's; the host path and the
+// system's reason follow on standard error.
+TEST_F(ListingWalkTest, AListingThatCannotBeOpenedOrReadIsNamedWithTheReason) {
+  const struct {
+    const char* name;
+    int open_error;  // 0: opens
+    int read_error;  // 0: reads
+    std::string reason;
+  } cases[] = {
+      {"BUSY", EMFILE, 0, "zundral: cannot open /c/BBS/GFILES/BUSY.DIR: Too many open files"},
+      {"LOCKED", EACCES, 0, "zundral: cannot open /c/BBS/GFILES/LOCKED.DIR: Permission denied"},
+      {"DAMAGED", 0, EIO, "zundral: cannot read /c/BBS/GFILES/DAMAGED.DIR: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    const std::string host_path = std::string("/c/BBS/GFILES/") + c.name + ".DIR";
+    f.fs.AddFile(host_path, tools::EncodeListing({Entry("ONE.ZIP")}));
+    if (c.open_error != 0) f.fs.FailOpen(host_path, c.open_error);
+    if (c.read_error != 0) f.fs.FailReadAfter(host_path, 100, c.read_error);
+    f.screen.sink.Clear();
+    f.warnings.clear();
+    counts() = RunCounts();
+    EXPECT_TRUE(WalkListing(f.settings, f.tools, f.counts, FileArea{c.name, "C:\\FILES", false}).ok());
+    EXPECT_EQ(f.Output(), std::string("Processing *.DIR file: ") + c.name + ".DIR\n\nCould not read C:\\BBS\\GFILES\\" +
+                              c.name + ".DIR\n\n")
+        << c.name;
+    EXPECT_EQ(f.warnings, std::vector<std::string>{c.reason}) << c.name;
+    EXPECT_EQ(counts().unreadable_listings, 1) << c.name;
+  }
+}
+
 // The listing is only read: a close that fails after a whole read loses
 // nothing, and the listing counts as processed.
 TEST_F(ListingWalkTest, AFailingCloseAfterAWholeReadChangesNothing) {
