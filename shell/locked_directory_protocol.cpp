@@ -177,16 +177,20 @@ class ProtocolLockedDirectory : public LockedDirectory {
   // written, a full one), not the file it would replace.
   Status<StoreError> WriteTemporary(bool replacing, std::string_view content, const std::string& target) {
     if (Status<Errno> made = host_->MakeTemporary(replacing); !made.ok()) {
-      // EEXIST: what holds the temporary name is no leftover; it is named.
-      if (made.error() == Errno{EEXIST}) return Fail(ErrorAt(made.error(), std::string(kTemporaryDescriptIonName)));
+      if (made.error() == Errno{EEXIST}) return Fail(TemporaryNameTaken());
       StoreError error = ErrorAt(made.error(), "");
       error.new_file_in_directory = true;
       return Fail(error);
     }
+    // An unnamed temporary takes its name only once written.
     if (Status<Errno> written = host_->WriteTemporary(content); !written.ok())
-      return Fail(ErrorAt(written.error(), target));
+      return Fail(written.error() == Errno{EEXIST} ? TemporaryNameTaken() : ErrorAt(written.error(), target));
     return {};
   }
+
+  // What holds the temporary name is no leftover (a directory, a link, a
+  // file with other links): it is kept, and named.
+  StoreError TemporaryNameTaken() const { return ErrorAt(Errno{EEXIST}, std::string(kTemporaryDescriptIonName)); }
 
   // Whether the file that an exchange moved under `name` is the one Read
   // found, unchanged: the same file, size and last write. The exchange
