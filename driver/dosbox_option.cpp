@@ -1,9 +1,9 @@
 #include "driver/dosbox_option.h"
 
-#include <cstring>
 #include <optional>
 
 #include "dos/dosbox_shell_line.h"
+#include "os/errno_text.h"
 
 namespace zundral {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 std::string Describe(const std::string& path, const DosboxConfigError& error) {
   switch (error.problem) {
     case DosboxConfigProblem::kUnreadable:
-      return "zundral: cannot read DOSBox configuration " + path + ": " + std::strerror(error.error.value);
+      return "zundral: cannot read DOSBox configuration " + path + ": " + ErrnoText(error.error);
     case DosboxConfigProblem::kNotAFile:
       if (error.kind == EntryKind::kDirectory) return "zundral: DOSBox configuration " + path + " is a directory";
       return "zundral: DOSBox configuration " + path +

@@ -17,6 +17,7 @@
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
 #include "driver/start_directory.h"
+#include "os/errno_text.h"
 #include "report/count_text.h"
 #include "report/chosen_report.h"
 #include "report/progress_report.h"
@@ -168,7 +169,7 @@ ExitCode EndRun(RunPlatform& platform, Console& console, const Result<ExitCode, 
   console.Finish();
   if (std::optional<Errno> failure = console.OutputFailure(); failure && failure->value != EPIPE) {
     // One line says both why the run stopped and that its report is lost.
-    const std::string lost = std::string("cannot write the report: ") + std::strerror(failure->value);
+    const std::string lost = std::string("cannot write the report: ") + ErrnoText(*failure);
     if (stop_line.empty()) stop_line = reason_line;
     stop_line = stop_line.empty() ? "zundral: " + lost : stop_line + "; " + lost;
     code = exit_code::kPlannedStop;
@@ -196,7 +197,7 @@ ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& line
   const Status<Errno> written = out.Write(text);
   if (written.ok()) return exit_code::kComplete;
   if (written.error().value == EPIPE) return exit_code::kBrokenPipe;
-  error_lines.Write(std::string("zundral: cannot write the drive list: ") + std::strerror(written.error().value));
+  error_lines.Write(std::string("zundral: cannot write the drive list: ") + ErrnoText(written.error()));
   return exit_code::kPlannedStop;
 }
 

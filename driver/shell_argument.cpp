@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "command_tail/command_tail.h"
 #include "dos/dos_path.h"
 #include "driver/shell_word.h"
 #include "os/host_path.h"
+#include "os/errno_text.h"
 
 namespace zundral {
 
@@ -93,7 +93,7 @@ std::string NotRunnableReason(Errno error) {
     case EACCES:
       return "not executable";
     default:
-      return std::strerror(error.value);
+      return ErrnoText(error);
   }
 }
 

@@ -1,8 +1,7 @@
 #include "driver/start_directory.h"
 
-#include <cstring>
-
 #include "driver/command_line.h"
+#include "os/errno_text.h"
 
 namespace zundral {
 
@@ -11,7 +10,7 @@ Result<RunOptions, std::string> StartInDirectory(RunOptions options, HostFileSys
   const std::string directory = *options.directory;
   const Result<std::string, Errno> start = file_system.CurrentDirectory();
   if (const Status<Errno> changed = change_directory(directory); !changed.ok())
-    return Fail("zundral: cannot change to " + directory + ": " + std::strerror(changed.error().value));
+    return Fail("zundral: cannot change to " + directory + ": " + ErrnoText(changed.error()));
   if (start.ok()) return WithPathsFrom(std::move(options), start.value());
   return options;
 }

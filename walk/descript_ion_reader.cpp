@@ -1,17 +1,17 @@
 #include "walk/descript_ion_reader.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "descript_ion/descript_ion_name.h"
 #include "descript_ion/descript_ion_refusal.h"
 #include "os/host_path.h"
+#include "os/errno_text.h"
 
 namespace zundral {
 namespace {
 
 std::string CannotRead(const std::string& path, Errno error) {
-  return "cannot read " + path + " (" + std::strerror(error.value) + ")";
+  return "cannot read " + path + " (" + ErrnoText(error) + ")";
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #include "walk/description_command.h"
 
 #include <csignal>
-#include <cstring>
 
 #include "command_tail/command_tail.h"
 #include "os/stop_signal.h"
+#include "os/errno_text.h"
 
 namespace zundral {
 namespace {
 
 // Why a description was not recorded, or "" when the shell succeeded.
 std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::string& program) {
-  if (!result.ok()) return "cannot start " + program + " (" + std::strerror(result.error().value) + ")";
+  if (!result.ok()) return "cannot start " + program + " (" + ErrnoText(result.error()) + ")";
   const ProgramEnd& end = result.value();
   switch (end.kind) {
     case ProgramEnd::Kind::kExited:
