@@ -52,6 +52,11 @@ class DosFiles {
   // mapped to no usable directory), if it does.
   std::optional<char> DriveWithoutFiles(std::string_view name) { return paths_.DriveWithoutFiles(name); }
 
+  // The names in the host directory `host_directory`, sorted in byte order;
+  // read once per run, with the lookups that read it too. None when it
+  // cannot be listed.
+  const std::vector<std::string>& NamesIn(const std::string& host_directory) { return *paths_.Listing(host_directory); }
+
   HostFileSystem& HostFiles() { return fs_; }
 
  private:

@@ -94,7 +94,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
     describe = &changed_only;
 
   // No description is recorded where two names share a DESCRIPT.ION line.
-  SharedLineCheck shared_line_check(*describe, platform.host_files);
+  SharedLineCheck shared_line_check(*describe);
   WalkTools tools{run.files, shared_line_check, platform.stop_signal, report};
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {

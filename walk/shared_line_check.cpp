@@ -5,20 +5,18 @@
 
 namespace zundral {
 
-const NamesSharingLines& SharedLineCheck::NamesOf(const std::string& directory) {
+const NamesSharingLines& SharedLineCheck::NamesOf(DosFiles& files, const std::string& directory) {
   auto known = directories_.find(directory);
   if (known != directories_.end()) return known->second;
   // A directory that cannot be listed shows no names that share a line;
   // the shell finds its file all the same.
-  Result<std::vector<std::string>, Errno> names = fs_.ListDirectory(directory.empty() ? "." : directory);
-  return directories_.emplace(directory, names.ok() ? NamesSharingLines(std::move(names).value()) : NamesSharingLines())
-      .first->second;
+  return directories_.emplace(directory, NamesSharingLines(files.NamesIn(directory))).first->second;
 }
 
 void SharedLineCheck::Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
                                const ReportedFile& file) {
   const HostPathParts parts = SplitHostPath(file.host_path);
-  const std::span<const std::string> sharing = NamesOf(parts.directory).With(parts.name);
+  const std::span<const std::string> sharing = NamesOf(tools.files, parts.directory).With(parts.name);
   if (sharing.empty()) {
     step_.Describe(settings, tools, counts, file);
     return;

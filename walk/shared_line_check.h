@@ -5,7 +5,6 @@
 #include <string>
 
 #include "descript_ion/descript_ion_name.h"
-#include "os/host_file_system.h"
 #include "walk/description_step.h"
 
 namespace zundral {
@@ -17,21 +16,20 @@ namespace zundral {
 // none of them is described: the group is named first, once per run
 // (WalkReport::NamesSharingLine), then `step` reports the file's
 // description as not described (DescriptionStep::NotDescribed,
-// kNameSharesLine). Each directory is listed once per run, when its first
-// present file comes; only the names that share a line are kept.
+// kNameSharesLine). Each directory's names are taken from the DOS files'
+// listing, read once per run; only the names that share a line are kept.
 class SharedLineCheck : public DescriptionStep {
  public:
-  SharedLineCheck(DescriptionStep& step, HostFileSystem& fs) : step_(step), fs_(fs) {}
+  explicit SharedLineCheck(DescriptionStep& step) : step_(step) {}
   void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
   void NotDescribed(WalkTools& tools, RunCounts& counts, std::string_view reason) override {
     step_.NotDescribed(tools, counts, reason);
   }
 
  private:
-  const NamesSharingLines& NamesOf(const std::string& directory);
+  const NamesSharingLines& NamesOf(DosFiles& files, const std::string& directory);
 
   DescriptionStep& step_;
-  HostFileSystem& fs_;
   std::map<std::string, NamesSharingLines> directories_;  // by host directory
   std::set<std::string> named_;                           // the first host path of each group named
 };

@@ -487,7 +487,7 @@ TEST_F(ListingWalkTest, FilesWhoseNamesDifferOnlyInLetterCaseAreNotDescribed) {
       output_so_far();
       lines.push_back(line);
     });
-    SharedLineCheck describe(checking ? static_cast<DescriptionStep&>(check) : f.describe, f.fs);
+    SharedLineCheck describe(checking ? static_cast<DescriptionStep&>(check) : f.describe);
     WalkTools tools{f.files, describe, f.stop, with_notes};
     EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", "C:\\FILES", false}).ok());
     output_so_far();
