@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dos/dos_path.h"
-#include "shell/directory_store.h"
+#include "store/directory_store.h"
 
 namespace zundral {
 

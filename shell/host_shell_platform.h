@@ -1,9 +1,8 @@
 #pragma once
 
-// The host's DESCRIPT.ION store and the shell's own command tail, for the
-// stand-in's main(): on Windows the tail comes from GetCommandLineW, as
-// the program that started the shell wrote it; on POSIX it is the
-// arguments joined with blanks.
+// The shell's own command tail, for the stand-in's main(): on Windows the
+// tail comes from GetCommandLineW, as the program that started the shell
+// wrote it; on POSIX it is the arguments joined with blanks.
 
 #include <string>
 
@@ -11,18 +10,13 @@
 
 #ifdef _WIN32
 #include "os/win32_process.h"
-#include "shell/win32_directory_store.h"
-#else
-#include "shell/posix_directory_store.h"
 #endif
 
 namespace zundral {
 
 #ifdef _WIN32
-using DirectoryStoreOfThisHost = Win32DirectoryStore;
 inline std::string OwnCommandTail(int, char**) { return CommandTailOfThisProcess(); }
 #else
-using DirectoryStoreOfThisHost = PosixDirectoryStore;
 inline std::string OwnCommandTail(int argc, char** argv) { return JoinArguments(argc, argv); }
 #endif
 

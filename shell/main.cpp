@@ -8,6 +8,7 @@
 #include "os/host_platform.h"
 #include "shell/describe_command.h"
 #include "shell/host_shell_platform.h"
+#include "store/host_directory_store.h"
 
 int main(int argc, char** argv) {
   // A write past the file size limit then fails with EFBIG, which is

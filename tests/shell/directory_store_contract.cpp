@@ -5,7 +5,7 @@
 #include <future>
 
 #include "shell/describe_command.h"
-#include "shell/directory_primitives.h"
+#include "store/directory_primitives.h"
 
 namespace zundral::test {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/directory_store.h"
+#include "store/directory_store.h"
 
 namespace zundral::test {
 

@@ -1,4 +1,4 @@
-#include "shell/posix_directory_store.h"
+#include "store/posix_directory_store.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -22,7 +22,7 @@
 #include "dos/drive_map.h"
 #include "os/posix_host_file_system.h"
 #include "shell/describe_command.h"
-#include "shell/posix_directory_store.h"
+#include "store/posix_directory_store.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/map_environment.h"
 #include "tests/support/temp_directory.h"

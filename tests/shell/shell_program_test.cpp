@@ -25,7 +25,7 @@
 #include "descript_ion/descript_ion.h"
 #include "tests/support/child_process.h"
 #include "tests/support/descript_ion_whole.h"
-#include "shell/posix_directory_store.h"
+#include "store/posix_directory_store.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_directory.h"
 

@@ -9,8 +9,8 @@
 #include "dos/dos_path.h"
 #include "os/win32_host_file_system.h"
 #include "shell/describe_command.h"
-#include "shell/directory_primitives.h"
-#include "shell/win32_directory_store.h"
+#include "store/directory_primitives.h"
+#include "store/win32_directory_store.h"
 #include "win32_temp_directory.h"
 #include "../shell/directory_store_contract.h"
 

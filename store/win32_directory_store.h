@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/directory_store.h"
+#include "store/directory_store.h"
 
 namespace zundral {
 
 // DESCRIPT.ION on a Windows file system, through the wide-character API
-// and the update protocol of shell/locked_directory_protocol.h.
+// and the update protocol of store/locked_directory_protocol.h.
 //  - The directory's lock is a named mutex of the directory's identity
 //    (volume serial number and file index), taken by every process of this
 //    store; Windows hands an abandoned mutex to the next waiter, so the lock

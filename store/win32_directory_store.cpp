@@ -1,4 +1,4 @@
-#include "shell/win32_directory_store.h"
+#include "store/win32_directory_store.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@
 #include "os/win32_handle.h"
 #include "os/win32_host_file_system.h"
 #include "os/win32_text.h"
-#include "shell/locked_directory_protocol.h"
+#include "store/locked_directory_protocol.h"
 
 namespace zundral {
 namespace {

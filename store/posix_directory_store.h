@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "shell/directory_primitives.h"
-#include "shell/directory_store.h"
+#include "store/directory_primitives.h"
+#include "store/directory_store.h"
 
 namespace zundral {
 
@@ -20,7 +20,7 @@ struct PosixStoreOptions {
 };
 
 // DESCRIPT.ION on a POSIX file system, through the update protocol of
-// shell/locked_directory_protocol.h. The lock is flock on the directory
+// store/locked_directory_protocol.h. The lock is flock on the directory
 // itself, which stays valid across a rename and ends with the process.
 //  - The file is opened without following a link and without blocking, and
 //    its type is checked on the open file, so nothing that is not a regular

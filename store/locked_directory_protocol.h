@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "shell/directory_primitives.h"
-#include "shell/directory_store.h"
+#include "store/directory_primitives.h"
+#include "store/directory_store.h"
 
 namespace zundral {
 

@@ -1,4 +1,4 @@
-#include "shell/posix_directory_store.h"
+#include "store/posix_directory_store.h"
 
 #include <dirent.h>
 #include <stdio.h>
@@ -21,7 +21,7 @@
 #include "os/host_path.h"
 #include "os/posix_file_facts.h"
 #include "os/posix_write.h"
-#include "shell/locked_directory_protocol.h"
+#include "store/locked_directory_protocol.h"
 
 namespace zundral {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/locked_directory_protocol.h"
+#include "store/locked_directory_protocol.h"
 
 #include <cerrno>
 #include <cstring>
