@@ -49,6 +49,18 @@ void AppendCp437AsUtf8(std::string_view text, std::string& out) {
   for (char c : text) AppendUtf8(kGlyphs[static_cast<unsigned char>(c)], out);
 }
 
+std::string Cp437NameAsUtf8(std::string_view name) {
+  std::string utf8;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      utf8.push_back(c);
+    else
+      AppendUtf8(kGlyphs[byte], utf8);
+  }
+  return utf8;
+}
+
 std::string Cp437AsUtf8(std::string_view text) {
   std::string utf8;
   AppendCp437AsUtf8(text, utf8);

@@ -15,4 +15,10 @@ void AppendCp437AsUtf8(std::string_view text, std::string& out);
 // UTF-8: for a line on standard error or a JSON string.
 std::string Cp437AsUtf8(std::string_view text);
 
+// A DOS name's bytes as the name DOS programs that map code page 437 to
+// Unicode give a host file (DOSBox Staging, a DOS box of Windows with OEM
+// code page 437): 0x80-0xFF as the code page's characters in UTF-8, every
+// other byte as it is.
+std::string Cp437NameAsUtf8(std::string_view name);
+
 }  // namespace zundral

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dos/cp437.h"
 #include "os/ascii_case.h"
 #include "os/errno_text.h"
 #include "os/host_path.h"
@@ -63,12 +64,13 @@ std::string DosPathTranslator::WhyNoDirectory(EntryKind kind, const std::string&
 }
 
 DosPathTranslator::DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style,
-                                     std::string dosbox_config)
+                                     std::string dosbox_config, AnsiCodePageCharacters ansi_code_page)
     : fs_(fs),
       drives_(std::move(drives)),
       warn_(std::move(warn)),
       style_(style),
       dosbox_config_(std::move(dosbox_config)),
+      ansi_code_page_(std::move(ansi_code_page)),
       separator_(style == HostPathStyle::kWindows ? '\\' : '/') {}
 
 bool DosPathTranslator::IsHostPath(std::string_view dos_path) const {
@@ -116,7 +118,9 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     const std::string host_drive{drive, ':', '\\'};
     const bool host_drive_used = mapping == drives_.end() && style_ == HostPathStyle::kWindows;
     if (host_drive_used) {
-      if (fs_.Stat(host_drive) != EntryKind::kDirectory) problem = std::string("drive ") + drive + ": does not exist";
+      if (fs_.Stat(host_drive) != EntryKind::kDirectory)
+        problem = std::string("drive ") + drive + ": does not exist; set " + DriveVariable(drive) +
+                  " to its directory or name the board's DOSBox configuration with --dosbox-conf";
     } else if (mapping == drives_.end() && !dosbox_config_.empty()) {
       problem = std::string("drive ") + drive + ": is not mapped: the DOSBox configuration " + dosbox_config_ +
                 " does not mount " + drive + ":; set " + DriveVariable(drive) + " to its directory";
@@ -266,9 +270,40 @@ Result<HostDirectoryPath, TranslationFailure> DosPathTranslator::ResolveDirector
   return HostDirectoryPath{std::move(current), components.back(), std::move(path)};
 }
 
+std::vector<std::string> DosPathTranslator::HostNames(const std::string& name) const {
+  const bool high = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (!high) return {name};
+  std::vector<std::string> names;
+  if (style_ == HostPathStyle::kPosix) names.push_back(name);
+  names.push_back(Cp437NameAsUtf8(name));
+  if (style_ == HostPathStyle::kWindows) {
+    std::string ansi;
+    for (char c : name) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        ansi.push_back(c);
+        continue;
+      }
+      const std::string& character = ansi_code_page_[byte - 0x80];
+      // A byte without a character there: DOSBox 0.74 cannot have made it.
+      if (character.empty()) return names;
+      ansi += character;
+    }
+    if (ansi != names.front()) names.push_back(std::move(ansi));
+  }
+  return names;
+}
+
 std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindComponent(const std::string& host_dir,
                                                                                   const std::string& name) {
   if (name == "." || name == "..") return FoundComponent{name, std::nullopt};
+  for (const std::string& host_name : HostNames(name))
+    if (std::optional<FoundComponent> found = FindHostName(host_dir, host_name)) return found;
+  return std::nullopt;
+}
+
+std::optional<DosPathTranslator::FoundComponent> DosPathTranslator::FindHostName(const std::string& host_dir,
+                                                                                 const std::string& name) {
   // Where names are matched in any letter case (Windows), the name as it
   // stands on disk, not as asked.
   if (std::optional<FoundEntry> exact = fs_.Find(JoinHostPath(host_dir, name, style_)))

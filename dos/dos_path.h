@@ -66,6 +66,15 @@ struct TranslationFailure {
 //    no part of a name ("FILE." and "FILE" are one name): the name in upper
 //    case, then in lower case, and only then the directory's listing, in
 //    which among several matches the first in byte order wins;
+//  - a component with bytes 0x80-0xFF (code page 437 letters: 0x82 is "é")
+//    is looked up under each name that DOS programs on the host give such
+//    bytes, in turn: on POSIX the bytes as they are (DOSBox 0.74), then the
+//    code page's characters in UTF-8 (DOSBox Staging); with kWindows,
+//    where a host name is Unicode, the code page's characters (DOSBox
+//    Staging, a DOS box of Windows), then the characters of the host's ANSI
+//    code page (DOSBox 0.74, which names files through the ANSI file
+//    functions). The first name found wins. Bytes that are no character
+//    there are never looked up as U+FFFD;
 //  - a component longer than the host allows fails with kNameTooLong.
 // Directory listings are read once and kept, so a run that looks up many
 // names in one directory reads that directory once. A directory whose
@@ -77,8 +86,10 @@ class DosPathTranslator {
   using Warn = std::function<void(const std::string&)>;
   // `dosbox_config`: the DOSBox configuration whose mounts are in `drives`,
   // if any (a host path).
+  // `ansi_code_page`: the host's (kWindows), for the names DOSBox 0.74
+  // gives DOS names there.
   DosPathTranslator(HostFileSystem& fs, DriveMap drives, Warn warn, HostPathStyle style = HostPathStyle::kPosix,
-                    std::string dosbox_config = {});
+                    std::string dosbox_config = {}, AnsiCodePageCharacters ansi_code_page = {});
 
   // Translates the whole path to the host path of an existing entry; fails
   // with kFileNotFound, kPathNotFound or kInvalidDrive.
@@ -133,8 +144,12 @@ class DosPathTranslator {
     std::string name;               // as it stands in the directory
     std::optional<EntryKind> kind;  // when the look-up already learnt it
   };
-  // Finds `name` in host_dir: exact first, then case-insensitively.
+  // Finds `name` in host_dir: each of its host names in turn (HostNames),
+  // each exact first, then case-insensitively.
   std::optional<FoundComponent> FindComponent(const std::string& host_dir, const std::string& name);
+  std::optional<FoundComponent> FindHostName(const std::string& host_dir, const std::string& name);
+  // The host names a DOS name's bytes may stand under, in the order tried.
+  std::vector<std::string> HostNames(const std::string& name) const;
 
   // The start of a DOS path that makes it a host path of its own.
   bool IsHostPath(std::string_view dos_path) const;
@@ -145,6 +160,7 @@ class DosPathTranslator {
   Warn warn_;
   HostPathStyle style_;
   std::string dosbox_config_;
+  AnsiCodePageCharacters ansi_code_page_;
   char separator_;  // between host path components
   std::map<char, DriveRootEntry> drive_roots_;
   std::optional<CurrentDrive> current_drive_;

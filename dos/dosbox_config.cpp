@@ -235,8 +235,8 @@ class Parser {
     std::optional<std::string> directory = HostDirectory(number, *drive, mount.positional[1], mount.relative_to_config);
     if (!directory || !IsDirectory(number, *directory)) return;
     mounted_on_line_[*drive] = number;
-    std::string source =
-        std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " + *directory;
+    std::string source = std::string(file_) + ":" + std::to_string(number) + ": " + std::string(line) + ": " +
+                         LexicallyNormalHostPath(*directory, bases_.style);
     result_.drives[*drive] = DriveMapping{std::move(*directory), std::move(source)};
   }
 

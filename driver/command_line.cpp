@@ -8,9 +8,30 @@
 namespace zundral {
 namespace {
 
-bool AsksForHelp(std::string_view arg) {
+// A Windows switch as cmd.exe programs take it: "/" and letters ("/check",
+// "/H", "/?"), with no further separator, so no path.
+bool IsWindowsSwitch(std::string_view arg, HostPathRules rules) {
+  if (rules != HostPathRules::kWindows || arg.size() < 2 || arg.front() != '/') return false;
+  return std::all_of(arg.begin() + 1, arg.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '?' || c == '-'; });
+}
+
+// "-?" on every host, "/h" and "/help" in any letter case on Windows.
+bool AsksForHelp(std::string_view arg, HostPathRules rules) {
+  if (arg == "-?") return true;
+  if (IsWindowsSwitch(arg, rules)) {
+    const std::string lower = AsciiLowerCase(arg);
+    if (lower == "/h" || lower == "/help" || lower == "/?") return true;
+  }
   const Option* option = FindOption(arg);
   return option && option->kind == Option::Kind::kHelp;
+}
+
+// "/v" and "/version" in any letter case on Windows.
+bool AsksForVersion(std::string_view arg, HostPathRules rules) {
+  if (!IsWindowsSwitch(arg, rules)) return false;
+  const std::string lower = AsciiLowerCase(arg);
+  return lower == "/v" || lower == "/version";
 }
 
 CommandLine Wrong(std::string fault) {
@@ -41,9 +62,9 @@ void TakeFrom(std::optional<std::string>& path, const std::string& start_directo
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, HostPathRules rules) {
   const auto options_end = std::find(args.begin(), args.end(), "--");
-  if (std::any_of(args.begin(), options_end, AsksForHelp)) {
+  if (std::any_of(args.begin(), options_end, [rules](const std::string& arg) { return AsksForHelp(arg, rules); })) {
     CommandLine help;
     help.action = CommandLine::Action::kHelp;
     return help;
@@ -52,6 +73,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (!options_ended && AsksForVersion(arg, rules)) {
+      given.version = true;
+      continue;
+    }
+    // "/check" is "--check" as cmd.exe programs spell it: named, with the
+    // option meant, rather than taken for the shell directory.
+    if (!options_ended && IsWindowsSwitch(arg, rules)) return UnknownOption(arg, "--" + AsciiLowerCase(arg.substr(1)));
     if (options_ended || arg.empty() || arg.front() != '-') {
       if (given.options.shell_directory) return Wrong("unexpected argument '" + arg + "'");
       given.options.shell_directory = arg;

@@ -5,7 +5,11 @@
 // Options may stand anywhere on the line; a value follows its option as
 // the next argument or after "=" (`--dosbox-conf FILE`, `--dosbox-conf=FILE`);
 // "--" ends the options. "-h", "--help" and "/?" anywhere ask for the help
-// and win over everything else on the line.
+// and win over everything else on the line, and so does "-?". With Windows
+// paths "/" and letters is a switch, never the shell directory: "/h" and
+// "/help" ask for the help, "/v" and "/version" for the version (any
+// letter case), any other is an unknown option named with the option it
+// may mean ("/check": "did you mean '--check'?").
 
 #include <string>
 #include <vector>
@@ -32,7 +36,7 @@ struct CommandLine {
   std::string fault;
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+CommandLine ParseCommandLine(const std::vector<std::string>& args, HostPathRules rules = kHostPathRules);
 
 // The lines for standard error of a fault in the command line (kWrong): the
 // fault, then where to learn more.

@@ -37,8 +37,14 @@ Result<DosboxOption, std::vector<std::string>> TakeDosboxOption(const std::optio
                                                                 const Environment& env, HostFileSystem& fs) {
   DosboxOption option;
   std::optional<std::string> path = option_file;
-  if (std::optional<std::string> from_env = env.Get("ZUNDRAL_DOSBOX_CONF"); !path && from_env && !from_env->empty()) {
-    path = from_env;
+  // A variable's blanks at the end as TakeVariableValue takes them.
+  const auto variable = [&](const char* name) {
+    TakenValue taken = TakeVariableValue(name, env.Get(name).value_or(""));
+    if (!taken.note.empty()) option.notes.push_back(std::move(taken.note));
+    return std::move(taken.value);
+  };
+  if (!path) {
+    if (std::string from_env = variable("ZUNDRAL_DOSBOX_CONF"); !from_env.empty()) path = std::move(from_env);
   }
   if (!path) return option;
   option.file = *path;
@@ -46,7 +52,7 @@ Result<DosboxOption, std::vector<std::string>> TakeDosboxOption(const std::optio
   // DOSBox's working directory, where its relative mounts start: the
   // option's value, else ZUNDRAL_DOSBOX_DIR; empty is not given.
   std::string working_directory = dosbox_dir.value_or("");
-  if (working_directory.empty()) working_directory = env.Get("ZUNDRAL_DOSBOX_DIR").value_or("");
+  if (working_directory.empty()) working_directory = variable("ZUNDRAL_DOSBOX_DIR");
 
   // "~" is HOME, as DOSBox takes it; on Windows, where HOME is seldom set,
   // else the user's profile folder.
@@ -58,7 +64,11 @@ Result<DosboxOption, std::vector<std::string>> TakeDosboxOption(const std::optio
   constexpr HostPathStyle kStyle = HostPathStyle::kPosix;
 #endif
   Result<DosboxDrives, DosboxConfigError> config = ReadDosboxConfig(fs, *path, home, working_directory, kStyle);
-  if (!config.ok()) return Fail(std::vector<std::string>{Describe(*path, config.error())});
+  if (!config.ok()) {
+    std::vector<std::string> lines = std::move(option.notes);
+    lines.push_back(Describe(*path, config.error()));
+    return Fail(std::move(lines));
+  }
   for (const DosboxNote& note : config->notes)
     option.notes.push_back("zundral: " + *path + ":" + std::to_string(note.line) + ": " + note.text);
   if (config->drives.empty()) {

@@ -5,6 +5,11 @@
 namespace zundral {
 namespace {
 
+std::string WithoutProgramName(std::string line) {
+  if (line.starts_with("zundral: ")) line.erase(0, 9);
+  return line;
+}
+
 // Lists drives one by one, judging each with the run's own translator.
 class DriveLister {
  public:
@@ -42,9 +47,15 @@ class DriveLister {
       lines.push_back(head + "not mapped");
     }
     if (!used_by.empty()) lines.push_back("   used by " + used_by);
-    if (problem_.starts_with("zundral: ")) problem_.erase(0, 9);
-    if (problem_.empty()) return false;
-    lines.push_back("   problem: " + problem_);
+    // A value that ends in blanks (kept so, on POSIX) is a problem of its
+    // own, named before what the translator found.
+    bool has_problem = false;
+    if (mapping != drives_.end() && mapping->second.note_is_problem) {
+      lines.push_back("   problem: " + WithoutProgramName(mapping->second.note));
+      has_problem = true;
+    }
+    if (problem_.empty()) return has_problem;
+    lines.push_back("   problem: " + WithoutProgramName(problem_));
     return true;
   }
 

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
                        .error_lines_on_terminal = StandardErrorIsTerminal(),
                        .installed_shell_directory = FindInstalledShellDirectory(),
                        .error_lines_in_report = StandardErrorIsStandardOutput(),
-                       .progress = &progress};
+                       .progress = &progress,
+                       .ansi_code_page = AnsiCodePageOfThisHost()};
   return RunZundral(platform, ParseCommandLine(CommandLineArguments(argc, argv))).exit_code.value;
 }

@@ -205,7 +205,7 @@ ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& line
 // needs first. A drive that cannot be used fails the listing once it is
 // written.
 ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives) {
-  DosPathTranslator board_paths(platform.host_files, drives, nullptr, platform.host_paths);
+  DosPathTranslator board_paths(platform.host_files, drives, nullptr, platform.host_paths, {}, platform.ansi_code_page);
   DosFiles board_files(board_paths, platform.host_files);
   const std::optional<BoardDrives> board = ReadBoardDrives(board_files);
   const DriveListing listing = board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths)
@@ -231,7 +231,8 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
                                                  ConsoleModeFor(platform.report_on_terminal, platform.environment)));
   // Whatever the report holds is out before a line on standard error.
   error_lines.BeforeEachLine([&console] { console.Finish(); });
-  DosPathTranslator paths(platform.host_files, drives, write_error_line, platform.host_paths, dosbox_config);
+  DosPathTranslator paths(platform.host_files, drives, write_error_line, platform.host_paths, dosbox_config,
+                          platform.ansi_code_page);
   DosFiles files(paths, platform.host_files, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives))};
@@ -268,8 +269,11 @@ Result<RunDrives, std::vector<std::string>> TakeRunDrives(RunPlatform& platform,
   Result<DosboxOption, std::vector<std::string>> dosbox =
       TakeDosboxOption(options.dosbox_conf, options.dosbox_dir, platform.environment, platform.host_files);
   if (!dosbox.ok()) return Fail(dosbox.error());
+  DriveMap from_variables = DriveMapFromVariables(platform.environment, platform.host_paths);
+  for (const auto& [letter, mapping] : from_variables)
+    if (!mapping.note.empty()) platform.error_lines.Write(mapping.note);
   for (const std::string& note : dosbox->notes) platform.error_lines.Write(note);
-  return RunDrives{WithDrivesOf(DriveMapFromVariables(platform.environment), dosbox->drives), dosbox->file};
+  return RunDrives{WithDrivesOf(std::move(from_variables), dosbox->drives), dosbox->file};
 }
 
 // Ends the run before its console is made: the lines on standard error,
@@ -299,13 +303,13 @@ RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
       // A fault in the command line: nothing is read.
       return StopBeforeTheReport(platform.error_lines, FaultLines(command_line));
     case CommandLine::Action::kHelp:
-      return AnswerOnConsole(platform, ConsoleAnswer::kHelp, command_line, DriveMapFromVariables(platform.environment),
-                             {});
+      return AnswerOnConsole(platform, ConsoleAnswer::kHelp, command_line,
+                             DriveMapFromVariables(platform.environment, platform.host_paths), {});
     case CommandLine::Action::kVersion: {
       const Result<CommandLine, RunOutcome> started = InStartDirectory(platform, command_line);
       if (!started.ok()) return started.error();
       return AnswerOnConsole(platform, ConsoleAnswer::kVersion, started.value(),
-                             DriveMapFromVariables(platform.environment), {});
+                             DriveMapFromVariables(platform.environment, platform.host_paths), {});
     }
     case CommandLine::Action::kListDrives: {
       const Result<CommandLine, RunOutcome> started = InStartDirectory(platform, command_line);

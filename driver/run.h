@@ -61,6 +61,9 @@ struct RunPlatform {
   // (ShowsProgress); none: never shown.
   ProgressLine* progress = nullptr;
   HostPathStyle host_paths = kHostPathRules;
+  // The host's ANSI code page, under whose characters DOSBox 0.74 keeps
+  // DOS names on Windows; all empty elsewhere.
+  AnsiCodePageCharacters ansi_code_page = {};
 };
 
 // How a run ended: its exit code and what it counted.

@@ -4,6 +4,7 @@
 // "\" and "/" both separate components and "\" joins them; on POSIX only
 // "/" does, and "\" is a character of names.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ inline constexpr HostPathRules kHostPathRules = HostPathRules::kWindows;
 #else
 inline constexpr HostPathRules kHostPathRules = HostPathRules::kPosix;
 #endif
+
+// The characters of the host's ANSI code page (Windows) for the bytes
+// 0x80-0xFF, each as UTF-8; empty for a byte the code page gives no
+// character. A program that names files through the ANSI file functions
+// (DOSBox 0.74 on Windows) gives a DOS name's byte that character. All
+// empty on a host without one.
+using AnsiCodePageCharacters = std::array<std::string, 128>;
 
 // True when `path` begins with a drive letter and a colon ("C:\X", "c:X"),
 // as a DOS path and a Windows host path may.

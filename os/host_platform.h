@@ -15,11 +15,13 @@
 #include "os/win32_process.h"
 #include "os/win32_program_runner.h"
 #include "os/win32_stop_signals.h"
+#include "os/win32_text.h"
 #else
 #include "os/posix_host_file_system.h"
 #include "os/posix_process.h"
 #include "os/posix_program_runner.h"
 #include "os/posix_signals.h"
+#include "os/host_path.h"
 #endif
 
 namespace zundral {
@@ -37,6 +39,9 @@ inline constexpr bool kHostHasDriveLetters = true;
 // The program's arguments as UTF-8, from the wide command line (argv holds
 // them in the ANSI code page, which may lose characters).
 inline std::vector<std::string> CommandLineArguments(int, char**) { return ProgramArguments(); }
+// The ANSI code page, whose characters DOS programs using the ANSI file
+// functions give a DOS name's bytes.
+inline AnsiCodePageCharacters AnsiCodePageOfThisHost() { return AnsiCodePageOfThisProcess(); }
 #else
 using HostFileSystemOfThisHost = PosixHostFileSystem;
 using EnvironmentOfThisHost = PosixEnvironment;
@@ -49,6 +54,7 @@ inline constexpr bool kHostHasDriveLetters = false;
 inline std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
+inline AnsiCodePageCharacters AnsiCodePageOfThisHost() { return {}; }
 #endif
 
 }  // namespace zundral

@@ -47,8 +47,11 @@ class Win32File : public HostFile {
   UniqueHandle handle_;
 };
 
-// An empty path or one with a NUL names nothing.
-bool Unnameable(const std::string& path) { return path.empty() || path.find('\0') != std::string::npos; }
+// An empty path, one with a NUL, or one that is no UTF-8 names nothing: its
+// stray bytes would become U+FFFD, and find a file of that name.
+bool Unnameable(const std::string& path) {
+  return path.empty() || path.find('\0') != std::string::npos || !IsValidUtf8(path);
+}
 
 // Strips the "\\?\" that GetFinalPathNameByHandleW puts before the path.
 std::wstring WithoutVerbatimPrefix(std::wstring path) {

@@ -26,6 +26,28 @@ std::string Utf8FromWide(std::wstring_view wide) {
   return utf8;
 }
 
+bool IsValidUtf8(std::string_view utf8) {
+  if (utf8.empty()) return true;
+  if (utf8.size() > INT_MAX) return false;
+  return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0) !=
+         0;
+}
+
+AnsiCodePageCharacters AnsiCodePageOfThisProcess() {
+  AnsiCodePageCharacters characters;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char c = static_cast<char>(byte);
+    wchar_t wide[2] = {};
+    // A byte the code page does not define gives no character: it fails
+    // with MB_ERR_INVALID_CHARS, or comes back as U+FFFD or a lead byte's
+    // default.
+    const int length = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &c, 1, wide, 2);
+    if (length != 1 || wide[0] == 0xFFFD || wide[0] < 0x80) continue;
+    characters[byte - 0x80] = Utf8FromWide(std::wstring_view(wide, 1));
+  }
+  return characters;
+}
+
 std::wstring WideFromTailBytes(std::string_view bytes) {
   std::wstring wide;
   wide.reserve(bytes.size());

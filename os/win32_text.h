@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/host_path.h"
+
 namespace zundral {
 
 // UTF-8 to UTF-16; a byte that is no part of a valid sequence becomes
@@ -14,6 +16,13 @@ namespace zundral {
 std::wstring WideFromUtf8(std::string_view utf8);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8FromWide(std::wstring_view wide);
+
+// True when `utf8` is valid UTF-8 throughout: a path that is not names no
+// file (WideFromUtf8 would make U+FFFD of its stray bytes).
+bool IsValidUtf8(std::string_view utf8);
+
+// This process's ANSI code page (GetACP) for the bytes 0x80-0xFF.
+AnsiCodePageCharacters AnsiCodePageOfThisProcess();
 
 // A command tail is bytes (DOS text in code page 437, not UTF-8), and it must
 // reach the started program byte for byte: each byte becomes the UTF-16

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   // translator's own warning is not written as a second line.
   zundral::DosPathTranslator translator(
       file_system, zundral::DriveMapFromVariables(environment), [](const std::string&) {},
-      zundral::kHostHasDriveLetters ? zundral::HostPathStyle::kWindows : zundral::HostPathStyle::kPosix);
+      zundral::kHostHasDriveLetters ? zundral::HostPathStyle::kWindows : zundral::HostPathStyle::kPosix, {},
+      zundral::AnsiCodePageOfThisHost());
   zundral::DirectoryStoreOfThisHost store;
   const std::string tail = zundral::OwnCommandTail(argc, argv);
   return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine);

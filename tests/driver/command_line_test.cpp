@@ -78,6 +78,34 @@ TEST(CommandLine, ActionsShellDirectoryAndFaults) {
   }
 }
 
+// cmd.exe habits: "-?" asks for the help everywhere; with Windows paths
+// "/" and letters is a switch, never the shell directory.
+TEST(CommandLine, WindowsSwitchesAreNamedOrAnswered) {
+  struct SwitchCase {
+    std::vector<std::string> args;
+    Action action;
+    std::string fault = "";
+  };
+  const SwitchCase cases[] = {
+      {{"-?"}, Action::kHelp},
+      {{"/h"}, Action::kHelp},
+      {{"C:\\ZUNDRAL", "/HELP"}, Action::kHelp},
+      {{"/V"}, Action::kVersion},
+      {{"/check", "C:\\ZUNDRAL"}, Action::kWrong, "unknown option '/check'; did you mean '--check'?"},
+      {{"/Drives"}, Action::kWrong, "unknown option '/Drives'; did you mean '--drives'?"},
+      {{"/zz"}, Action::kWrong, "unknown option '/zz'"},
+      {{"/ZUNDRAL/4DOS"}, Action::kRun},  // a path, not a switch
+  };
+  for (const SwitchCase& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args, HostPathRules::kWindows);
+    EXPECT_EQ(line.action, c.action) << c.args[0];
+    EXPECT_EQ(line.fault, c.fault) << c.args[0];
+  }
+  // On Linux "/check" is a directory like any other.
+  EXPECT_EQ(ParseCommandLine({"/check"}, HostPathRules::kPosix).options.shell_directory, "/check");
+  EXPECT_EQ(ParseCommandLine({"-?"}, HostPathRules::kPosix).action, Action::kHelp);
+}
+
 TEST(CommandLine, ValuesInBothFormsAndFlagsAnywhere) {
   const CommandLine line =
       ParseCommandLine({"--dosbox-conf", "a b.conf", "C:\\4DOS", "--dosbox-dir=/srv/dos=box", "--no-clear"});

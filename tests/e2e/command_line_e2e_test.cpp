@@ -215,6 +215,27 @@ TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
   EXPECT_TRUE(lines[3].starts_with("   from ")) << lines[3];
   EXPECT_NE(dosbox.err.find("imgmount"), std::string::npos) << dosbox.err;
 
+  // A value with a blank at its end (a `set` line's): kept on POSIX, as a
+  // name may end in one, but named as the drive's problem, and by the run.
+  settings.env = {"ZUNDRAL_DRIVE_C=" + bbs.drive_c().string() + " "};
+  settings.args = {"--drives"};
+  const ChildResult blank = bbs.Run(settings);
+  EXPECT_EQ(blank.exit_code, 2);
+  const std::string blank_note =
+      "ZUNDRAL_DRIVE_C ends in a blank, kept as part of the name: '" + bbs.drive_c().string() + " '";
+  EXPECT_EQ(PlainLines(blank.out), (std::vector<std::string>{
+                                       "C: " + bbs.drive_c().string() + " ",
+                                       "   from ZUNDRAL_DRIVE_C=" + bbs.drive_c().string() + " ",
+                                       "   problem: " + blank_note,
+                                       "   problem: ZUNDRAL_DRIVE_C=" + bbs.drive_c().string() +
+                                           "  does not exist; drive C: is taken as not mapped",
+                                   }));
+  EXPECT_EQ(blank.err, "zundral: " + blank_note + "\n");
+  settings.args = {"-C", where.main_dir.string(), BuiltShellDirectory()};
+  const ChildResult blank_run = bbs.Run(settings);
+  EXPECT_EQ(blank_run.exit_code, 1);
+  EXPECT_TRUE(blank_run.err.starts_with("zundral: " + blank_note + "\n")) << blank_run.err;
+
   settings.env = {"ZUNDRAL_DRIVE_C="};
   settings.args = {"--drives"};
   const ChildResult none = bbs.Run(settings);
