@@ -72,8 +72,11 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   console.Flush();
   platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
+  std::optional<std::string> shell_directory = options.shell_directory;
+  if (const std::string note = TakeQuotePitfall(shell_directory, platform.host_paths); !note.empty())
+    platform.error_lines.Write(note);
   const Result<ShellLocation, RunStop> shell = CheckShellArgument(
-      report, run.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
+      report, run.files, platform.runner, shell_directory, platform.installed_shell_directory, platform.host_paths);
   if (!shell.ok()) return Fail(shell.error());
   const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report, run.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
@@ -158,7 +161,7 @@ ExitCode EndRun(RunPlatform& platform, Console& console, const Result<ExitCode, 
     code = exit_code::kPlannedStop;
     report.Stop({ReportedStop::Kind::kPlanned, ran.error().reason, ran.error().host_text});
     // Shown as the report shows it: DOS text in its code page's glyphs.
-    reason_line = "zundral: " + Cp437AsUtf8(ran.error().reason) + ran.error().host_text;
+    reason_line = "zundral: " + Cp437AsUtf8(ran.error().reason) + ShowHostText(ran.error().host_text);
     if (!platform.report_on_terminal && !platform.error_lines_in_report) stop_line = reason_line;
     hint = ran.error().hint;
   } else if (const int signal = platform.stop_signal.Pending(); signal != 0) {

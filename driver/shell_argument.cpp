@@ -11,6 +11,14 @@
 
 namespace zundral {
 
+std::string TakeQuotePitfall(std::optional<std::string>& argument, HostPathRules rules) {
+  if (rules != HostPathRules::kWindows || !argument || argument->size() < 2 || argument->back() != '"') return {};
+  const std::string given = *argument;
+  argument->pop_back();
+  return "zundral: the shell directory " + given + " ends in a quote, as \"" + *argument +
+         "\\\" reaches a program (\\\" is a quote within the argument): taken as " + *argument;
+}
+
 std::optional<std::string> GivenShellArgument(const std::optional<std::string>& argument) {
   if (!argument) return std::nullopt;
   const bool blank =
@@ -78,6 +86,23 @@ std::optional<ShellFiles> LookInWindowsFolder(DosFiles& files, const std::string
   return LookForShell(in_windows_drives, directory, true);
 }
 
+bool IsRelativeFolder(const std::string& directory) {
+  return !directory.empty() && directory.front() != '\\' && directory.front() != '/' && !HasDriveLetter(directory);
+}
+
+// `directory` joined to the host's current directory, when the shell's
+// files are there.
+std::optional<std::string> FolderFromCurrentDirectory(DosFiles& files, const std::string& directory) {
+  const Result<std::string, Errno> here = files.HostFiles().CurrentDirectory();
+  if (!here.ok()) return std::nullopt;
+  const std::string folder =
+      LexicallyNormalHostPath(JoinHostPath(here.value(), directory, HostPathRules::kWindows), HostPathRules::kWindows);
+  if (!HasDriveLetter(folder)) return std::nullopt;
+  HostFileSystem& fs = files.HostFiles();
+  if (fs.Stat(JoinHostPath(folder, "4DOS.COM", HostPathRules::kWindows)) != EntryKind::kFile) return std::nullopt;
+  return folder;
+}
+
 // True when `folder` (a host path) is `directory`, both existing.
 bool SameFolder(HostFileSystem& fs, const std::optional<std::string>& folder, const std::string& directory) {
   if (!folder || directory.empty()) return false;
@@ -118,6 +143,12 @@ Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& f
     report.CannotStart({StartUpProblem::Kind::kCannotGoOn, message});
     return Fail(RunStop::Planned(message));
   }
+  // On Windows a relative directory ("..\Tools\ZUNDRAL") is taken from
+  // the host's current directory first, as cmd.exe's own commands take it,
+  // before the board's current drive.
+  if (host_paths == HostPathStyle::kWindows && IsRelativeFolder(directory)) {
+    if (std::optional<std::string> from_here = FolderFromCurrentDirectory(files, directory)) directory = *from_here;
+  }
   std::optional<ShellFiles> windows_folder = LookInWindowsFolder(files, directory, host_paths);
   const bool in_windows_folder = windows_folder && windows_folder->Complete();
   const ShellFiles shell =
@@ -129,14 +160,17 @@ Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& f
           ? ""
           : installed_shell_directory;
   if (!shell.Complete()) {
-    const std::string message = "4DOS not present in path: " + directory;
-    report.CannotStart({StartUpProblem::Kind::kCannotGoOn, message});
+    // The directory as the user typed it: host text, not code page 437.
+    const std::string message = "4DOS not present in path: ";
+    report.CannotStart({StartUpProblem::Kind::kCannotGoOn, message, directory});
     // A directory part that is no directory: the argument names a file.
     const bool is_file =
         !shell.program.ok() && shell.program.error() == DosError::kPathNotFound && files.HostPath(directory).ok();
     return Fail(RunStop::Planned(
-        message, is_file ? "zundral: " + *argument + " is a file; give the directory that holds 4DOS.COM"
-                         : MissingShellHint(directory, shell.program.ok(), shell.has_exe, other_shell_directory)));
+        message,
+        is_file ? "zundral: " + *argument + " is a file; give the directory that holds 4DOS.COM"
+                : MissingShellHint(directory, shell.program.ok(), shell.has_exe, other_shell_directory),
+        directory));
   }
   const std::string& host_program = shell.program.value();
   // Checked once here rather than failing for every described file.

@@ -47,7 +47,9 @@ void ConsoleReport::CannotStart(const StartUpProblem& problem) {
       console_.WriteLine("Try 'zundral --help' for more.");
       break;
     case StartUpProblem::Kind::kCannotGoOn:
-      console_.WriteLine(problem.text);
+      console_.Write(problem.text);
+      if (!problem.host_text.empty()) console_.WriteHostText(problem.host_text);
+      console_.WriteLine();
       console_.WriteLine();
       break;
     case StartUpProblem::Kind::kShellNotRunnable:

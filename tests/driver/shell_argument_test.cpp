@@ -105,3 +105,37 @@ TEST(ShellArgument, AnUnmappedDriveHasNoShellAndIsNamedOnce) {
 
 }  // namespace
 }  // namespace zundral
+
+namespace zundral {
+namespace {
+
+// A directory the user typed is host text: "/srv/témp" as its UTF-8, a byte
+// that is no UTF-8 escaped, never as code page 437 glyphs.
+TEST(ShellArgument, ATypedDirectoryIsShownAsHostText) {
+  for (const auto& [typed, shown] : {std::pair<std::string, std::string>{"/srv/t\xC3\xA9mp", "/srv/t\xC3\xA9mp"},
+                                     {"/srv/t\x82mp", "/srv/t\\x82mp"}}) {
+    test::RunFixture f;
+    const Result<ShellLocation, RunStop> checked = CheckShellArgument(f.report, f.files, f.runner, typed);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(f.Output(), "4DOS not present in path: " + shown + "\n\n") << typed;
+    EXPECT_EQ(checked.error().host_text, typed);
+  }
+}
+
+// cmd.exe's `"C:\ZUNDRAL\"` arrives as C:\ZUNDRAL": on Windows the quote is
+// dropped with a note; elsewhere a quote may be part of a name.
+TEST(ShellArgument, AQuoteAtTheEndIsTheBackslashQuotePitfallOnWindows) {
+  std::optional<std::string> argument = "C:\\ZUNDRAL\"";
+  EXPECT_EQ(TakeQuotePitfall(argument, HostPathRules::kWindows),
+            "zundral: the shell directory C:\\ZUNDRAL\" ends in a quote, as \"C:\\ZUNDRAL\\\" reaches a program "
+            "(\\\" is a quote within the argument): taken as C:\\ZUNDRAL");
+  EXPECT_EQ(argument, "C:\\ZUNDRAL");
+  std::optional<std::string> posix = "/srv/4dos\"";
+  EXPECT_EQ(TakeQuotePitfall(posix, HostPathRules::kPosix), "");
+  EXPECT_EQ(posix, "/srv/4dos\"");
+  std::optional<std::string> plain = "C:\\ZUNDRAL";
+  EXPECT_EQ(TakeQuotePitfall(plain, HostPathRules::kWindows), "");
+}
+
+}  // namespace
+}  // namespace zundral
