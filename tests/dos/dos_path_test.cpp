@@ -139,6 +139,21 @@ TEST_F(DosPathTest, ADirectoryThatCannotBeSearchedIsNamedWithItsReason) {
                       }));
 }
 
+// A name with code page 437 letters (0x82 "é") is found under its bytes
+// (as DOSBox 0.74 names files on Linux) or, failing those, under the
+// letters' UTF-8 (as DOSBox Staging does).
+TEST_F(DosPathTest, ACodePage437NameIsFoundUnderItsBytesOrItsUtf8) {
+  fs.AddFile("/srv/dos/c/FILES/CAF\x82.ZIP", "bytes");
+  fs.AddFile("/srv/dos/c/FILES/CAF\xC3\xA9.ZIP", "utf-8");
+  fs.AddFile("/srv/dos/c/FILES/NA\xC3\xAFVE.ZIP", "utf-8");
+  fs.AddFile("/srv/dos/c/CAF\xC3\xA9S/X.ZIP", "utf-8");
+  EXPECT_EQ(HostOf("C:\\FILES\\CAF\x82.ZIP"), "/srv/dos/c/FILES/CAF\x82.ZIP");
+  EXPECT_EQ(HostOf("C:\\FILES\\NA\x8BVE.ZIP"), "/srv/dos/c/FILES/NA\xC3\xAFVE.ZIP");
+  EXPECT_EQ(HostOf("c:\\files\\na\x8bve.zip"), "/srv/dos/c/FILES/NA\xC3\xAFVE.ZIP");
+  EXPECT_EQ(HostOf("C:\\CAF\x82S\\X.ZIP"), "/srv/dos/c/CAF\xC3\xA9S/X.ZIP");
+  EXPECT_EQ(HostOf("C:\\FILES\\CAF\x8A.ZIP"), "error 2");
+}
+
 TEST_F(DosPathTest, UnmappedDriveHasNoFilesAndIsReportedOncePerDrive) {
   // Even a path whose host spelling exists fails under an unmapped drive.
   fs.AddFile("/D/BBS/STATUS.DAT", "x");
