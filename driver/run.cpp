@@ -10,6 +10,7 @@
 #include "dos/drive_map.h"
 #include "dos/host_text.h"
 #include "driver/board_drives.h"
+#include "driver/board_place.h"
 #include "driver/data_files_directory.h"
 #include "driver/dosbox_option.h"
 #include "driver/drive_listing.h"
@@ -48,6 +49,7 @@ struct ReportTools {
   DosFiles& files;
   // The environment of every shell started: it carries the drive map.
   EnvironmentBlock shell_environment;
+  const DriveMap& drives;
 };
 
 // The phases in their fixed order; a phase that stops the run ends it.
@@ -80,6 +82,11 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (!shell.ok()) return Fail(shell.error());
   const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report, run.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
+  // Before another board's files can be read: this board's own.
+  const Result<std::string, RunStop> data_files_folder =
+      CheckBoardPlace(report, run.files, run.drives, data_files_directory.value(), platform.host_paths);
+  if (!data_files_folder.ok()) return Fail(data_files_folder.error());
+  if (!data_files_folder->empty()) report.DataFiles(data_files_folder.value());
   if (stop_requested()) return Fail(RunStop::Requested());
 
   WalkSettings settings{shell->dos_directory, data_files_directory.value()};
@@ -238,7 +245,7 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
                           platform.ansi_code_page);
   DosFiles files(paths, platform.host_files, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
-  ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives))};
+  ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives)), drives};
 
   RunProgress progress;
   ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);

@@ -29,10 +29,20 @@ std::string DriveNotMapped(char drive) { return std::string("Drive ") + drive + 
 }  // namespace
 
 void ConsoleReport::Banner() {
-  WriteTitleBanner(console_, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION, clear_screen_);
+  // The banner's empty line waits: the data files' line takes its place.
+  WriteTitleBanner(console_, "ZUNDRAL", "4DOS File Description Generator For Telegard", ZUNDRAL_VERSION, clear_screen_,
+                   false);
+  banner_line_pending_ = true;
+}
+
+void ConsoleReport::EndBanner() {
+  if (!banner_line_pending_) return;
+  banner_line_pending_ = false;
+  console_.WriteLine();
 }
 
 void ConsoleReport::CannotStart(const StartUpProblem& problem) {
+  EndBanner();
   switch (problem.kind) {
     case StartUpProblem::Kind::kNoShellDirectory:
       console_.WriteLine("USAGE:   ZUNDRAL [Path to 4DOS files]");
@@ -71,13 +81,27 @@ void ConsoleReport::CannotStart(const StartUpProblem& problem) {
   console_.RestoreNormalColour();
 }
 
+void ConsoleReport::DataFiles(std::string_view host_folder) {
+  const bool on_banner_line = banner_line_pending_;
+  banner_line_pending_ = false;
+  console_.Write("Data files in ");
+  console_.WriteHostText(host_folder);
+  console_.WriteLine();
+  if (!on_banner_line) console_.WriteLine();
+}
+
 void ConsoleReport::Stop(const ReportedStop& stop) {
+  EndBanner();
   if (stop.kind == ReportedStop::Kind::kInterrupted) console_.WriteLine("^C");
 }
 
-void ConsoleReport::Summary(const RunCounts& counts) { WriteRunSummary(console_, counts, check_, kept_); }
+void ConsoleReport::Summary(const RunCounts& counts) {
+  EndBanner();
+  WriteRunSummary(console_, counts, check_, kept_);
+}
 
 void ConsoleReport::ListingStart(const ReportedListing& listing) {
+  EndBanner();
   console_.SetColour(Colour::kYellow);
   console_.WriteLine("Processing *.DIR file: " + std::string(listing.name));
   console_.WriteLine();
@@ -153,16 +177,19 @@ void ConsoleReport::ListingOnUnmappedDrive(std::string_view listing_path, char d
 void ConsoleReport::ListingEnd() { console_.WriteLine(); }
 
 void ConsoleReport::AreaListNotOpened(std::string_view message) {
+  EndBanner();
   console_.WriteLine(message);
   console_.WriteLine();
 }
 
 void ConsoleReport::UnreadableAreaList(std::string_view list_path) {
+  EndBanner();
   console_.SetColour(Colour::kRed);
   console_.WriteLine("Could not read " + std::string(list_path));
 }
 
 void ConsoleReport::AreaListStrayBytes(std::string_view list_path, int64_t whole_records, int64_t stray_bytes) {
+  EndBanner();
   console_.SetColour(Colour::kRed);
   console_.WriteLine(std::string(list_path) + " ends with " + CountOf(stray_bytes, "stray byte", "stray bytes") +
                      " after " + CountOf(whole_records, "whole record", "whole records"));

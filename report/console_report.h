@@ -11,6 +11,8 @@ namespace zundral {
 // The coloured report on the console, as the DOS program writes it:
 //  - the title banner (clearing the screen unless --no-clear); the message
 //    of a start-up phase that cannot go on, then the normal colour;
+//  - "Data files in " and the data files' host folder, on the banner's
+//    empty line (the row under the title);
 //  - "Processing *.DIR file: " and the listing's name in yellow, then an
 //    empty line;
 //  - a present file: two blanks and the name in white, " = " in light gray
@@ -34,6 +36,7 @@ class ConsoleReport : public RunReport {
 
   void Banner() override;
   void CannotStart(const StartUpProblem& problem) override;
+  void DataFiles(std::string_view host_folder) override;
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
 
@@ -59,10 +62,16 @@ class ConsoleReport : public RunReport {
   bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
 
  private:
+  // The banner's empty line, when it is still to be written: before
+  // anything else the report writes, unless the data files' line takes
+  // its place.
+  void EndBanner();
+
   Console& console_;
   const bool clear_screen_;
   const bool check_;
   const bool kept_;
+  bool banner_line_pending_ = false;
 };
 
 }  // namespace zundral

@@ -16,6 +16,7 @@ class ForwardingReport : public RunReport {
 
   void Banner() override { shown_.Banner(); }
   void CannotStart(const StartUpProblem& problem) override { shown_.CannotStart(problem); }
+  void DataFiles(std::string_view host_folder) override { shown_.DataFiles(host_folder); }
   void ListingStart(const ReportedListing& listing) override { shown_.ListingStart(listing); }
   void PresentFile(const ReportedFile& file) override { shown_.PresentFile(file); }
   void MissingFile(const ReportedFile& file) override { shown_.MissingFile(file); }

@@ -157,6 +157,13 @@ void JsonLinesReport::AreaListStrayBytes(std::string_view list_path, int64_t who
   WriteLine(console_, area_list);
 }
 
+void JsonLinesReport::DataFiles(std::string_view host_folder) {
+  Json data_files;
+  data_files["type"] = "data_files";
+  SetHostPath(data_files, host_folder);
+  WriteLine(console_, data_files);
+}
+
 void JsonLinesReport::Stop(const ReportedStop& stop) {
   if (stop.kind == ReportedStop::Kind::kInterrupted)
     WriteStop("interrupted");

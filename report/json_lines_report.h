@@ -13,6 +13,7 @@ namespace zundral {
 
 // --json: the run as JSON Lines, one object a line, written and read here
 // only (the fields are listed in the manual page's JSON OUTPUT section):
+//  - {"type":"data_files"} first, with the data files' host folder;
 //  - {"type":"file"} for every listing entry, after its description's
 //    outcome when it is present;
 //  - {"type":"listing"} after the listing's entries, when whether it was
@@ -38,6 +39,7 @@ class JsonLinesReport : public RunReport {
   void Banner() override {}
   // Said by the run's stop.
   void CannotStart(const StartUpProblem&) override {}
+  void DataFiles(std::string_view host_folder) override;
   void ListingStart(const ReportedListing& listing) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;

@@ -46,6 +46,10 @@ class RunReport : public WalkReport {
   virtual void Banner() = 0;
   // A start-up phase cannot go on: its message, before the run stops.
   virtual void CannotStart(const StartUpProblem& problem) = 0;
+  // The host folder of the board's data files (STATUS.DAT's data-files
+  // directory), first of the report once it is known: which board's files
+  // the run reads.
+  virtual void DataFiles(std::string_view host_folder) = 0;
   virtual void Stop(const ReportedStop& stop) = 0;
   // The counts at the end of a complete run.
   virtual void Summary(const RunCounts& counts) = 0;

@@ -9,7 +9,7 @@ constexpr const char* kCreditText = " by the Zundral crew ";
 }  // namespace
 
 void WriteTitleBanner(Console& console, std::string_view name, std::string_view description, std::string_view version,
-                      bool clear_screen) {
+                      bool clear_screen, bool empty_line) {
   if (clear_screen) console.ClearScreen();
   console.SetColour(Colour::kLightBlue);
   console.Write(std::string(name) + " ");
@@ -19,7 +19,7 @@ void WriteTitleBanner(Console& console, std::string_view name, std::string_view 
   console.Write(kCreditText);
   console.SetColour(Colour::kWhite);
   console.WriteLine("v" + std::string(version));
-  console.WriteLine();
+  if (empty_line) console.WriteLine();
   console.RestoreNormalColour();
 }
 

@@ -52,6 +52,11 @@ RunOutcome RunWith(RunPlatform& platform, const std::vector<std::string>& args) 
 
 constexpr const char* kTitle =
     "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION "\n\n";
+// A report once the data files are found: their host folder on the row
+// under the title, in place of its empty line.
+constexpr const char* kReportStart =
+    "ZUNDRAL 4DOS File Description Generator For Telegard by the Zundral crew v" ZUNDRAL_VERSION
+    "\nData files in /c/BBS/GFILES\n";
 
 class MainProgramTest : public ::testing::Test {
  protected:
@@ -82,7 +87,7 @@ class MainProgramTest : public ::testing::Test {
 
 TEST_F(MainProgramTest, ABbsWithNoAreasEndsWithAZeroSummary) {
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(f.Output(), std::string(kTitle) +
+  EXPECT_EQ(f.Output(), std::string(kReportStart) +
                             "ZUNDRAL Finished!\n\n"
                             "Total *.DIR Files Processed: 0\n"
                             "       Total Good Filenames: 0\n"
@@ -149,7 +154,7 @@ TEST_F(MainProgramTest, AFailingCloseOfAFileReadWholeChangesNothing) {
     f.fs.FailClose(file);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(f.fs.FailedCloses(), 3);
-  EXPECT_EQ(f.Output(), std::string(kTitle) +
+  EXPECT_EQ(f.Output(), std::string(kReportStart) +
                             "Processing *.DIR file: AREA.DIR\n\n"
                             "  FILE.ZIP     = d\n\n"
                             "ZUNDRAL Finished!\n\n"
@@ -306,7 +311,7 @@ TEST_F(MainProgramTest, StartUpPhasesDecideTheExitCodeBeforeTheReport) {
     f.fs.SetCurrentDirectory("/c/BBS");
     EXPECT_EQ(Run(c.args), c.exit_code);
     EXPECT_EQ(errors.empty() ? "" : errors[0].substr(0, c.first_error.size()), c.first_error);
-    EXPECT_EQ(f.Output().starts_with(kTitle), c.report_started) << f.Output();
+    EXPECT_EQ(f.Output().starts_with(kReportStart), c.report_started) << f.Output();
   }
   // A drive the board uses that nothing maps fails the listing once it is
   // written.
@@ -458,7 +463,8 @@ TEST_F(TerminalMainProgramTest, BannerAndSummaryAreColouredAndTheColoursReset) {
             "\x1b[2J\x1b[H"
             "\x1b[94mZUNDRAL \x1b[97m4DOS File Description Generator For Telegard"
             "\x1b[93m by the Zundral crew \x1b[97mv" ZUNDRAL_VERSION
-            "\r\n\r\n\x1b[0m"
+            "\r\n\x1b[0m"
+            "Data files in /c/BBS/GFILES\r\n"
             "\x1b[92mZUNDRAL Finished!\r\n\r\n"
             "\x1b[97mTotal *.DIR Files Processed: 0\r\n"
             "       Total Good Filenames: 0\r\n"

@@ -220,7 +220,9 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   std::vector<Json> lines;
   std::istringstream out(json_run.out);
   for (std::string line; std::getline(out, line);) lines.push_back(Json::parse(line));
-  ASSERT_EQ(lines.size(), 4u) << json_run.out;
+  ASSERT_EQ(lines.size(), 5u) << json_run.out;
+  EXPECT_EQ(lines[0]["type"], "data_files");
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[0]["description_state"], "kept");
   EXPECT_EQ(lines[1]["description_state"], "up to date");
   EXPECT_EQ(lines[3]["kept"], 1);
@@ -337,7 +339,9 @@ TEST(ChangedOnlyE2e, CheckRefusesAsTheStandInRefuses) {
     EXPECT_EQ(report[3], "  Description would not be recorded: " + refusal);
     check.args = {"--check", "--json", kShellDir};
     const std::string json_out = bbs.Run(check).out;
-    const Json entry = Json::parse(json_out.substr(0, json_out.find('\n')));
+    // The line after the data files' line.
+    const size_t second = json_out.find('\n') + 1;
+    const Json entry = Json::parse(json_out.substr(second, json_out.find('\n', second) - second));
     EXPECT_EQ(entry["reason"], refusal);
 
     // The stand-in says the same when a run asks it to write.

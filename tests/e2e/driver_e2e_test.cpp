@@ -52,7 +52,8 @@ TEST(DriverE2e, ABbsWithNoAreasEndsWithTheZeroSummary) {
   const std::vector<std::string> lines = PlainLines(run.out);
   ASSERT_GE(lines.size(), 2u) << run.out;
   EXPECT_TRUE(IsBannerLine(lines[0])) << lines[0];
-  EXPECT_EQ(lines[1], "");
+  // The banner's empty line names the data files' host folder.
+  EXPECT_EQ(lines[1], "Data files in " + (bbs.drive_c() / "BBS" / "GFILES").string());
   EXPECT_EQ(AfterBanner(lines), Summary({}));
   EXPECT_TRUE(run.out.ends_with("\n"));
   EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;

@@ -173,8 +173,11 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
   EXPECT_EQ(run.err,
             "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
             "configuration with --dosbox-conf\n");
-  const std::vector<Json> lines = JsonLines(run.out);
-  ASSERT_EQ(lines.size(), 8u) << run.out;
+  std::vector<Json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 9u) << run.out;
+  // First the host folder of the data files the run reads.
+  EXPECT_EQ(lines[0], (Json{{"type", "data_files"}, {"host_path", (bbs.drive_c() / "BBS" / "GFILES").string()}}));
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"CAFE.ZIP",
       "dos_path":"C:\\FILES\\CAFE.ZIP","host_path":")" +
                                   (bbs.drive_c() / "FILES" / "CAFE.ZIP").string() +
@@ -230,8 +233,10 @@ TEST(ReportModesE2e, JsonWithCheckAndMissingOnlyAndStops) {
     const ChildResult run = bbs.Run(settings);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(bbs.Log(), "");
-    const std::vector<Json> lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 6u) << run.out;
+    std::vector<Json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 7u) << run.out;
+    EXPECT_EQ(lines[0]["type"], "data_files");
+    lines.erase(lines.begin());
     EXPECT_EQ(lines[0]["description_state"], "up to date");
     EXPECT_EQ(lines[1]["description_state"], "would change");
     EXPECT_EQ(lines[2]["description_state"], "would be added");
@@ -250,8 +255,8 @@ TEST(ReportModesE2e, JsonWithCheckAndMissingOnlyAndStops) {
     std::vector<std::string> shown;
     for (const Json& line : JsonLines(run.out))
       shown.push_back(line["type"].get<std::string>() + ":" + line.value("name", ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"file:BAD.ZIP", "file:GONE.ZIP", "listing:MAIN.DIR", "listing:LOST.DIR",
-                                               "file:FAR.ZIP", "listing:AWAY.DIR", "summary:"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"data_files:", "file:BAD.ZIP", "file:GONE.ZIP", "listing:MAIN.DIR",
+                                               "listing:LOST.DIR", "file:FAR.ZIP", "listing:AWAY.DIR", "summary:"}));
   }
   {
     // A stop at the start: its reason as the one object, nothing else on

@@ -144,6 +144,19 @@ std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int col
   return ParseScreen(capture);
 }
 
+// Row 2 names the data files' host folder; a folder too long for the
+// screen's `width` goes on over the rows below, which are checked and taken
+// out, so that the report's rows follow as on a DOS screen.
+void ExpectDataFilesRows(std::vector<Row>& screen, const std::string& folder, size_t width) {
+  const std::string line = "Data files in " + folder;
+  const size_t rows = (line.size() + width - 1) / width;
+  ASSERT_GT(screen.size(), rows);
+  std::string shown;
+  for (size_t row = 1; row <= rows; ++row) shown += screen[row].text;
+  EXPECT_EQ(shown, line);
+  screen.erase(screen.begin() + 2, screen.begin() + 1 + static_cast<std::ptrdiff_t>(rows));
+}
+
 TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   const std::optional<std::string> tmux_program = FindTmux();
   if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
@@ -152,7 +165,7 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   bbs.tree.areas = {{"Area", "AREA", "C:\\FILES", ""}};
   bbs.tree.listings = {{"AREA", {{{"X", "Described"}, true, ""}, {{"GONE.ZIP", "Gone"}, false, ""}}, {}, {}}};
   // Wide enough for the whole title on one row.
-  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 100);
+  std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 100);
   ASSERT_GE(screen.size(), 14u);
 
   // Row 1: the title; the credit text between the description and the
@@ -170,7 +183,8 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   EXPECT_EQ(title[version - 1], ' ');
   ExpectCells(screen, 0, version, "v" ZUNDRAL_VERSION, 97);
   EXPECT_EQ(title.size(), version + 5);
-  EXPECT_EQ(screen[1].text, "");
+  // Row 2, empty in the DOS program, names the data files' host folder.
+  ExpectDataFilesRows(screen, (bbs.drive_c() / "BBS" / "GFILES").string(), 100);
 
   ExpectCells(screen, 2, 0, "Processing *.DIR file: AREA.DIR", 93);
   EXPECT_EQ(screen[3].text, "");
@@ -195,18 +209,19 @@ TEST(TerminalE2e, BannerReportAndSummaryInColourAndTheColoursResetAtTheEnd) {
   EXPECT_EQ(bbs.Log(), LogOf({Describe("C:\\FILES\\X", "Described")}));
 }
 
-// On an 80-column screen the title stays on row 1 with row 2 empty (57
+// On an 80-column screen the title stays on row 1 with row 2 the data
+// files' line (57
 // characters plus the credit text, at most 79 in all).
 TEST(TerminalE2e, TheTitleFitsRow1OfAn80ColumnScreen) {
   const std::optional<std::string> tmux_program = FindTmux();
   if (!tmux_program) GTEST_SKIP() << "tmux is not installed";
 
   BbsRun bbs;
-  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 80);
+  std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 80);
   ASSERT_GE(screen.size(), 3u);
   EXPECT_TRUE(IsBannerLine(screen[0].text)) << screen[0].text;
   EXPECT_LE(screen[0].text.size(), 79u);
-  EXPECT_EQ(screen[1].text, "");
+  ExpectDataFilesRows(screen, (bbs.drive_c() / "BBS" / "GFILES").string(), 80);
   ExpectCells(screen, 2, 0, "ZUNDRAL Finished!", 92);
 }
 
@@ -244,7 +259,8 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
                        {"FAR", {Absent("THREE.ZIP", "Three")}, {}, {}}};
   const tools::TreeLocations& where = bbs.LayOut();
   std::ofstream(where.main_dir / "dosbox.conf") << "[autoexec]\nmount c \"" << bbs.drive_c().string() << "\"\n";
-  const std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "C:\\4DOS", " --dosbox-conf dosbox.conf");
+  std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "C:\\4DOS", " --dosbox-conf dosbox.conf");
+  ExpectDataFilesRows(screen, (bbs.drive_c() / "BBS" / "GFILES").string(), 200);
   ASSERT_GE(screen.size(), 24u);
 
   ExpectCells(screen, 2, 0, "Processing *.DIR file: AREA.DIR", 93);
@@ -323,7 +339,7 @@ TEST(TerminalE2e, AProgressLineWhileTheReportIsNotOnTheScreen) {
     std::ifstream report(report_file, std::ios::binary);
     size_t lines = 0;
     for (std::string line; std::getline(report, line); ++lines) ASSERT_EQ(line.rfind("{\"type\":", 0), 0u) << line;
-    EXPECT_EQ(lines, 60u + 3u + 1u);
+    EXPECT_EQ(lines, 1u + 60u + 3u + 1u);  // the data files, the files, the listings, the summary
     std::ifstream errors(errors_file, std::ios::binary);
     std::ostringstream error_text;
     error_text << errors.rdbuf();
