@@ -43,6 +43,24 @@ lay_out() {
   "$linux_build/make_bbs" --print-env "$@" "$work/$tree" >"$work/$tree.env"
 }
 
+# portable_data_line ROW HOST PREFIX: the report's "Data files in" line, the
+# host folder of the data files, with PREFIX (the tree's place as the host
+# names it) as TREE and every "\" as "/", so that the two hosts' reports
+# compare; a report without the line fails the row.
+portable_data_line() {
+  file="$work/$1.$2.report"
+  grep -q '^Data files in ' "$file" || fail "$1: no \"Data files in\" line in $(head -c 300 "$file")"
+  PREFIX=$3 awk '
+    BEGIN { prefix = ENVIRON["PREFIX"] }
+    !done && index($0, "Data files in " prefix) == 1 {
+      rest = substr($0, length("Data files in " prefix) + 1)
+      gsub(/\\/, "/", rest)
+      $0 = "Data files in TREE" rest
+      done = 1
+    }
+    { print }' "$file" >"$file.portable" && mv "$file.portable" "$file"
+}
+
 # run ROW TREE HOST ARGS...: zundral of HOST (linux or windows) from the
 # main directory of $work/TREE with ARGS and the host's shell directory;
 # the report goes to $work/ROW.HOST.report, the exit code to .status.
@@ -58,14 +76,20 @@ run() {
     else
       # Drive C: is the tree's directory as a Windows path (Z:\...); the
       # shell directory is the Windows build tree, where 4DOS.COM lies.
-      ZUNDRAL_DRIVE_C=$(winepath -w "$ZUNDRAL_DRIVE_C" 2>/dev/null)
+      # DRIVE_SUFFIX: what a `set` line leaves after the value (blanks).
+      ZUNDRAL_DRIVE_C=$(winepath -w "$ZUNDRAL_DRIVE_C" 2>/dev/null)${DRIVE_SUFFIX-}
       export ZUNDRAL_DRIVE_C
       wine "$windows_build/zundral.exe" "$@" "$(winepath -w "$windows_build" 2>/dev/null)" \
         >"$work/$row.$host.report" 2>"$work/$row.$host.errors" || status=$?
     fi
     echo "$status" >"$work/$row.$host.status"
   )
-  if [ "$host" = windows ]; then from_crlf "$row" "$work/$row.$host.report"; fi
+  if [ "$host" = windows ]; then
+    from_crlf "$row" "$work/$row.$host.report"
+    case " $* " in *" --json "*) ;; *) portable_data_line "$row" windows "$(winepath -w "$work/$tree" 2>/dev/null)" ;; esac
+  else
+    case " $* " in *" --json "*) ;; *) portable_data_line "$row" linux "$work/$tree" ;; esac
+  fi
 }
 
 # The JSON lines with each tree's place as TREE and every "\" as "/", so
@@ -161,8 +185,106 @@ cp "$windows_build/zundral.exe" "$windows_build/4DOS.COM" "$windows_build/4DOS.E
   echo "$status" >"$work/boards.windows.status"
 )
 from_crlf boards "$work/boards.windows.report"
+portable_data_line boards windows 'D:\Boards\tg'
 ln -sfn "$work/d-drive/Boards/tg" "$work/boards.windows"
 compare boards boards.linux boards.windows status report
+
+# Names with code page 437 letters: on Linux under their bytes; on Windows
+# CAF\x82.ZIP as DOSBox Staging and a DOS box of Windows name it (U+00E9)
+# and NA\x8B.ZIP as DOSBox 0.74 does, through the ANSI code page (1252 in
+# Wine's default locale: U+2039); a file whose name holds U+FFFD is not
+# R\x82SUM\x82.ZIP. Both runs find and describe the same files, and the
+# DESCRIPT.ION lines keep the DOS bytes.
+names="$here/names_bbs.txt"
+lay_out names.linux "$names"
+run names names.linux linux
+lay_out names.windows "$names"
+(
+  cd "$work/names.windows/c/FILES"
+  mv "$(printf 'CAF\202.ZIP')" "$(printf 'CAF\303\251.ZIP')"
+  mv "$(printf 'NA\213VE.ZIP')" "$(printf 'NA\342\200\271VE.ZIP')"
+  : >"$(printf 'R\357\277\275SUM\357\277\275.ZIP')"
+)
+run names names.windows windows
+compare names names.linux names.windows status report
+grep -q "CAF.\.ZIP *= Caf" "$work/names.windows.report" || fail "names: $(cat "$work/names.windows.report")"
+
+# A variable as cmd.exe's `set ZUNDRAL_DRIVE_C=...  ` leaves it: the blanks
+# are dropped with a note, and the run is the sample's.
+lay_out blank.windows "$sample"
+DRIVE_SUFFIX='  ' run blank blank.windows windows
+cmp -s "$work/sample.linux.report" "$work/blank.windows.report" || {
+  fail "blank: the report differs from the sample's:"
+  diff "$work/sample.linux.report" "$work/blank.windows.report" >&2 || true
+}
+grep -q '^zundral: ZUNDRAL_DRIVE_C ends in 2 blanks, which no Windows path can: taken as ZUNDRAL_DRIVE_C=.*\\c$' \
+  "$work/blank.windows.errors" || fail "blank: no note on the blanks: $(cat "$work/blank.windows.errors")"
+echo "compare_demo: blank: the run as the sample's, with the note"
+
+# The copied board of the boards row (D:\Boards\tg\c), run without
+# ZUNDRAL_DRIVE_C while C:\BBS holds another board: stopped before that
+# board's files are read, with the variable to set. Then that other board,
+# in place in C:\BBS, runs without variables, and so does a board whose
+# paths name drive E:, a Windows drive letter of its own (as a mapped
+# network drive is).
+other="$WINEPREFIX/drive_c"
+lay_out other "$sample"
+rm -rf "$other/BBS" "$other/FILES"
+cp -R "$work/other/c/BBS" "$work/other/c/FILES" "$other/"
+in_windows() {
+  row=$1 folder=$2
+  shift 2
+  (
+    cd "$folder"
+    status=0
+    env -u ZUNDRAL_DRIVE_C wine "$@" >"$work/$row.windows.report" 2>"$work/$row.windows.errors" || status=$?
+    echo "$status" >"$work/$row.windows.status"
+  )
+  from_crlf "$row" "$work/$row.windows.report"
+}
+in_windows copied "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' 'C:\ZUNDRAL'
+[ "$(cat "$work/copied.windows.status")" = 1 ] || fail "copied: exit code $(cat "$work/copied.windows.status")"
+expect_line copied windows "The board's data files C:\BBS\GFILES\ lie on drive C:, but this board is a copy in D:\Boards\tg\c"
+grep -qxF 'zundral: set ZUNDRAL_DRIVE_C=D:\Boards\tg\c to run on this copy, or name its DOSBox configuration with --dosbox-conf' \
+  "$work/copied.windows.errors" || fail "copied: no hint: $(cat "$work/copied.windows.errors")"
+[ -z "$(find "$other/FILES" -iname descript.ion)" ] || fail "copied: the other board's DESCRIPT.ION was written"
+in_windows in-place "$other/BBS" 'C:\ZUNDRAL\zundral.exe' 'C:\ZUNDRAL'
+[ "$(cat "$work/in-place.windows.status")" = 0 ] || fail "in-place: exit code $(cat "$work/in-place.windows.status")"
+expect_line in-place windows 'Data files in C:\BBS\GFILES'
+[ -n "$(find "$other/FILES" -iname descript.ion)" ] || fail "in-place: no DESCRIPT.ION written"
+sed -e 's/^drive C c$/drive E e/' -e 's/C:\\/E:\\/g' "$sample" >"$work/drive-e.txt"
+lay_out drive-e "$work/drive-e.txt"
+ln -sfn "$work/drive-e/e" "$WINEPREFIX/dosdevices/e:"
+in_windows drive-e "$work/drive-e/e/BBS" 'C:\ZUNDRAL\zundral.exe' 'C:\ZUNDRAL'
+[ "$(cat "$work/drive-e.windows.status")" = 0 ] || fail "drive-e: exit code $(cat "$work/drive-e.windows.status")"
+expect_line drive-e windows 'Data files in E:\BBS\GFILES'
+rm -f "$WINEPREFIX/dosdevices/e:"
+rm -rf "$other/BBS" "$other/FILES"
+echo "compare_demo: copied, in-place and drive-e rows done"
+
+# cmd.exe habits: a /switch, -?, the \" pitfall through cmd.exe itself, and
+# a drive that is neither mapped nor a Windows drive.
+in_windows slash-check "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' /check 'C:\ZUNDRAL'
+[ "$(cat "$work/slash-check.windows.status")" = 1 ] || fail "slash-check: exit code $(cat "$work/slash-check.windows.status")"
+grep -qxF "zundral: unknown option '/check'; did you mean '--check'?" "$work/slash-check.windows.errors" ||
+  fail "slash-check: $(cat "$work/slash-check.windows.errors")"
+in_windows dash-question "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' -?
+[ "$(cat "$work/dash-question.windows.status")" = 0 ] || fail "dash-question: exit code $(cat "$work/dash-question.windows.status")"
+grep -q -- '--drives' "$work/dash-question.windows.report" || fail "dash-question: no help: $(cat "$work/dash-question.windows.report")"
+(
+  cd "$work/d-drive/Boards/tg/c/BBS"
+  status=0
+  ZUNDRAL_DRIVE_C='D:\Boards\tg\c' wine cmd /c 'C:\ZUNDRAL\zundral.exe --check "C:\ZUNDRAL\"' \
+    >"$work/quote.windows.report" 2>"$work/quote.windows.errors" || status=$?
+  echo "$status" >"$work/quote.windows.status"
+)
+[ "$(cat "$work/quote.windows.status")" = 0 ] || fail "quote: exit code $(cat "$work/quote.windows.status"): $(cat "$work/quote.windows.errors")"
+grep -q '^zundral: the shell directory C:\\ZUNDRAL" ends in a quote' "$work/quote.windows.errors" ||
+  fail "quote: no note: $(cat "$work/quote.windows.errors")"
+in_windows unmapped "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' 'Q:\4DOS'
+grep -qF "zundral: drive Q: does not exist; set ZUNDRAL_DRIVE_Q to its directory or name the board's DOSBox configuration with --dosbox-conf" \
+  "$work/unmapped.windows.errors" "$work/unmapped.windows.report" || fail "unmapped: no hint: $(cat "$work/unmapped.windows.errors")"
+echo "compare_demo: cmd.exe habit rows done"
 
 # --drives: the Windows drives as themselves, mapped letters with their
 # variable, judged as a run judges them; exit code 2 for a drive with a
