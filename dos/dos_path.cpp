@@ -52,6 +52,19 @@ bool LiesIn(const std::string& path, const std::string& root, char separator) {
 
 }  // namespace
 
+std::string DescriptIonNameOf(std::string_view dos_path, std::string host_name) {
+  const bool ascii =
+      std::all_of(host_name.begin(), host_name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return host_name;
+  const size_t separator = dos_path.find_last_of("\\/");
+  std::string_view dos_name = separator == std::string_view::npos ? dos_path : dos_path.substr(separator + 1);
+  if (HasDriveLetter(dos_name)) dos_name.remove_prefix(2);
+  dos_name = WithoutFinalDot(dos_name);
+  // The DOS name's bytes in another ASCII letter case: the name on disk.
+  if (LookupKey(dos_name) == LookupKey(host_name)) return host_name;
+  return std::string(dos_name);
+}
+
 std::string DosPathTranslator::WhyNoDirectory(EntryKind kind, const std::string& path) {
   // A symbolic link that leads to no directory: the listing's error says
   // why, which the kind does not.

@@ -45,6 +45,13 @@ struct TranslationFailure {
   std::optional<UnsearchableDirectory> unsearchable = {};
 };
 
+// The name a DESCRIPT.ION line gives the file that `dos_path` found under
+// `host_name`: the name as it stands on disk when it is ASCII or the DOS
+// name's bytes in another letter case, else the DOS name's own bytes, as a
+// DOS program writes them: a name found in another form (UTF-8, the ANSI
+// code page's characters) is written in code page 437.
+std::string DescriptIonNameOf(std::string_view dos_path, std::string host_name);
+
 // Translates DOS paths to host paths:
 //  - "\" and "/" both separate components;
 //  - "C:\X" and "c:X" lie under the directory that the drive map gives C;

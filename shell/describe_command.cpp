@@ -66,7 +66,7 @@ class DescribeRun {
     const Result<std::string, DosError> host = translator_.Translate(dos_name);
     if (!host.ok()) return ReportProblem(DosErrorText(host.error(), dos_name), dos_name);
     HostPathParts parts = SplitHostPath(host.value());
-    target.name = std::move(parts.name);
+    target.name = DescriptIonNameOf(dos_name, std::move(parts.name));
     target.directory = std::move(parts.directory);
     if (target.name.empty() || target.name == "." || target.name == "..")
       return ReportProblem("not a file name", dos_name);

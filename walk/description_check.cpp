@@ -1,5 +1,6 @@
 #include "walk/description_check.h"
 
+#include "dos/dos_path.h"
 #include "os/host_path.h"
 
 namespace zundral {
@@ -12,7 +13,8 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
     return judgement;
   }
   // The directory and the name as the stand-in splits the host path.
-  auto [directory, name] = SplitHostPath(host_path.value());
+  auto [directory, host_name] = SplitHostPath(host_path.value());
+  const std::string name = DescriptIonNameOf(file.dos_path, std::move(host_name));
   judgement.directory = std::move(directory);
   const Result<const DescriptIonIndex*, std::string> index = reader.Read(judgement.directory);
   if (!index.ok()) {

@@ -86,6 +86,7 @@ run() {
   )
   if [ "$host" = windows ]; then
     from_crlf "$row" "$work/$row.$host.report"
+    sed -i 's/\r$//' "$work/$row.$host.errors"
     case " $* " in *" --json "*) ;; *) portable_data_line "$row" windows "$(winepath -w "$work/$tree" 2>/dev/null)" ;; esac
   else
     case " $* " in *" --json "*) ;; *) portable_data_line "$row" linux "$work/$tree" ;; esac
@@ -241,6 +242,7 @@ in_windows() {
     echo "$status" >"$work/$row.windows.status"
   )
   from_crlf "$row" "$work/$row.windows.report"
+  sed -i 's/\r$//' "$work/$row.windows.errors"
 }
 in_windows copied "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' 'C:\ZUNDRAL'
 [ "$(cat "$work/copied.windows.status")" = 1 ] || fail "copied: exit code $(cat "$work/copied.windows.status")"
@@ -271,12 +273,16 @@ grep -qxF "zundral: unknown option '/check'; did you mean '--check'?" "$work/sla
 in_windows dash-question "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' -?
 [ "$(cat "$work/dash-question.windows.status")" = 0 ] || fail "dash-question: exit code $(cat "$work/dash-question.windows.status")"
 grep -q -- '--drives' "$work/dash-question.windows.report" || fail "dash-question: no help: $(cat "$work/dash-question.windows.report")"
+# The line as typed in cmd.exe, from a batch file: Wine would quote an
+# argument of its own.
+printf '%s\r\n' '@C:\ZUNDRAL\zundral.exe --check "C:\ZUNDRAL\"' >"$work/quote.bat"
 (
   cd "$work/d-drive/Boards/tg/c/BBS"
   status=0
-  ZUNDRAL_DRIVE_C='D:\Boards\tg\c' wine cmd /c 'C:\ZUNDRAL\zundral.exe --check "C:\ZUNDRAL\"' \
+  ZUNDRAL_DRIVE_C='D:\Boards\tg\c' wine cmd /c "$(winepath -w "$work/quote.bat" 2>/dev/null)" \
     >"$work/quote.windows.report" 2>"$work/quote.windows.errors" || status=$?
   echo "$status" >"$work/quote.windows.status"
+  sed -i 's/\r$//' "$work/quote.windows.errors"
 )
 [ "$(cat "$work/quote.windows.status")" = 0 ] || fail "quote: exit code $(cat "$work/quote.windows.status"): $(cat "$work/quote.windows.errors")"
 grep -q '^zundral: the shell directory C:\\ZUNDRAL" ends in a quote' "$work/quote.windows.errors" ||
