@@ -89,18 +89,23 @@ windows: windows-packages
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release -DZUNDRAL_TESTS=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zundral zundral_shell
 
-# A zip of the Windows programs, the README and the manual page as text, all
-# at the top of the zip, so that unpacking it into a folder (C:\ZUNDRAL)
-# puts zundral.exe there. The manual page is the Windows one, rendered as
-# plain text (groff) with DOS line ends.
+# A zip of the Windows programs, the Windows README and the manual page as
+# text, all at the top of the zip, so that unpacking it into a folder
+# (C:\ZUNDRAL) puts zundral.exe there. The manual page is the Windows one,
+# rendered as plain text (groff) with DOS line ends, and so is the README;
+# no zip is made when the manual cannot be rendered, and the texts are
+# checked for Linux-only words (packaging/check_windows_texts.sh).
 WINDOWS_PACKAGE = $(WINDOWS_BUILD)/package
 windows-package: windows
 	@version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt); \
 	name=zundral-$$version-windows-x86_64; stage=$(WINDOWS_PACKAGE)/$$name; \
 	rm -rf $(WINDOWS_PACKAGE) && mkdir -p $$stage && \
-	cp $(WINDOWS_BUILD)/zundral.exe $(WINDOWS_BUILD)/4DOS.COM $(WINDOWS_BUILD)/4DOS.EXE README.md $$stage/ && \
-	groff -man -Tascii -P-c $(WINDOWS_BUILD)/doc/zundral.1 2>/dev/null | col -bx | sed 's/$$/\r/' > $$stage/zundral.txt && \
-	(cd $$stage && zip -q -X ../$$name.zip zundral.exe 4DOS.COM 4DOS.EXE README.md zundral.txt) && \
+	cp $(WINDOWS_BUILD)/zundral.exe $(WINDOWS_BUILD)/4DOS.COM $(WINDOWS_BUILD)/4DOS.EXE $$stage/ && \
+	sed 's/$$/\r/' packaging/README-windows.txt > $$stage/README.txt && \
+	groff -man -Tascii -P-c $(WINDOWS_BUILD)/doc/zundral.1 > $$stage/zundral.1.txt && \
+	col -bx < $$stage/zundral.1.txt | sed 's/$$/\r/' > $$stage/zundral.txt && rm $$stage/zundral.1.txt && \
+	sh packaging/check_windows_texts.sh $$stage && \
+	(cd $$stage && zip -q -X ../$$name.zip zundral.exe 4DOS.COM 4DOS.EXE README.txt zundral.txt) && \
 	ls $(WINDOWS_PACKAGE)/$$name.zip
 
 # The OS-independent tests and the Windows seams' tests, built for Windows
