@@ -138,6 +138,17 @@ class Parser {
       : file_(file), bases_(bases), entry_kind_(entry_kind) {}
 
   void Line(int number, std::string_view line) {
+    // DOSBox reads the file as bytes: a UTF-8 byte-order mark is part of
+    // the first line, which then is no section header (Config::
+    // ParseConfigFile trims blanks only, in 0.74 and Staging). Said when
+    // that is what the mark hides.
+    if (constexpr std::string_view kMark = "\xEF\xBB\xBF"; number == 1 && line.starts_with(kMark)) {
+      const std::string_view after = TrimDosboxBlanks(line.substr(kMark.size()));
+      if (after.starts_with('[') && after.find(']') != std::string_view::npos)
+        Note(number, "the file begins with a UTF-8 byte-order mark, so DOSBox does not take " +
+                         std::string(after.substr(0, after.find(']') + 1)) +
+                         " as a section header; save it without the mark (as ANSI, or UTF-8 without BOM)");
+    }
     line = TrimDosboxBlanks(line);
     if (line.empty() || line[0] == '#' || line[0] == '%') return;
     if (line[0] == '[') {

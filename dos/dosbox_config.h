@@ -12,7 +12,9 @@
 //  - sections: lines are trimmed; empty lines and lines that start with "#"
 //    or "%" are skipped; "[NAME]" starts the section NAME when DOSBox knows
 //    it (in any letter case); a header of a name it does not know, or
-//    without its "]", leaves the section as it was;
+//    without its "]", leaves the section as it was; the file is bytes, so a
+//    UTF-8 byte-order mark is part of line 1 (only blanks are trimmed), and
+//    "[autoexec]" behind it is no header: a note says so;
 //  - [autoexec] lines as its shell runs them (dosbox_shell_line.h): labels
 //    (":x") skipped; %NAME% expanded (SET lines set variables; PATH and
 //    COMSPEC are DOSBox's; any other is empty, with a note on a mount

@@ -503,6 +503,25 @@ TEST(DosboxConfig, AConfiguredDriveIsNamedByFileLineAndDirectory) {
                      }));
 }
 
+// A file saved with a UTF-8 byte-order mark: DOSBox reads the mark as part
+// of line 1, so "[autoexec]" there is no section header and nothing is
+// mounted, as in DOSBox; a note names the mark. Before a comment it hides
+// nothing and is not named. A mount's directory is named without detours.
+TEST(DosboxConfig, AByteOrderMarkIsReadAsDosboxReadsItAndNamed) {
+  const DosboxDrives marked = Parse("\xEF\xBB\xBF[autoexec]\r\nmount c /srv/c\r\n", kBases, kAllDirectories);
+  EXPECT_TRUE(marked.drives.empty());
+  EXPECT_EQ(marked.notes,
+            (std::vector<DosboxNote>{{1,
+                                      "the file begins with a UTF-8 byte-order mark, so DOSBox does not take "
+                                      "[autoexec] as a section header; save it without the mark (as ANSI, or "
+                                      "UTF-8 without BOM)"}}));
+  const DosboxDrives commented =
+      Parse("\xEF\xBB\xBF# mine\n[autoexec]\nmount c /srv/bbs/./c/../c\n", kBases, kAllDirectories);
+  EXPECT_TRUE(commented.notes.empty());
+  ASSERT_TRUE(commented.drives.contains('C'));
+  EXPECT_EQ(commented.drives.at('C').source, kFile + ":3: mount c /srv/bbs/./c/../c: /srv/bbs/c");
+}
+
 // The lines the path translator warns with when a configured drive cannot
 // be used.
 // A mounted directory that was there when the configuration was read, but
