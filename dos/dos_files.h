@@ -51,6 +51,8 @@ class DosFiles {
   // The drive of a name that lies on a drive with no files (not mapped, or
   // mapped to no usable directory), if it does.
   std::optional<char> DriveWithoutFiles(std::string_view name) { return paths_.DriveWithoutFiles(name); }
+  // DosPathTranslator::HostPathTried.
+  std::optional<std::string> HostPathTried(std::string_view name) { return paths_.HostPathTried(name); }
 
   // The names in the host directory `host_directory`, sorted in byte order;
   // read once per run, with the lookups that read it too. None when it

@@ -172,6 +172,21 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
   return entry.root;
 }
 
+std::optional<std::string> DosPathTranslator::HostPathTried(std::string_view dos_path) {
+  if (Result<std::string, TranslationFailure> found = Locate(dos_path); found.ok()) return std::move(found).value();
+  if (Result<HostDirectoryPath, TranslationFailure> split = ResolveDirectory(dos_path); split.ok())
+    return std::move(split->path);
+  // A directory on the way is missing: the path tried below the part found.
+  size_t end = dos_path.size();
+  while (end > 0 && IsSeparator(dos_path[end - 1])) --end;
+  const size_t separator = dos_path.substr(0, end).find_last_of("\\/");
+  if (separator == std::string_view::npos || separator == 0 || (separator == 2 && HasDriveLetter(dos_path)))
+    return std::nullopt;
+  std::optional<std::string> above = HostPathTried(dos_path.substr(0, separator));
+  if (!above) return std::nullopt;
+  return JoinHostPath(*above, dos_path.substr(separator + 1, end - separator - 1), style_);
+}
+
 std::optional<char> DosPathTranslator::DriveWithoutFiles(std::string_view dos_path) {
   if (!HasDriveLetter(dos_path)) return std::nullopt;
   const char drive = DriveOf(dos_path);

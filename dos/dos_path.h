@@ -111,6 +111,11 @@ class DosPathTranslator {
   // Translates the directory part only; the last component is left as
   // written (for wildcard searches and for names about to be created).
   Result<HostDirectoryPath, DosError> TranslateDirectory(std::string_view dos_path);
+  // The host path under which `dos_path` was looked for: the part that
+  // exists as it stands on disk, the rest as written; none when the path
+  // lies on a drive without files. For a message about a path that could
+  // not be opened.
+  std::optional<std::string> HostPathTried(std::string_view dos_path);
   // The drive letter (upper case) of a path that begins with a drive that
   // has no files, the one case in which a translation fails with
   // kInvalidDrive; none for any other path. Asks without warning.

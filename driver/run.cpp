@@ -52,6 +52,12 @@ struct ReportTools {
   const DriveMap& drives;
 };
 
+// The line for standard error that names the host path a file that could
+// not be opened was looked for under; none when it is not known.
+std::string TriedLine(const std::string& host_path) {
+  return host_path.empty() ? "" : "zundral: looked for as " + ShowHostText(host_path);
+}
+
 // The phases in their fixed order; a phase that stops the run ends it.
 Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, ConsoleAnswer answer,
                                     const RunOptions& options, RunProgress& progress, RunReport& report) {
@@ -108,7 +114,8 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   WalkTools tools{run.files, shared_line_check, platform.stop_signal, report};
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
-    if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));
+    if (walked.error().kind == WalkStop::Kind::kCannotGoOn)
+      return Fail(RunStop::Planned(walked.error().message, TriedLine(walked.error().host_path)));
     return Fail(RunStop::Requested());
   }
   if (stop_requested()) return Fail(RunStop::Requested());

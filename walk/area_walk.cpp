@@ -30,7 +30,10 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
     case AreaListFault::Kind::kNotOpened: {
       const std::string message = "Could not access " + list_path;
       tools.report.AreaListNotOpened(message);
-      return Fail(WalkStop::CannotGoOn(message));
+      // A file that is there was named with the host's reason already; a
+      // missing one is named by where it was looked for.
+      const bool there = tools.files.HostPath(list_path).ok();
+      return Fail(WalkStop::CannotGoOn(message, there ? "" : tools.files.HostPathTried(list_path).value_or("")));
     }
     case AreaListFault::Kind::kUnreadable:
       tools.report.UnreadableAreaList(list_path);

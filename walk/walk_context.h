@@ -75,9 +75,14 @@ struct WalkStop {
   };
   Kind kind = Kind::kStopRequested;
   std::string message;  // kCannotGoOn: the report's message as one line
+  // kCannotGoOn: the host path of the file that could not be opened, as it
+  // was looked for; empty when not known.
+  std::string host_path;
 
-  static WalkStop CannotGoOn(std::string message) { return {Kind::kCannotGoOn, std::move(message)}; }
-  static WalkStop Requested() { return {Kind::kStopRequested, {}}; }
+  static WalkStop CannotGoOn(std::string message, std::string host_path = {}) {
+    return {Kind::kCannotGoOn, std::move(message), std::move(host_path)};
+  }
+  static WalkStop Requested() { return {Kind::kStopRequested, {}, {}}; }
 };
 
 using WalkStatus = Status<WalkStop>;

@@ -205,7 +205,8 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
       {"no STATUS.DAT",
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.Remove("/c/BBS/STATUS.DAT"); },
-       "zundral: Could Not Find STATUS.DAT File..."},
+       "zundral: Could Not Find STATUS.DAT File...",
+       "zundral: no STATUS.DAT in /c/BBS"},
       {"short STATUS.DAT",
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", "x"); },
@@ -226,12 +227,14 @@ TEST_F(MainProgramTest, PlannedStopsNameTheirReasonOnStandardError) {
       {"no UPLOADS.DAT",
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.Remove("/c/BBS/GFILES/UPLOADS.DAT"); },
-       "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT"},
+       "zundral: Could not access C:\\BBS\\GFILES\\UPLOADS.DAT",
+       "zundral: looked for as /c/BBS/GFILES/UPLOADS.DAT"},
       // DOS text shows as the report shows it: code page 437 letters.
       {"no UPLOADS.DAT in a directory named in code page 437 letters",
        {"C:\\4DOS"},
        [](test::RunFixture& r) { r.fs.AddFile("/c/BBS/STATUS.DAT", tools::EncodeStatus("C:\\BBS\\G\x80\x9a")); },
-       "zundral: Could not access C:\\BBS\\G\u00c7\u00dc\\UPLOADS.DAT"},
+       "zundral: Could not access C:\\BBS\\G\u00c7\u00dc\\UPLOADS.DAT",
+       "zundral: looked for as /c/BBS/G\\x80\\x9A/UPLOADS.DAT"},
   };
   // Standard error in the report's own file (`2>&1`) gets the hint only:
   // the reason is there once, in the report.

@@ -472,7 +472,8 @@ TEST(CommandLineE2e, ControlBytesOnStandardErrorAreShownAsGlyphs) {
   bbs.tree.data_dir = "C:\\BBS\\GFILES";
   const ChildResult run = bbs.Run();
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "zundral: Could not access C:\\BBS\xe2\x86\x90[2J\\UPLOADS.DAT\n");
+  EXPECT_EQ(run.err, "zundral: Could not access C:\\BBS\xe2\x86\x90[2J\\UPLOADS.DAT\nzundral: looked for as " +
+                         bbs.drive_c().string() + "/BBS\xe2\x86\x90[2J/UPLOADS.DAT\n");
   EXPECT_FALSE(HasControlBytes(run.err, "\n"));
 }
 
@@ -486,7 +487,10 @@ TEST(CommandLineE2e, AStopWithAReportThatCannotBeWrittenIsOneLine) {
   settings.stdout_file = "/dev/full";
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n");
+  EXPECT_EQ(run.err,
+            "zundral: Could Not Find STATUS.DAT File...; cannot write the report: No space left on device\n"
+            "zundral: no STATUS.DAT in " +
+                (bbs.drive_c() / "BBS").string() + "\n");
 }
 
 // A report file that reaches the file size limit fails like a full disk:

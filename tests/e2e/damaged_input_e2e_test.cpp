@@ -43,6 +43,9 @@ struct DamagedCase {
   std::vector<std::string> commands;
   // Expected on standard error; "<C>" stands for drive C's host directory.
   std::string err = "";
+  // After a planned stop's reason there: the host path a file that could
+  // not be opened was looked for under, "<C>" as above.
+  std::string tried = "";
 };
 
 // The lines that name a record file that is not read.
@@ -157,7 +160,9 @@ std::vector<DamagedCase> Cases() {
        },
        1,
        {"Could not access C:\\BBS\\G\u00c7\u00dc\\UPLOADS.DAT", ""},
-       {}},
+       {},
+       "",
+       "<C>/BBS/G\\x80\\x9A/UPLOADS.DAT"},
 
       {"STATUS.DAT of 5665 bytes",
        [](BbsRun& bbs) {
@@ -329,7 +334,9 @@ TEST(DamagedInputE2e, EachTreeEndsAsDecidedWithAReadableReport) {
     // on standard error.
     std::string err = c.err;
     if (const size_t at = err.find("<C>"); at != std::string::npos) err.replace(at, 3, bbs.drive_c().string());
-    EXPECT_EQ(run.err, c.exit_code == 1 ? err + "zundral: " + c.report.front() + "\n" : err);
+    std::string tried = c.tried.empty() ? "" : "zundral: looked for as " + c.tried + "\n";
+    if (const size_t at = tried.find("<C>"); at != std::string::npos) tried.replace(at, 3, bbs.drive_c().string());
+    EXPECT_EQ(run.err, c.exit_code == 1 ? err + "zundral: " + c.report.front() + "\n" + tried : err);
   }
 }
 

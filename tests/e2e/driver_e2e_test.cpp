@@ -133,18 +133,27 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
       {"no STATUS.DAT in the current directory",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.main_dir / "STATUS.DAT"); },
-       {"Could Not Find STATUS.DAT File...", "", "You must run ZUNDRAL from your main BBS directory", ""}},
+       {"Could Not Find STATUS.DAT File...", "", "You must run ZUNDRAL from your main BBS directory", ""},
+       "",
+       "",
+       "zundral: no STATUS.DAT in {C}/BBS\n"},
       // An empty GFILEPATH is the root of the host, which holds no UPLOADS.DAT.
       {"an empty GFILEPATH",
        {kShellDir},
        [](const tools::TreeLocations& where) {
          tools::WriteBytes(where.main_dir / "STATUS.DAT", tools::EncodeStatus(""));
        },
-       {"Could not access \\UPLOADS.DAT", ""}},
+       {"Could not access \\UPLOADS.DAT", ""},
+       "",
+       "",
+       "zundral: looked for as {C}/UPLOADS.DAT\n"},
       {"no UPLOADS.DAT in the data-files directory",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(where.data_dir / "UPLOADS.DAT"); },
-       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""}},
+       {"Could not access C:\\BBS\\GFILES\\UPLOADS.DAT", ""},
+       "",
+       "",
+       "zundral: looked for as {C}/BBS/GFILES/UPLOADS.DAT\n"},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,7 +178,10 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     // standard error.
     std::string reason = c.reason.empty() ? c.lines.front() : c.reason;
     if (c.lines.size() > 1 && c.lines[1].starts_with("Use ")) reason += "; " + c.lines[1];
-    EXPECT_EQ(run.err, c.err + "zundral: " + reason + "\n" + c.hint);
+    // "{C}" in the hint: the host directory of drive C:.
+    std::string hint = c.hint;
+    if (const size_t at = hint.find("{C}"); at != std::string::npos) hint.replace(at, 3, bbs.drive_c().string());
+    EXPECT_EQ(run.err, c.err + "zundral: " + reason + "\n" + hint);
     EXPECT_EQ(bbs.Log(), "") << "no shell may run after a planned stop";
 
     // With `2>&1` the reason is in the report and is not written again;
@@ -180,7 +192,7 @@ TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
     EXPECT_EQ(Occurrences(joined.out, c.lines.front()), 1u) << joined.out;
     EXPECT_EQ(joined.out.find("zundral: " + reason), std::string::npos) << joined.out;
     if (!c.hint.empty()) {
-      EXPECT_EQ(Occurrences(joined.out, c.hint), 1u) << joined.out;
+      EXPECT_EQ(Occurrences(joined.out, hint), 1u) << joined.out;
     }
   }
 }
