@@ -60,6 +60,9 @@ class DosFiles {
   const std::vector<std::string>& NamesIn(const std::string& host_directory) { return *paths_.Listing(host_directory); }
 
   HostFileSystem& HostFiles() { return fs_; }
+  // The same files, saying nothing of what cannot be read: for a look
+  // ahead whose failures the real reading reports.
+  DosFiles Quiet() { return DosFiles(paths_, fs_); }
 
  private:
   DosPathTranslator& paths_;

@@ -103,7 +103,11 @@ void ConsoleReport::Summary(const RunCounts& counts) {
 void ConsoleReport::ListingStart(const ReportedListing& listing) {
   EndBanner();
   console_.SetColour(Colour::kYellow);
-  console_.WriteLine("Processing *.DIR file: " + std::string(listing.name));
+  // Areas that share a listing name are told apart by their download
+  // directory.
+  std::string header = "Processing *.DIR file: " + std::string(listing.name);
+  if (listing.name_shared) header += " for " + std::string(listing.download_path);
+  console_.WriteLine(header);
   console_.WriteLine();
 }
 

@@ -13,8 +13,9 @@ namespace zundral {
 //    of a start-up phase that cannot go on, then the normal colour;
 //  - "Data files in " and the data files' host folder, on the banner's
 //    empty line (the row under the title);
-//  - "Processing *.DIR file: " and the listing's name in yellow, then an
-//    empty line;
+//  - "Processing *.DIR file: " and the listing's name in yellow (for a name
+//    that another area's listing shares, " for " and the download
+//    directory after it), then an empty line;
 //  - a present file: two blanks and the name in white, " = " in light gray
 //    at column 15, the description in light blue; a missing one the same
 //    with "File Does Not Actually Exist!" in red, and one on a drive with

@@ -1,15 +1,38 @@
 #include "walk/area_walk.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 #include "bbsdata/area_list.h"
+#include "os/ascii_case.h"
 #include "walk/listing_walk.h"
 
 namespace zundral {
 
+namespace {
+
+// The listing names (in upper case) that two or more areas of the list
+// share, read ahead without a word: the walk says what cannot be read.
+std::set<std::string> SharedListingNames(DosFiles& files, const std::string& list_path) {
+  std::map<std::string, int64_t> areas_of;
+  DosFiles quiet = files.Quiet();
+  (void)ForEachArea(quiet, list_path, {.visit = [&](const FileArea& area) {
+                      ++areas_of[AsciiUpperCase(area.listing_name)];
+                      return true;
+                    }});
+  std::set<std::string> shared;
+  for (const auto& [name, areas] : areas_of)
+    if (areas > 1) shared.insert(name);
+  return shared;
+}
+
+}  // namespace
+
 WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& counts) {
   const std::string list_path = settings.data_files_directory + "UPLOADS.DAT";
+  const std::set<std::string> shared_names = SharedListingNames(tools.files, list_path);
   WalkStatus walked;
   const Status<AreaListFault> read =
       ForEachArea(tools.files, list_path,
@@ -21,7 +44,8 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
                        },
                    .visit =
                        [&](const FileArea& area) {
-                         walked = WalkListing(settings, tools, counts, area);
+                         walked = WalkListing(settings, tools, counts, area,
+                                              shared_names.contains(AsciiUpperCase(area.listing_name)));
                          return walked.ok();
                        }});
   if (!walked.ok()) return walked;

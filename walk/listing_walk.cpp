@@ -78,7 +78,8 @@ std::string ListingPath(const WalkSettings& settings, const FileArea& area) {
   return directory + area.listing_name + ".DIR";
 }
 
-WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area) {
+WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area,
+                       bool name_shared) {
   const std::string listing_path = ListingPath(settings, area);
   const std::string download_path = DirectoryPrefix(area.download_path);
   const std::string listing_name = area.listing_name + ".DIR";
@@ -95,7 +96,7 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
   const std::string download_host_path =
       found_on_host(download_path, [&](const std::string& path) { return tools.files.HostDirectory(path); });
   tools.report.ListingStart(
-      {listing_name, listing_path, listing_host_path, area.name, download_path, download_host_path});
+      {listing_name, listing_path, listing_host_path, area.name, download_path, download_host_path, name_shared});
 
   EntriesRead read = EntriesRead::kNotAll;
   std::optional<char> unmapped_drive;

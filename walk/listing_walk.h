@@ -14,6 +14,8 @@ std::string ListingPath(const WalkSettings& settings, const FileArea& area);
 // or missing, hands the description of every present file to tools.describe,
 // and counts. Ends early, with kStopRequested, when the run is asked to
 // stop.
-WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area);
+// `name_shared`: another area's listing has the same name (ReportedListing).
+WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const FileArea& area,
+                       bool name_shared = false);
 
 }  // namespace zundral

@@ -30,6 +30,9 @@ struct ReportedListing {
   std::string_view area_name;           // the area's name (code page 437)
   std::string_view download_path;       // the DOS directory the files are looked for in, ending in "\"
   std::string_view download_host_path;  // that directory on the host
+  // Another area of the area list has a listing of the same name: the name
+  // alone does not tell them apart.
+  bool name_shared = false;
 };
 
 // A listing's entries as its header counts them and as its records hold

@@ -153,7 +153,7 @@ TEST_F(MainProgramTest, AFailingCloseOfAFileReadWholeChangesNothing) {
   for (const char* file : {"/c/BBS/STATUS.DAT", "/c/BBS/GFILES/UPLOADS.DAT", "/c/BBS/GFILES/AREA.DIR"})
     f.fs.FailClose(file);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(f.fs.FailedCloses(), 3);
+  EXPECT_EQ(f.fs.FailedCloses(), 4);  // UPLOADS.DAT twice: once ahead for shared listing names
   EXPECT_EQ(f.Output(), std::string(kReportStart) +
                             "Processing *.DIR file: AREA.DIR\n\n"
                             "  FILE.ZIP     = d\n\n"

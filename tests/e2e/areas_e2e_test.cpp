@@ -43,9 +43,10 @@ std::vector<AreaCase> Cases() {
          bbs.tree.listings = {{"SHARED", {Present("A.ZIP", "First"), Absent("B.ZIP", "Second")}, {}, {}}};
          bbs.tree.extra_files = {"C:\\FILES\\TWO\\B.ZIP"};
        },
-       Join({Processing("SHARED.DIR"),
+       // The headers of a shared listing name the download directory.
+       Join({Processing("SHARED.DIR for C:\\FILES\\ONE\\"),
              {"  A.ZIP        = First", "  B.ZIP        = File Does Not Actually Exist!", ""},
-             Processing("SHARED.DIR"),
+             Processing("SHARED.DIR for C:\\FILES\\TWO\\"),
              {"  A.ZIP        = First", "  B.ZIP        = Second", ""},
              Summary({.dirs = 2, .good = 3, .bad = 1})}),
        {Describe("C:\\FILES\\ONE\\A.ZIP", "First"), Describe("C:\\FILES\\TWO\\A.ZIP", "First"),

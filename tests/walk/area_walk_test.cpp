@@ -111,13 +111,25 @@ TEST_F(AreaWalkTest, ARecordThatCannotBeReadEndsTheWalkWithAMessage) {
   EXPECT_EQ(f.fs.OpenFiles(), 0);
 }
 
+// Listings of one name in any letter case are told apart by the download
+// directory in their headers; a name of its own keeps the DOS program's
+// header.
+TEST_F(AreaWalkTest, AListingNameThatAreasShareNamesTheDownloadDirectory) {
+  std::vector<AreaFields> areas = Areas({"UTILS", "utils", "GAMES"});
+  areas[1].dlpath = "C:\\CDROM";
+  f.fs.AddFile(kAreaListPath, EncodeUploads(areas));
+  EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok());
+  EXPECT_EQ(Announced(), "UTILS.DIR for C:\\FILES\\ utils.DIR for C:\\CDROM\\ GAMES.DIR ");
+}
+
 // The list is only read: a close that fails after the walk has lost nothing.
 TEST_F(AreaWalkTest, AFailingCloseOfTheListChangesNothing) {
   f.fs.AddFile(kAreaListPath, EncodeUploads(Areas({"ONE", "TWO"})));
   f.fs.FailClose(kAreaListPath);
   EXPECT_TRUE(WalkAreas(f.settings, f.tools, f.counts).ok());
   EXPECT_EQ(Announced(), "ONE.DIR TWO.DIR ");
-  EXPECT_EQ(f.fs.FailedCloses(), 1);
+  // Read twice: once ahead for the listing names that areas share.
+  EXPECT_EQ(f.fs.FailedCloses(), 2);
   EXPECT_EQ(f.counts.listings_processed, 2);
   EXPECT_FALSE(f.counts.HadFailures());
   EXPECT_EQ(f.Output().find("Could not"), std::string::npos) << f.Output();
