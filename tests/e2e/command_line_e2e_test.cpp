@@ -341,6 +341,22 @@ TEST(CommandLineE2e, HintsSayWhatToDo) {
                   BuiltShellDirectory() + "\n");
   }
   {
+    // Typed by the user: host text, its UTF-8 as it is in the report and on
+    // standard error, not read as code page 437.
+    SCOPED_TRACE("a shell directory named in UTF-8");
+    BbsRun bbs;
+    bbs.LayOut();
+    RunSettings settings;
+    settings.args = {"/srv/t\xC3\xA9mp"};
+    const ChildResult run = bbs.Run(settings);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.out.find("4DOS not present in path: /srv/t\xC3\xA9mp\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(
+        run.err.starts_with("zundral: 4DOS not present in path: /srv/t\xC3\xA9mp\n"
+                            "zundral: no 4DOS.COM and no 4DOS*.EXE in /srv/t\xC3\xA9mp"))
+        << run.err;
+  }
+  {
     SCOPED_TRACE("a file as the shell directory");
     BbsRun bbs;
     bbs.LayOut();
