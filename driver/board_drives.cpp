@@ -36,6 +36,11 @@ std::optional<BoardDrives> ReadBoardDrives(DosFiles& files) {
                                                  }});
   if (!read.ok() && read.error().kind == AreaListFault::Kind::kNotOpened) {
     board.problem = "Could not access " + list_path;
+    // A missing file by where it was looked for; one that is there was
+    // named with the system's reason.
+    if (!files.HostPath(list_path).ok())
+      if (const std::optional<std::string> tried = files.HostPathTried(list_path))
+        board.problem += " (looked for as " + *tried + ")";
     return board;
   }
   board.areas = areas;

@@ -325,6 +325,15 @@ TEST(CommandLineE2e, DrivesInABoardDirectoryNamesTheDrivesTheBoardUses) {
                                          "   from ZUNDRAL_DRIVE_C=" + c,
                                          "problem: Could not access D:\\GFILES\\UPLOADS.DAT",
                                      }));
+
+  // On a mapped drive a missing UPLOADS.DAT is named by where it was looked
+  // for.
+  tools::WriteBytes(where.main_dir / "STATUS.DAT", tools::EncodeStatus("C:\\NOWHERE"));
+  settings.env = {"ZUNDRAL_DRIVE_C=" + c};
+  const ChildResult missing = bbs.Run(settings);
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(PlainLines(missing.out).back(),
+            "problem: Could not access C:\\NOWHERE\\UPLOADS.DAT (looked for as " + c + "/NOWHERE/UPLOADS.DAT)");
 }
 
 // Hints on standard error, after the report's own lines.
