@@ -209,6 +209,12 @@ lay_out names.windows "$names"
 run names names.windows windows
 compare names names.linux names.windows status report
 grep -q "CAF.\.ZIP *= Caf" "$work/names.windows.report" || fail "names: $(cat "$work/names.windows.report")"
+# --check after the run judges those lines up to date on both hosts.
+run check-names names.linux linux --check
+run check-names names.windows windows --check
+compare check-names names.linux names.windows status report
+grep -q "would be added\|would change" "$work/check-names.windows.report" &&
+  fail "check-names: $(cat "$work/check-names.windows.report")"
 
 # A variable as cmd.exe's `set ZUNDRAL_DRIVE_C=...  ` leaves it: the blanks
 # are dropped with a note, and the run is the sample's.
@@ -287,6 +293,20 @@ printf '%s\r\n' '@C:\ZUNDRAL\zundral.exe --check "C:\ZUNDRAL\"' >"$work/quote.ba
 [ "$(cat "$work/quote.windows.status")" = 0 ] || fail "quote: exit code $(cat "$work/quote.windows.status"): $(cat "$work/quote.windows.errors")"
 grep -q '^zundral: the shell directory C:\\ZUNDRAL" ends in a quote' "$work/quote.windows.errors" ||
   fail "quote: no note: $(cat "$work/quote.windows.errors")"
+# A relative shell folder from the current folder first: D:\Tools\ZUNDRAL
+# from D:\Boards\tg\c\BBS, though on the board's drive C: the same path
+# would stop at C:\.
+mkdir -p "$work/d-drive/Tools/ZUNDRAL"
+cp "$windows_build/4DOS.COM" "$windows_build/4DOS.EXE" "$work/d-drive/Tools/ZUNDRAL/"
+(
+  cd "$work/d-drive/Boards/tg/c/BBS"
+  status=0
+  ZUNDRAL_DRIVE_C='D:\Boards\tg\c' wine 'C:\ZUNDRAL\zundral.exe' --check '..\..\..\..\Tools\ZUNDRAL' \
+    >"$work/relative.windows.report" 2>"$work/relative.windows.errors" || status=$?
+  echo "$status" >"$work/relative.windows.status"
+)
+[ "$(cat "$work/relative.windows.status")" = 0 ] ||
+  fail "relative: exit code $(cat "$work/relative.windows.status"): $(cat "$work/relative.windows.report" "$work/relative.windows.errors")"
 in_windows unmapped "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' 'Q:\4DOS'
 grep -qF "zundral: drive Q: does not exist; set ZUNDRAL_DRIVE_Q to its directory or name the board's DOSBox configuration with --dosbox-conf" \
   "$work/unmapped.windows.errors" "$work/unmapped.windows.report" || fail "unmapped: no hint: $(cat "$work/unmapped.windows.errors")"
