@@ -225,8 +225,17 @@ ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives) {
   DosPathTranslator board_paths(platform.host_files, drives, nullptr, platform.host_paths, {}, platform.ansi_code_page);
   DosFiles board_files(board_paths, platform.host_files);
   const std::optional<BoardDrives> board = ReadBoardDrives(board_files);
-  const DriveListing listing = board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths)
-                                     : ListDrives(drives, platform.host_files, platform.host_paths);
+  DriveListing listing = board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths)
+                               : ListDrives(drives, platform.host_files, platform.host_paths);
+  // A copied board: what the run would stop for, and the variable to set.
+  if (board && !board->data_files_directory.empty()) {
+    if (const std::optional<CopiedBoard> copied =
+            FindCopiedBoard(platform.host_files, drives, board->data_files_directory, platform.host_paths)) {
+      listing.lines.push_back("problem: this board is a copy in " + copied->copy + " of drive " + copied->drive +
+                              ":; set " + DriveVariable(copied->drive) + "=" + copied->copy);
+      listing.has_problem = true;
+    }
+  }
   const ExitCode written = WriteDriveListing(platform.standard_output, listing.lines, platform.error_lines);
   if (written.value == exit_code::kComplete.value && listing.has_problem) return exit_code::kCompleteWithFailures;
   return written;

@@ -256,6 +256,10 @@ expect_line copied windows "The board's data files C:\BBS\GFILES\ lie on drive C
 grep -qxF 'zundral: set ZUNDRAL_DRIVE_C=D:\Boards\tg\c to run on this copy, or name its DOSBox configuration with --dosbox-conf' \
   "$work/copied.windows.errors" || fail "copied: no hint: $(cat "$work/copied.windows.errors")"
 [ -z "$(find "$other/FILES" -iname descript.ion)" ] || fail "copied: the other board's DESCRIPT.ION was written"
+in_windows copied-drives "$work/d-drive/Boards/tg/c/BBS" 'C:\ZUNDRAL\zundral.exe' --drives
+[ "$(cat "$work/copied-drives.windows.status")" = 2 ] ||
+  fail "copied-drives: exit code $(cat "$work/copied-drives.windows.status")"
+expect_line copied-drives windows 'problem: this board is a copy in D:\Boards\tg\c of drive C:; set ZUNDRAL_DRIVE_C=D:\Boards\tg\c'
 in_windows in-place "$other/BBS" 'C:\ZUNDRAL\zundral.exe' 'C:\ZUNDRAL'
 [ "$(cat "$work/in-place.windows.status")" = 0 ] || fail "in-place: exit code $(cat "$work/in-place.windows.status")"
 expect_line in-place windows 'Data files in C:\BBS\GFILES'
