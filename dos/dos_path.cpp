@@ -132,8 +132,12 @@ std::optional<std::string> DosPathTranslator::DriveRoot(char drive, bool report)
     const bool host_drive_used = mapping == drives_.end() && style_ == HostPathStyle::kWindows;
     if (host_drive_used) {
       if (fs_.Stat(host_drive) != EntryKind::kDirectory)
-        problem = std::string("drive ") + drive + ": does not exist; set " + DriveVariable(drive) +
-                  " to its directory or name the board's DOSBox configuration with --dosbox-conf";
+        problem = std::string("drive ") + drive + ": does not exist" +
+                  (dosbox_config_.empty() ? "; set " + DriveVariable(drive) +
+                                                " to its directory or name the board's DOSBox configuration with "
+                                                "--dosbox-conf"
+                                          : ", and the DOSBox configuration " + dosbox_config_ + " does not mount " +
+                                                drive + ":; set " + DriveVariable(drive) + " to its directory");
     } else if (mapping == drives_.end() && !dosbox_config_.empty()) {
       problem = std::string("drive ") + drive + ": is not mapped: the DOSBox configuration " + dosbox_config_ +
                 " does not mount " + drive + ":; set " + DriveVariable(drive) + " to its directory";

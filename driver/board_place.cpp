@@ -1,5 +1,6 @@
 #include "driver/board_place.h"
 
+#include "dos/cp437.h"
 #include "os/ascii_case.h"
 #include "os/host_path.h"
 
@@ -33,7 +34,8 @@ std::optional<CopiedBoard> FindCopiedBoard(HostFileSystem& fs, const DriveMap& d
   const Result<std::string, Errno> drive_root = fs.CanonicalPath(std::string{*drive, ':', '\\'});
   for (std::optional<std::string> folder = here.value(); folder; folder = ParentFolder(*folder)) {
     if (drive_root.ok() && SameWindowsPath(*folder, drive_root.value())) return std::nullopt;
-    if (fs.Stat(JoinHostPath(*folder, below, HostPathRules::kWindows)) == EntryKind::kDirectory)
+    // Code page 437 letters as a DOS box names them on Windows.
+    if (fs.Stat(JoinHostPath(*folder, Cp437NameAsUtf8(below), HostPathRules::kWindows)) == EntryKind::kDirectory)
       return CopiedBoard{*drive, *folder};
   }
   return std::nullopt;
