@@ -186,6 +186,19 @@ TEST(JsonLinesReport, ListingCarriesItsAreaAndPaths) {
 
 // A stop's reason is DOS text as the report shows it; the host path that
 // may end it is host text, kept when UTF-8 and escaped where it is not.
+// The data files' folder: first, written as a file's host path is.
+TEST(JsonLinesReport, TheDataFilesFolderIsAHostPath) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.DataFiles("/srv/t\xc3\xa9/GFILES");
+  report.DataFiles("/srv/\xff/GFILES");
+  const std::vector<Json> lines = JsonLines(out.Output());
+  ASSERT_EQ(lines.size(), 2u) << out.Output();
+  EXPECT_EQ(lines[0], (Json{{"type", "data_files"}, {"host_path", "/srv/t\u00e9/GFILES"}}));
+  EXPECT_EQ(lines[1]["host_path"], "/srv/\\xFF/GFILES");
+  EXPECT_EQ(FromBase64(lines[1]["host_path_bytes"].get<std::string>()), "/srv/\xff/GFILES");
+}
+
 TEST(JsonLinesReport, AStopReasonShowsDosTextAsLettersAndHostTextAsItIs) {
   ConsoleFixture out;
   JsonLinesReport report(out.console, ReportSettings{});
