@@ -16,12 +16,12 @@ bool IsWindowsSwitch(std::string_view arg, HostPathRules rules) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '?' || c == '-'; });
 }
 
-// "-?" on every host, "/h" and "/help" in any letter case on Windows.
+// The help's names in the table, and "/h" and "/help" in any letter case on
+// Windows.
 bool AsksForHelp(std::string_view arg, HostPathRules rules) {
-  if (arg == "-?") return true;
   if (IsWindowsSwitch(arg, rules)) {
     const std::string lower = AsciiLowerCase(arg);
-    if (lower == "/h" || lower == "/help" || lower == "/?") return true;
+    if (lower == "/h" || lower == "/help") return true;
   }
   const Option* option = FindOption(arg);
   return option && option->kind == Option::Kind::kHelp;

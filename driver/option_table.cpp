@@ -87,7 +87,7 @@ const Option kOptions[] = {
      {},
      "show no progress line on standard error",
      [](GivenOptions& given, std::string) { given.options.quiet = true; }},
-    {Kind::kHelp, {"-h", "--help", "/?"}, {}, "show this help and exit"},
+    {Kind::kHelp, {"-h", "--help", "/?", "-?"}, {}, "show this help and exit"},
     {Kind::kFlag,
      {"--version"},
      {},

@@ -46,7 +46,7 @@ struct Option {
     kEndOfOptions,  // "--"
   };
   Kind kind;
-  std::array<std::string_view, 3> names;  // as typed; unused ones empty
+  std::array<std::string_view, 4> names;  // as typed; unused ones empty
   std::string_view value_name;            // kValue: as the help shows it
   // What the help says, wrapped to its width: lines separated by '\n'.
   std::string_view help;

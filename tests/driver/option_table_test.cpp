@@ -46,7 +46,7 @@ TEST(OptionTable, HelpLinesKeepTheirColumns) {
       "                      relative paths on the command line are taken from",
       "                      where zundral is started",
       "  -q, --quiet         show no progress line on standard error",
-      "  -h, --help, /?      show this help and exit",
+      "  -h, --help, /?, -?  show this help and exit",
       "  --version           show the version and exit",
       "  --                  end of the options; the shell directory follows",
   };
@@ -74,7 +74,7 @@ TEST(OptionTable, NearestNameOfAnUnknownOption) {
 }
 
 // The bash completion is written by hand: it must offer every option of
-// the table ("/?" is no word to complete). Its list is the words between
+// the table ("/?" and "-?" are no words to complete). Its list is the words between
 // the quotes of _zundral_options.
 TEST(OptionTable, TheBashCompletionOffersEveryOption) {
   std::ifstream file(ZUNDRAL_BASH_COMPLETION);
@@ -92,7 +92,7 @@ TEST(OptionTable, TheBashCompletionOffersEveryOption) {
   for (std::string word; list >> word;) offered.insert(word);
   for (const Option& option : OptionTable())
     for (std::string_view name : option.names)
-      if (!name.empty() && name != "/?") {
+      if (!name.empty() && name != "/?" && name != "-?") {
         EXPECT_TRUE(offered.contains(std::string(name))) << name;
       }
 }
