@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "os/ascii_case.h"
+#include "walk/area_exclusion.h"
 
 namespace zundral {
 namespace {
@@ -76,7 +77,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           value = arg.substr(equals + 1);
         else if (i + 1 < args.size())
           value = args[++i];
-        if (value.empty()) return Wrong(std::string(option->missing_value));
+        if (value.empty()) return Wrong(name + " " + std::string(option->missing_value));
         option->set(given, std::move(value));
         break;
       }
@@ -90,6 +91,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return Wrong("--changed-only cannot go with --check, which starts no shell");
   if (given.options.check && given.options.keep_existing)
     return Wrong("--keep-existing cannot go with --check, which starts no shell");
+  if (given.options.check && given.options.since_last_run)
+    return Wrong("--since-last-run cannot go with --check: it keeps what the run did");
+  if (given.options.state_file && !given.options.since_last_run)
+    return Wrong("--state is the state file of --since-last-run, which is not given");
+  for (std::string& drive : given.options.exclude_drives) {
+    const std::optional<char> letter = ExcludedDriveLetter(drive);
+    if (!letter) return Wrong("--exclude-drive takes a drive letter, not '" + drive + "'");
+    drive = std::string(1, *letter);
+  }
   CommandLine line;
   line.options = std::move(given.options);
   if (given.version)
@@ -107,6 +117,7 @@ RunOptions WithPathsFrom(RunOptions options, const std::string& start_directory,
   TakeFrom(options.shell_directory, start_directory, rules);
   TakeFrom(options.dosbox_conf, start_directory, rules);
   TakeFrom(options.dosbox_dir, start_directory, rules);
+  TakeFrom(options.state_file, start_directory, rules);
   return options;
 }
 
@@ -122,8 +133,9 @@ ReportSettings ReportSettingsOf(const CommandLine& command_line) {
   if (command_line.action != CommandLine::Action::kRun) return {};
   const RunOptions& options = command_line.options;
   ReportSettings settings{options.report_format, options.missing_only, options.check, !options.keep_screen};
-  // A run that judges before it starts the shell shows the --check counts.
-  settings.check = options.check || options.changed_only || options.keep_existing;
+  settings.clear_screen = !options.keep_screen && options.shell_directory.has_value();
+  // A run that judges before it starts the shell shows what it did.
+  settings.did = options.changed_only || options.keep_existing || options.since_last_run;
   settings.kept = options.keep_existing;
   return settings;
 }

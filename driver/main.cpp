@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   EnvironmentOfThisHost environment;
   ProgramRunnerOfThisHost runner;
   StdoutSinkOfThisHost stdout_sink;
+  StateFilesOfThisHost state_files;
   RunPlatform platform{.standard_output = stdout_sink,
                        .host_files = file_system,
                        .runner = runner,
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
                        .error_lines_on_terminal = StandardErrorIsTerminal(),
                        .installed_shell_directory = FindInstalledShellDirectory(),
                        .error_lines_in_report = StandardErrorIsStandardOutput(),
-                       .progress = &progress};
+                       .progress = &progress,
+                       .state_files = &state_files};
   return RunZundral(platform, ParseCommandLine(CommandLineArguments(argc, argv))).exit_code.value;
 }

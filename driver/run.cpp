@@ -14,6 +14,7 @@
 #include "driver/dosbox_option.h"
 #include "driver/drive_listing.h"
 #include "driver/help_text.h"
+#include "driver/news_phase.h"
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
 #include "driver/start_directory.h"
@@ -21,6 +22,7 @@
 #include "report/count_text.h"
 #include "report/chosen_report.h"
 #include "report/progress_report.h"
+#include "report/recording_report.h"
 #include "walk/area_walk.h"
 #include "walk/changed_only_description.h"
 #include "walk/descript_ion_reader.h"
@@ -51,8 +53,16 @@ struct ReportTools {
 };
 
 // The phases in their fixed order; a phase that stops the run ends it.
+// --since-last-run: the record of the run, and the report the news's
+// summary goes through.
+struct NewsReports {
+  RecordingReport& recording;
+  RunReport& shown;
+};
+
 Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, ConsoleAnswer answer,
-                                    const RunOptions& options, RunProgress& progress, RunReport& report) {
+                                    const RunOptions& options, RunProgress& progress, RunReport& report,
+                                    const std::optional<NewsReports>& news) {
   RunCounts& counts = progress.counts;
   Console& console = run.console;
   const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, report); };
@@ -79,7 +89,25 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
   if (stop_requested()) return Fail(RunStop::Requested());
 
+  // The state file is found before anything is walked.
+  std::string board_directory, state_path;
+  if (news) {
+    const Result<std::string, Errno> current = platform.host_files.CurrentDirectory();
+    Result<std::string, std::string> path = Fail(std::string("zundral: --since-last-run needs a state file"));
+    if (current.ok() && platform.state_files) {
+      board_directory = current.value();
+      path = StateFilePath(options, platform.environment, board_directory);
+    }
+    if (!path.ok()) {
+      report.CannotStart({StartUpProblem::Kind::kCannotGoOn, path.error()});
+      return Fail(RunStop::Planned(path.error()));
+    }
+    state_path = std::move(path).value();
+  }
+
   WalkSettings settings{shell->dos_directory, data_files_directory.value()};
+  settings.left_out.areas = options.exclude_areas;
+  for (const std::string& drive : options.exclude_drives) settings.left_out.drives += drive;
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
@@ -90,7 +118,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   DescriptionStep* describe = &shell_description;
   if (options.check)
     describe = &description_check;
-  else if (options.changed_only || options.keep_existing)
+  else if (options.changed_only || options.keep_existing || options.since_last_run)
     describe = &changed_only;
 
   // No description is recorded where two names share a DESCRIPT.ION line.
@@ -102,8 +130,15 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
     return Fail(RunStop::Requested());
   }
   if (stop_requested()) return Fail(RunStop::Requested());
+  if (news) {
+    NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines};
+    return WriteNewsSinceLastRun(tools, state_path, board_directory, news->recording.Record(), counts, options,
+                                 console, news->shown);
+  }
   report.Summary(counts);
-  return counts.HadFailures() ? exit_code::kCompleteWithFailures : exit_code::kComplete;
+  if (counts.HadFailures() || (options.fail_on_missing && counts.missing_files != 0))
+    return exit_code::kCompleteWithFailures;
+  return exit_code::kComplete;
 }
 
 // What stopped the run and how far it got, with the counts its summary
@@ -238,11 +273,19 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
 
   RunProgress progress;
   ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);
+  // --since-last-run: the walk is recorded, not shown.
+  std::optional<RecordingReport> recording;
+  std::optional<NewsReports> news;
+  if (command_line.options.since_last_run && answer == ConsoleAnswer::kReport) {
+    recording.emplace(chosen.Report());
+    news.emplace(NewsReports{*recording, chosen.Report()});
+  }
+  RunReport& unwrapped = recording ? static_cast<RunReport&>(*recording) : chosen.Report();
   std::optional<ProgressReport> with_progress;
-  if (show_progress) with_progress.emplace(chosen.Report(), *platform.progress, console, progress.counts);
-  RunReport& report = with_progress ? *with_progress : chosen.Report();
+  if (show_progress) with_progress.emplace(unwrapped, *platform.progress, console, progress.counts);
+  RunReport& report = with_progress ? *with_progress : unwrapped;
   try {
-    const Result<ExitCode, RunStop> ran = RunPhases(platform, run, answer, command_line.options, progress, report);
+    const Result<ExitCode, RunStop> ran = RunPhases(platform, run, answer, command_line.options, progress, report, news);
     const ExitCode exit_code = EndRun(platform, console, ran, report, progress, command_line.options.check);
     error_lines.BeforeEachLine(nullptr);
     return {exit_code, progress.counts};

@@ -11,6 +11,7 @@
 #include "os/host_file_system.h"
 #include "os/output_sink.h"
 #include "os/program_runner.h"
+#include "os/state_files.h"
 #include "os/stop_signal.h"
 #include "report/progress_line.h"
 #include "walk/walk_context.h"
@@ -61,6 +62,8 @@ struct RunPlatform {
   // (ShowsProgress); none: never shown.
   ProgressLine* progress = nullptr;
   HostPathStyle host_paths = kHostPathRules;
+  // Where --since-last-run writes its state file; none: it cannot be used.
+  StateFiles* state_files = nullptr;
 };
 
 // How a run ended: its exit code and what it counted.

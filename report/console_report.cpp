@@ -73,7 +73,15 @@ void ConsoleReport::Stop(const ReportedStop& stop) {
   if (stop.kind == ReportedStop::Kind::kInterrupted) console_.WriteLine("^C");
 }
 
-void ConsoleReport::Summary(const RunCounts& counts) { WriteRunSummary(console_, counts, check_, kept_); }
+void ConsoleReport::Summary(const RunCounts& counts) {
+  WriteRunSummary(console_, counts, check_, kept_, did_, left_out_);
+}
+
+void ConsoleReport::AreaLeftOut(const LeftOutArea& area) {
+  std::string name(area.area_name);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  left_out_.push_back(name.empty() ? std::string(area.listing_name) : name);
+}
 
 void ConsoleReport::ListingStart(const ReportedListing& listing) {
   console_.SetColour(Colour::kYellow);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/console.h"
 #include "report/report_settings.h"
@@ -30,7 +32,11 @@ namespace zundral {
 class ConsoleReport : public RunReport {
  public:
   explicit ConsoleReport(Console& console, const ReportSettings& settings = {})
-      : console_(console), clear_screen_(settings.clear_screen), check_(settings.check), kept_(settings.kept) {}
+      : console_(console),
+        clear_screen_(settings.clear_screen),
+        check_(settings.check),
+        kept_(settings.kept),
+        did_(settings.did) {}
 
   void Banner() override;
   void CannotStart(const StartUpProblem& problem) override;
@@ -38,6 +44,8 @@ class ConsoleReport : public RunReport {
   void Summary(const RunCounts& counts) override;
 
   void ListingStart(const ReportedListing& listing) override;
+  // Named once, in the summary.
+  void AreaLeftOut(const LeftOutArea& area) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
@@ -63,6 +71,8 @@ class ConsoleReport : public RunReport {
   const bool clear_screen_;
   const bool check_;
   const bool kept_;
+  const bool did_;
+  std::vector<std::string> left_out_;  // the names of the areas left out, for the summary
 };
 
 }  // namespace zundral

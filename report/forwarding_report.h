@@ -17,6 +17,7 @@ class ForwardingReport : public RunReport {
   void Banner() override { shown_.Banner(); }
   void CannotStart(const StartUpProblem& problem) override { shown_.CannotStart(problem); }
   void ListingStart(const ReportedListing& listing) override { shown_.ListingStart(listing); }
+  void AreaLeftOut(const LeftOutArea& area) override { shown_.AreaLeftOut(area); }
   void PresentFile(const ReportedFile& file) override { shown_.PresentFile(file); }
   void MissingFile(const ReportedFile& file) override { shown_.MissingFile(file); }
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override { shown_.FileOnUnmappedDrive(file, drive); }

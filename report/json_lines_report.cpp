@@ -86,6 +86,16 @@ void JsonLinesReport::ListingStart(const ReportedListing& listing) {
   listing_unread_records_ = 0;
 }
 
+void JsonLinesReport::AreaLeftOut(const LeftOutArea& area) {
+  Json left_out;
+  left_out["type"] = "area_left_out";
+  left_out["area"] = Cp437AsUtf8(area.area_name);
+  left_out["number"] = area.number;
+  left_out["listing"] = Cp437AsUtf8(area.listing_name);
+  left_out["by"] = std::string(area.why);
+  WriteLine(console_, left_out);
+}
+
 void JsonLinesReport::PresentFile(const ReportedFile& file) {
   WriteHeldFile();
   present_.emplace(file);
@@ -191,7 +201,14 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
     summary["would_change"] = counts.descriptions_would_change;
     summary["would_be_added"] = counts.descriptions_would_be_added;
   }
+  if (did_) {
+    summary["added"] = counts.descriptions_added;
+    summary["changed"] = counts.descriptions_changed;
+    summary["replaced"] = counts.descriptions_replaced;
+    summary["unchanged"] = counts.descriptions_up_to_date;
+  }
   if (kept_) summary["kept"] = counts.descriptions_kept;
+  if (counts.areas_left_out != 0) summary["areas_left_out"] = counts.areas_left_out;
   WriteLine(console_, summary);
 }
 

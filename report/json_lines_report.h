@@ -32,13 +32,15 @@ class JsonLinesReport : public RunReport {
   // `settings.check`: the summary carries the --check counts; `settings.kept`
   // the count of descriptions kept.
   JsonLinesReport(Console& console, const ReportSettings& settings)
-      : console_(console), check_(settings.check), kept_(settings.kept) {}
+      : console_(console), check_(settings.check), kept_(settings.kept), did_(settings.did) {}
 
   // No banner: standard output carries JSON only.
   void Banner() override {}
   // Said by the run's stop.
   void CannotStart(const StartUpProblem&) override {}
   void ListingStart(const ReportedListing& listing) override;
+  // {"type":"area_left_out"}
+  void AreaLeftOut(const LeftOutArea& area) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
@@ -74,6 +76,7 @@ class JsonLinesReport : public RunReport {
   Console& console_;
   const bool check_;
   const bool kept_;
+  const bool did_;
   HeldListing listing_;
   bool listing_readable_ = true;
   bool listing_drive_not_mapped_ = false;

@@ -11,6 +11,7 @@ namespace zundral {
 WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& counts) {
   const std::string list_path = settings.data_files_directory + "UPLOADS.DAT";
   WalkStatus walked;
+  int64_t number = 0;
   const Status<AreaListFault> read =
       ForEachArea(tools.files, list_path,
                   {.listed = [&counts](int64_t records) { counts.listings_listed = records; },
@@ -21,6 +22,17 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
                        },
                    .visit =
                        [&](const FileArea& area) {
+                         ++number;
+                         if (!settings.left_out.empty()) {
+                           const std::optional<std::string> why =
+                               WhyAreaLeftOut(settings.left_out, area, number, ListingPath(settings, area));
+                           if (why) {
+                             ++counts.areas_left_out;
+                             const std::string listing_name = area.listing_name + ".DIR";
+                             tools.report.AreaLeftOut({area.name, number, listing_name, *why});
+                             return true;
+                           }
+                         }
                          walked = WalkListing(settings, tools, counts, area);
                          return walked.ok();
                        }});
