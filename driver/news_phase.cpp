@@ -54,12 +54,15 @@ Result<std::string, std::string> StateFilePath(const RunOptions& options, const 
   } else {
     const std::optional<std::string> directory = UserStateDirectory(environment);
     if (!directory)
-      return Fail(std::string(kHostPathRules == HostPathRules::kWindows
-                                  ? "zundral: no state directory: LOCALAPPDATA is not set; name a state file with --state"
-                                  : "zundral: no state directory: neither XDG_STATE_HOME nor HOME is set; name a state "
-                                    "file with --state"));
+      return Fail(
+          std::string(kHostPathRules == HostPathRules::kWindows
+                          ? "zundral: no state directory: LOCALAPPDATA is not set; name a state file with --state"
+                          : "zundral: no state directory: neither XDG_STATE_HOME nor HOME is set; name a state "
+                            "file with --state"));
     path = JoinHostPath(*directory, StateFileNameOf(board_directory));
   }
+  if (SplitHostPath(path).directory.empty() || !(path.front() == '/' || HasDriveLetter(path) || path.front() == '\\'))
+    path = JoinHostPath(board_directory, path);
   if (LiesIn(path, board_directory))
     return Fail("zundral: the state file " + path + " would lie among the board's own files; name one outside " +
                 board_directory + " with --state");
@@ -73,13 +76,15 @@ ExitCode WriteNewsSinceLastRun(NewsTools& tools, const std::string& state_path, 
   const RunNews news = NewsSince(last ? &*last : nullptr, record);
   WriteNews(console, options.report_format, news, counts);
   if (!news.Empty()) shown.Summary(counts);
-  if (const Status<Errno> written = tools.state_files.ReplaceWhole(state_path, RunRecordFileText(record, board_directory));
+  if (const Status<Errno> written =
+          tools.state_files.ReplaceWhole(state_path, RunRecordFileText(record, board_directory));
       !written.ok()) {
     console.Flush();
     tools.error_lines.Write("zundral: cannot write the state file " + state_path + ": " + ErrnoText(written.error()));
     return exit_code::kPlannedStop;
   }
-  if (news.new_failures || (options.fail_on_missing && news.newly_missing != 0)) return exit_code::kCompleteWithFailures;
+  if (news.new_failures || (options.fail_on_missing && news.newly_missing != 0))
+    return exit_code::kCompleteWithFailures;
   return exit_code::kComplete;
 }
 

@@ -132,8 +132,8 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (stop_requested()) return Fail(RunStop::Requested());
   if (news) {
     NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines};
-    return WriteNewsSinceLastRun(tools, state_path, board_directory, news->recording.Record(), counts, options,
-                                 console, news->shown);
+    return WriteNewsSinceLastRun(tools, state_path, board_directory, news->recording.Record(), counts, options, console,
+                                 news->shown);
   }
   report.Summary(counts);
   if (counts.HadFailures() || (options.fail_on_missing && counts.missing_files != 0))
@@ -285,7 +285,8 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   if (show_progress) with_progress.emplace(unwrapped, *platform.progress, console, progress.counts);
   RunReport& report = with_progress ? *with_progress : unwrapped;
   try {
-    const Result<ExitCode, RunStop> ran = RunPhases(platform, run, answer, command_line.options, progress, report, news);
+    const Result<ExitCode, RunStop> ran =
+        RunPhases(platform, run, answer, command_line.options, progress, report, news);
     const ExitCode exit_code = EndRun(platform, console, ran, report, progress, command_line.options.check);
     error_lines.BeforeEachLine(nullptr);
     return {exit_code, progress.counts};

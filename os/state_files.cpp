@@ -35,7 +35,8 @@ std::string StateFileNameOf(std::string_view board_directory) {
     last.remove_prefix(separator + 1);
   std::string name;
   for (const char c : last) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (plain && name.size() < 40) name += c;
   }
   char hex[17];

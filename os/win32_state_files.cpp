@@ -30,8 +30,8 @@ Status<Errno> Win32StateFiles::ReplaceWhole(const std::string& path, std::string
   const std::wstring temporary = WideFromUtf8(path + ".tmp-" + std::to_string(::GetCurrentProcessId()));
   Status<Errno> written;
   {
-    UniqueHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(
+        ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return LastWin32Error();
     while (written.ok() && !bytes.empty()) {
       DWORD done = 0;
@@ -43,8 +43,8 @@ Status<Errno> Win32StateFiles::ReplaceWhole(const std::string& path, std::string
     }
     if (written.ok() && !::FlushFileBuffers(file.get())) written = LastWin32Error();
   }
-  if (written.ok() && !::MoveFileExW(temporary.c_str(), WideFromUtf8(path).c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (written.ok() &&
+      !::MoveFileExW(temporary.c_str(), WideFromUtf8(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     written = LastWin32Error();
   if (!written.ok()) ::DeleteFileW(temporary.c_str());
   return written;

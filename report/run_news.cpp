@@ -204,8 +204,8 @@ RunNews NewsSince(const RunRecord* before, const RunRecord& now) {
         }
         break;
       case State::kDriveNotMapped: {
-        KnownProblem& sum = unmapped_sums.try_emplace(file.drive, KnownProblem{KnownProblem::Kind::kDriveNotMapped})
-                                .first->second;
+        KnownProblem& sum =
+            unmapped_sums.try_emplace(file.drive, KnownProblem{KnownProblem::Kind::kDriveNotMapped}).first->second;
         sum.drive = file.drive;
         ++sum.count;
         if (!same_state || earlier->drive != file.drive) {
@@ -234,7 +234,11 @@ RunNews NewsSince(const RunRecord* before, const RunRecord& now) {
     ++unreadable_sum.new_count;
     const bool unmapped_drive = listing.state == RecordedListing::State::kDriveNotMapped;
     listings.push_back({unmapped_drive ? NewsItem::Kind::kListingDriveNotMapped : NewsItem::Kind::kListingUnreadable,
-                        listing.dos_path, {}, {}, {}, listing.drive});
+                        listing.dos_path,
+                        {},
+                        {},
+                        {},
+                        listing.drive});
   }
 
   std::vector<NewsItem>& items = news.items;
@@ -263,8 +267,8 @@ void WriteNews(Console& console, ReportFormat format, const RunNews& news, const
       Json line;
       line["type"] = "news";
       line["news"] = ItemKindName(item.kind);
-      if (!item.place.empty()) line[item.kind == NewsItem::Kind::kDescriptionRemoved ? "name" : "path"] =
-          Cp437AsUtf8(item.place);
+      if (!item.place.empty())
+        line[item.kind == NewsItem::Kind::kDescriptionRemoved ? "name" : "path"] = Cp437AsUtf8(item.place);
       if (!item.listing.empty()) line["listing"] = Cp437AsUtf8(item.listing);
       if (item.kind == NewsItem::Kind::kDescriptionAdded || item.kind == NewsItem::Kind::kDescriptionChanged)
         line["description"] = Cp437AsUtf8(item.description);

@@ -17,15 +17,15 @@ namespace zundral {
 struct NewsItem {
   enum class Kind {
     kNewlyMissing,
-    kBack,                  // missing last time, present now
-    kDescriptionAdded,      // the run added its line to DESCRIPT.ION
-    kDescriptionChanged,    // the run changed its line
-    kDescriptionRemoved,    // listed last time, no longer in its listing
-    kNotRecorded,           // descriptions newly not recorded in `place` for `reason`
-    kNotSearchable,         // files newly in a folder that cannot be searched
-    kDriveNotMapped,        // files newly on drive `drive`, which has no files
-    kListingUnreadable,     // a listing newly not read whole
-    kListingDriveNotMapped, // a listing newly on a drive with no files
+    kBack,                   // missing last time, present now
+    kDescriptionAdded,       // the run added its line to DESCRIPT.ION
+    kDescriptionChanged,     // the run changed its line
+    kDescriptionRemoved,     // listed last time, no longer in its listing
+    kNotRecorded,            // descriptions newly not recorded in `place` for `reason`
+    kNotSearchable,          // files newly in a folder that cannot be searched
+    kDriveNotMapped,         // files newly on drive `drive`, which has no files
+    kListingUnreadable,      // a listing newly not read whole
+    kListingDriveNotMapped,  // a listing newly on a drive with no files
     kAreaListUnreadable,
   };
   Kind kind = Kind::kNewlyMissing;

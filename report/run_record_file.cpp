@@ -182,7 +182,9 @@ Result<RunRecord, std::string> RunRecordFromFileText(const std::string& text, co
       file.state = RecordedFile::State::kNotSearchable;
     else
       return Fail(damaged);
-    if (!key || key->find('|') == std::string::npos || key->find('>') == std::string::npos || !path || !description || !drive) return Fail(damaged);
+    if (!key || key->find('|') == std::string::npos || key->find('>') == std::string::npos || !path || !description ||
+        !drive)
+      return Fail(damaged);
     if (entry.contains("problem")) {
       const std::optional<std::string> problem = BytesMember(entry, "problem");
       if (!problem) return Fail(damaged);

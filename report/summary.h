@@ -16,7 +16,7 @@ namespace zundral {
 // --since-last-run) the counts of what the run did: descriptions added,
 // changed, replaced and left unchanged. The areas left out on purpose are
 // named once, `left_out` (code page 437).
-void WriteRunSummary(Console& console, const RunCounts& counts, bool check = false, bool kept = false,
-                     bool did = false, std::span<const std::string> left_out = {});
+void WriteRunSummary(Console& console, const RunCounts& counts, bool check = false, bool kept = false, bool did = false,
+                     std::span<const std::string> left_out = {});
 
 }  // namespace zundral

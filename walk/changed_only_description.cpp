@@ -15,9 +15,9 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
   } else {
     CountJudgement(judgement.state, counts);
     using Change = DescriptionOutcome::Change;
-    const Change change = judgement.state == DescriptionState::kWouldBeAdded ? Change::kAdded
+    const Change change = judgement.state == DescriptionState::kWouldBeAdded  ? Change::kAdded
                           : judgement.state == DescriptionState::kWouldChange ? Change::kChanged
-                                                                               : Change::kUnknown;
+                                                                              : Change::kUnknown;
     shell_.DescribeAs(settings, tools, counts, file, change);
     reader_.MayHaveChanged(judgement.directory);
     return;

@@ -102,10 +102,10 @@ std::vector<std::string> WithCheckCounts(std::vector<std::string> report, int up
 // The counts of what a run that judges first did, as the summary shows
 // them, before its last line.
 std::vector<std::string> WithDoneCounts(std::vector<std::string> report, int unchanged, int changed, int added) {
-  report.insert(report.end() - 1, {"         Descriptions Added: " + std::to_string(added),
-                                   "       Descriptions Changed: " + std::to_string(changed),
-                                   "      Descriptions Replaced: 0",
-                                   "     Descriptions Unchanged: " + std::to_string(unchanged)});
+  report.insert(report.end() - 1,
+                {"         Descriptions Added: " + std::to_string(added),
+                 "       Descriptions Changed: " + std::to_string(changed), "      Descriptions Replaced: 0",
+                 "     Descriptions Unchanged: " + std::to_string(unchanged)});
   return report;
 }
 
