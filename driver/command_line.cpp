@@ -93,6 +93,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return Wrong("--keep-existing cannot go with --check, which starts no shell");
   if (given.options.check && given.options.since_last_run)
     return Wrong("--since-last-run cannot go with --check: it keeps what the run did");
+  if (given.options.check && given.options.remove_stale)
+    return Wrong(
+        "--remove-stale cannot go with --check, which writes nothing: --check lists the lines it would remove");
   if (given.options.state_file && !given.options.since_last_run)
     return Wrong("--state is the state file of --since-last-run, which is not given");
   for (std::string& drive : given.options.exclude_drives) {

@@ -66,6 +66,12 @@ const Option kOptions[] = {
      [](GivenOptions& given, std::string value) { given.options.exclude_drives.push_back(std::move(value)); },
      "needs a drive letter"},
     {Kind::kFlag,
+     {"--remove-stale"},
+     {},
+     "remove the DESCRIPT.ION lines of files gone from their\n"
+     "folder (--check lists them)",
+     [](GivenOptions& given, std::string) { given.options.remove_stale = true; }},
+    {Kind::kFlag,
      {"--fail-on-missing"},
      {},
      "end with exit code 2 when files are missing (with\n"

@@ -34,6 +34,7 @@ struct RunOptions {
   std::vector<std::string> exclude_areas;               // --exclude-area NAME|NUMBER, as given
   std::vector<std::string> exclude_drives;              // --exclude-drive X, as given
   bool fail_on_missing = false;                         // --fail-on-missing: missing files end with exit 2
+  bool remove_stale = false;                            // --remove-stale: DESCRIPT.ION lines of files gone go
 };
 
 // What the options on a line ask for, before the action is decided.

@@ -29,6 +29,7 @@
 #include "walk/description_check.h"
 #include "walk/description_command.h"
 #include "walk/shared_line_check.h"
+#include "walk/stale_lines.h"
 #include "zundral/version.h"
 
 namespace zundral {
@@ -124,6 +125,10 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   // No description is recorded where two names share a DESCRIPT.ION line.
   SharedLineCheck shared_line_check(*describe);
   WalkTools tools{run.files, shared_line_check, platform.stop_signal, report};
+  // The lines of files gone: listed by --check, removed by --remove-stale.
+  std::optional<StaleLineSweep> stale_lines;
+  if ((options.check || options.remove_stale) && platform.directory_store)
+    tools.stale_lines = &stale_lines.emplace(*platform.directory_store, options.remove_stale);
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));

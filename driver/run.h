@@ -14,6 +14,7 @@
 #include "os/state_files.h"
 #include "os/stop_signal.h"
 #include "report/progress_line.h"
+#include "store/directory_store.h"
 #include "walk/walk_context.h"
 
 namespace zundral {
@@ -64,6 +65,9 @@ struct RunPlatform {
   HostPathStyle host_paths = kHostPathRules;
   // Where --since-last-run writes its state file; none: it cannot be used.
   StateFiles* state_files = nullptr;
+  // Where --check and --remove-stale hold a folder's DESCRIPT.ION to look
+  // for the lines of files gone; none: they are not looked for.
+  DirectoryStore* directory_store = nullptr;
 };
 
 // How a run ended: its exit code and what it counted.

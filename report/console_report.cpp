@@ -156,6 +156,23 @@ void ConsoleReport::ListingOnUnmappedDrive(std::string_view listing_path, char d
   console_.WriteLine("Could not read " + std::string(listing_path) + ": " + DriveNotMapped(drive));
 }
 
+void ConsoleReport::StaleDescriptIonLines(const StaleLines& lines) {
+  if (lines.kind == StaleLines::Kind::kNotRemoved) {
+    console_.SetColour(Colour::kRed);
+    console_.Write("  DESCRIPT.ION lines of files gone not removed: ");
+    console_.WriteHostText(lines.failure);
+    console_.WriteLine();
+    return;
+  }
+  const bool removed = lines.kind == StaleLines::Kind::kRemoved;
+  for (const std::string& name : lines.names) {
+    console_.SetColour(removed ? Colour::kLightGreen : Colour::kYellow);
+    console_.Write(removed ? "  DESCRIPT.ION line removed, file gone: " : "  DESCRIPT.ION line of a file gone: ");
+    console_.WriteHostText(name);
+    console_.WriteLine();
+  }
+}
+
 void ConsoleReport::ListingEnd() { console_.WriteLine(); }
 
 void ConsoleReport::AreaListNotOpened(std::string_view message) {

@@ -59,6 +59,9 @@ class ConsoleReport : public RunReport {
   // (NoteLinesReport).
   void UnreadEntryRecords(std::string_view, const EntryRecordCount&) override {}
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
+  // One line a name: found (--check), removed, or one red line for a
+  // folder whose lines could not be removed.
+  void StaleDescriptIonLines(const StaleLines& lines) override;
   void ListingEnd() override;
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;

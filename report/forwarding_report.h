@@ -35,6 +35,7 @@ class ForwardingReport : public RunReport {
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override {
     shown_.ListingOnUnmappedDrive(listing_path, drive);
   }
+  void StaleDescriptIonLines(const StaleLines& lines) override { shown_.StaleDescriptIonLines(lines); }
   void ListingEnd() override { shown_.ListingEnd(); }
   void AreaListNotOpened(std::string_view message) override { shown_.AreaListNotOpened(message); }
   void UnreadableAreaList(std::string_view list_path) override { shown_.UnreadableAreaList(list_path); }

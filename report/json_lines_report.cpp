@@ -137,6 +137,30 @@ void JsonLinesReport::ListingOnUnmappedDrive(std::string_view, char) {
   listing_drive_not_mapped_ = true;
 }
 
+void JsonLinesReport::StaleDescriptIonLines(const StaleLines& lines) {
+  WriteHeldFile();
+  for (const std::string& name : lines.names) {
+    Json line;
+    line["type"] = "stale_line";
+    SetHostPath(line, name, "name");
+    line["directory"] = Cp437AsUtf8(lines.dos_directory);
+    SetHostPath(line, lines.host_directory);
+    switch (lines.kind) {
+      case StaleLines::Kind::kFound:
+        line["state"] = "found";
+        break;
+      case StaleLines::Kind::kRemoved:
+        line["state"] = "removed";
+        break;
+      case StaleLines::Kind::kNotRemoved:
+        line["state"] = "not removed";
+        line["reason"] = std::string(lines.failure);
+        break;
+    }
+    WriteLine(console_, line);
+  }
+}
+
 void JsonLinesReport::ListingEnd() {
   WriteHeldFile();
   Json listing;
@@ -207,6 +231,8 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
     summary["replaced"] = counts.descriptions_replaced;
     summary["unchanged"] = counts.descriptions_up_to_date;
   }
+  summary["stale_lines"] = counts.stale_lines_found;
+  summary["stale_lines_removed"] = counts.stale_lines_removed;
   if (kept_) summary["kept"] = counts.descriptions_kept;
   if (counts.areas_left_out != 0) summary["areas_left_out"] = counts.areas_left_out;
   WriteLine(console_, summary);

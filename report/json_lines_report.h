@@ -15,6 +15,9 @@ namespace zundral {
 // only (the fields are listed in the manual page's JSON OUTPUT section):
 //  - {"type":"file"} for every listing entry, after its description's
 //    outcome when it is present;
+//  - {"type":"stale_line"} for each DESCRIPT.ION line of a file gone from
+//    a listing's folder (--check, --remove-stale), before the listing's
+//    object;
 //  - {"type":"listing"} after the listing's entries, when whether it was
 //    read whole is known, with its area's name and download directory, and
 //    the entry records its header's count left unread, if any;
@@ -52,6 +55,8 @@ class JsonLinesReport : public RunReport {
   void UnreadableListing(std::string_view listing_path) override;
   void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
+  // {"type":"stale_line"}, one a name.
+  void StaleDescriptIonLines(const StaleLines& lines) override;
   void ListingEnd() override;
   // Said by the run's stop.
   void AreaListNotOpened(std::string_view) override {}

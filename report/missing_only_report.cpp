@@ -49,6 +49,12 @@ void MissingOnlyReport::ListingOnUnmappedDrive(std::string_view listing_path, ch
   shown_.ListingOnUnmappedDrive(listing_path, drive);
 }
 
+void MissingOnlyReport::StaleDescriptIonLines(const StaleLines& lines) {
+  if (lines.kind == StaleLines::Kind::kRemoved) return;
+  ShowListingStart();
+  shown_.StaleDescriptIonLines(lines);
+}
+
 void MissingOnlyReport::ListingEnd() {
   if (listing_shown_) shown_.ListingEnd();
   listing_shown_ = false;

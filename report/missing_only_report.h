@@ -28,6 +28,9 @@ class MissingOnlyReport : public ForwardingReport {
   void Description(const DescriptionOutcome& outcome) override;
   void UnreadableListing(std::string_view listing_path) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
+  // Stale lines found (--check) and lines that could not be removed are
+  // shown; lines removed are only counted.
+  void StaleDescriptIonLines(const StaleLines& lines) override;
   void ListingEnd() override;
 
  private:

@@ -70,3 +70,17 @@ void RecordingReport::ListingEnd() {
 }
 
 }  // namespace zundral
+
+namespace zundral {
+
+void RecordingReport::StaleDescriptIonLines(const StaleLines& lines) {
+  for (const std::string& name : lines.names) {
+    const std::string path = std::string(lines.dos_directory) + name;
+    if (lines.kind == StaleLines::Kind::kRemoved)
+      record_.stale_lines_removed.push_back(path);
+    else if (lines.kind == StaleLines::Kind::kNotRemoved)
+      record_.stale_lines_not_removed.push_back({path, std::string(lines.failure)});
+  }
+}
+
+}  // namespace zundral

@@ -31,6 +31,7 @@ class RecordingReport : public ForwardingReport {
   void UnreadableListing(std::string_view listing_path) override;
   void UnreadEntryRecords(std::string_view, const EntryRecordCount&) override {}
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
+  void StaleDescriptIonLines(const StaleLines& lines) override;
   void ListingEnd() override;
   void UnreadableAreaList(std::string_view) override { record_.area_list_unreadable = true; }
   void AreaListStrayBytes(std::string_view, int64_t, int64_t) override {}

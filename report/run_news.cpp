@@ -83,6 +83,10 @@ std::string ItemLine(const NewsItem& item) {
       return std::string("Drive ") + item.drive + ": Not Mapped: " + item.place;
     case Kind::kAreaListUnreadable:
       return "Could not read the area list";
+    case Kind::kStaleLineRemoved:
+      return "DESCRIPT.ION line removed, file gone: " + item.place;
+    case Kind::kStaleLinesNotRemoved:
+      return "DESCRIPT.ION lines of files gone not removed in " + item.place + files + ": " + item.reason;
   }
   return {};
 }
@@ -131,6 +135,10 @@ const char* ItemKindName(NewsItem::Kind kind) {
       return "listing_drive_not_mapped";
     case Kind::kAreaListUnreadable:
       return "area_list_unreadable";
+    case Kind::kStaleLineRemoved:
+      return "stale_line_removed";
+    case Kind::kStaleLinesNotRemoved:
+      return "stale_lines_not_removed";
   }
   return "";
 }
@@ -241,6 +249,9 @@ RunNews NewsSince(const RunRecord* before, const RunRecord& now) {
                         listing.drive});
   }
 
+  GroupedProblems not_cleaned;
+  for (const auto& [path, reason] : now.stale_lines_not_removed) not_cleaned.Add(FolderOf(path), reason, 0);
+
   std::vector<NewsItem>& items = news.items;
   if (now.area_list_unreadable && !last.area_list_unreadable) items.push_back({NewsItem::Kind::kAreaListUnreadable});
   unmapped.MoveInto(NewsItem::Kind::kDriveNotMapped, items);
@@ -248,10 +259,12 @@ RunNews NewsSince(const RunRecord* before, const RunRecord& now) {
   not_searchable.MoveInto(NewsItem::Kind::kNotSearchable, items);
   not_recorded.MoveInto(NewsItem::Kind::kNotRecorded, items);
   news.new_failures = !items.empty();
+  not_cleaned.MoveInto(NewsItem::Kind::kStaleLinesNotRemoved, items);
   items.insert(items.end(), missing.begin(), missing.end());
   items.insert(items.end(), back.begin(), back.end());
   items.insert(items.end(), described.begin(), described.end());
   items.insert(items.end(), removed.begin(), removed.end());
+  for (const std::string& path : now.stale_lines_removed) items.push_back({NewsItem::Kind::kStaleLineRemoved, path});
   news.newly_missing = missing_sum.new_count;
 
   for (const KnownProblem& sum : {missing_sum, not_recorded_sum, not_searchable_sum, unreadable_sum})

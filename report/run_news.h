@@ -27,6 +27,8 @@ struct NewsItem {
     kListingUnreadable,      // a listing newly not read whole
     kListingDriveNotMapped,  // a listing newly on a drive with no files
     kAreaListUnreadable,
+    kStaleLineRemoved,     // --remove-stale removed the line of a file gone
+    kStaleLinesNotRemoved  // --remove-stale could not clean `place`, a folder, for `reason`
   };
   Kind kind = Kind::kNewlyMissing;
   std::string place = {};        // a file's or listing's DOS path, or a folder's ending in "\"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zundral {
 
@@ -37,6 +39,10 @@ struct RunRecord {
   // its area, in upper case.
   std::map<std::string, RecordedListing> listings;
   bool area_list_unreadable = false;
+  // This run only (never kept): the DOS paths whose stale DESCRIPT.ION
+  // lines --remove-stale removed, and those it could not, with why.
+  std::vector<std::string> stale_lines_removed;
+  std::vector<std::pair<std::string, std::string>> stale_lines_not_removed;
 };
 
 // The key of a listing's file in RunRecord::files.

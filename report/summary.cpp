@@ -33,6 +33,10 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
     console.WriteLine("      Descriptions Replaced: " + std::to_string(counts.descriptions_replaced));
     console.WriteLine("     Descriptions Unchanged: " + std::to_string(counts.descriptions_up_to_date));
   }
+  if (counts.stale_lines_found != 0)
+    console.WriteLine("   Stale DESCRIPT.ION Lines: " + std::to_string(counts.stale_lines_found));
+  if (counts.stale_lines_removed != 0)
+    console.WriteLine("        Stale Lines Removed: " + std::to_string(counts.stale_lines_removed));
   if (kept) console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
   if (counts.areas_left_out != 0) {
     std::string names;

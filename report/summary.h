@@ -15,7 +15,9 @@ namespace zundral {
 // count of descriptions kept; with `did` (--changed-only, --keep-existing,
 // --since-last-run) the counts of what the run did: descriptions added,
 // changed, replaced and left unchanged. The areas left out on purpose are
-// named once, `left_out` (code page 437).
+// named once, `left_out` (code page 437). The counts of stale
+// DESCRIPT.ION lines found (--check) and removed (--remove-stale) where
+// they are not zero.
 void WriteRunSummary(Console& console, const RunCounts& counts, bool check = false, bool kept = false, bool did = false,
                      std::span<const std::string> left_out = {});
 

@@ -28,6 +28,7 @@ inline bool RunAskedToStop(const StopSignal& stop_signal, const WalkReport& repo
 }
 
 class DescriptionStep;  // walk/description_step.h
+class StaleLineSweep;   // walk/stale_lines.h
 
 // What the walks work with: the BBS's files, what is done with a present
 // file's description (the shell records it, or --check judges it), the
@@ -37,6 +38,9 @@ struct WalkTools {
   DescriptionStep& describe;
   StopSignal& stop_signal;
   WalkReport& report;
+  // --check, --remove-stale: the folders' stale DESCRIPT.ION lines; none:
+  // not looked for.
+  StaleLineSweep* stale_lines = nullptr;
 
   bool StopRequested() const { return RunAskedToStop(stop_signal, report); }
 };
@@ -67,6 +71,10 @@ struct RunCounts {
   int64_t descriptions_changed = 0;
   int64_t descriptions_replaced = 0;  // hand-written descriptions replaced by the listing's
   int64_t areas_left_out = 0;         // --exclude-area, --exclude-drive
+  // DESCRIPT.ION lines whose file is gone: found by --check, removed by
+  // --remove-stale.
+  int64_t stale_lines_found = 0;
+  int64_t stale_lines_removed = 0;
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {

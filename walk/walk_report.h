@@ -70,6 +70,21 @@ struct LeftOutArea {
   std::string_view why;           // the option that leaves it out: "--exclude-drive E"
 };
 
+// Lines of a folder's DESCRIPT.ION whose file is gone from the folder
+// (--check, --remove-stale).
+struct StaleLines {
+  std::string_view dos_directory;      // the area's download directory, ending in "\"
+  std::string_view host_directory;     // that folder on the host
+  std::span<const std::string> names;  // the names the lines begin with, as written
+  enum class Kind {
+    kFound,       // --check: they would be removed
+    kRemoved,     // --remove-stale removed them
+    kNotRemoved,  // --remove-stale could not: see `failure`
+  };
+  Kind kind = Kind::kFound;
+  std::string_view failure = {};
+};
+
 // Where the walk's report goes: the part of the run's report (report/) that
 // the walk writes to. The walk decides what happened and in which order; a
 // report only writes it. For an area left out it calls AreaLeftOut alone.
@@ -80,7 +95,9 @@ struct LeftOutArea {
 // UnreadEntryRecords when the header's count left entry records unread, or
 // UnreadableListing when the
 // listing could not be read whole (ListingOnUnmappedDrive when it could not
-// be opened because its drive has no files), then ListingEnd.
+// be opened because its drive has no files), then StaleDescriptIonLines
+// for its folder when it has such lines (once per folder and run), then
+// ListingEnd.
 class WalkReport {
  public:
   virtual ~WalkReport() = default;
@@ -110,6 +127,7 @@ class WalkReport {
   virtual void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) = 0;
   // The listing lies on `drive`, which has no files: it is not read.
   virtual void ListingOnUnmappedDrive(std::string_view listing_path, char drive) = 0;
+  virtual void StaleDescriptIonLines(const StaleLines& lines) = 0;
   virtual void ListingEnd() = 0;
   // The area list cannot be opened: `message` ends the run.
   virtual void AreaListNotOpened(std::string_view message) = 0;

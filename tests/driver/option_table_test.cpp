@@ -39,6 +39,8 @@ TEST(OptionTable, HelpLinesKeepTheirColumns) {
       "                      first); may be given again",
       "  --exclude-drive X   leave out the areas and files on DOS drive X:; may be",
       "                      given again",
+      "  --remove-stale      remove the DESCRIPT.ION lines of files gone from their",
+      "                      folder (--check lists them)",
       "  --fail-on-missing   end with exit code 2 when files are missing (with",
       "                      --since-last-run: when files are newly missing)",
       "  --json              JSON lines on standard output instead of the report",
