@@ -51,6 +51,8 @@ class DosFiles {
   // The drive of a name that lies on a drive with no files (not mapped, or
   // mapped to no usable directory), if it does.
   std::optional<char> DriveWithoutFiles(std::string_view name) { return paths_.DriveWithoutFiles(name); }
+  // The hints said for drives with no files (DosPathTranslator).
+  std::vector<std::string> ReportedDriveProblems() const { return paths_.ReportedDriveProblems(); }
 
   // The names in the host directory `host_directory`, sorted in byte order;
   // read once per run, with the lookups that read it too. None when it

@@ -75,7 +75,10 @@ ExitCode WriteNewsSinceLastRun(NewsTools& tools, const std::string& state_path, 
   const std::optional<RunRecord> last = LastRecord(tools, state_path, board_directory);
   const RunNews news = NewsSince(last ? &*last : nullptr, record);
   WriteNews(console, options.report_format, news, counts);
-  if (!news.Empty()) shown.Summary(counts);
+  if (!news.Empty()) {
+    shown.Summary(counts);
+    for (const std::string& hint : tools.drive_hints) tools.error_lines.Write(hint);
+  }
   if (const Status<Errno> written =
           tools.state_files.ReplaceWhole(state_path, RunRecordFileText(record, board_directory));
       !written.ok()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dos/console.h"
 #include "driver/error_lines.h"
@@ -27,6 +28,9 @@ struct NewsTools {
   HostFileSystem& host_files;
   StateFiles& state_files;
   ErrorLines& error_lines;
+  // The hints that fix the drives with no files, said again on standard
+  // error after the summary when there is news.
+  std::vector<std::string> drive_hints = {};
 };
 
 // The news of a complete run: the last run's record read from the state

@@ -135,12 +135,19 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
     return Fail(RunStop::Requested());
   }
   if (stop_requested()) return Fail(RunStop::Requested());
+  // The hints that fix a drive with no files, said again after the
+  // summary, where they are seen: the first came before the drive's lines.
+  const auto repeat_drive_hints = [&] {
+    for (const std::string& hint : run.files.ReportedDriveProblems()) platform.error_lines.Write(hint);
+  };
   if (news) {
-    NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines};
+    NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines,
+                    run.files.ReportedDriveProblems()};
     return WriteNewsSinceLastRun(tools, state_path, board_directory, news->recording.Record(), counts, options, console,
                                  news->shown);
   }
   report.Summary(counts);
+  repeat_drive_hints();
   if (counts.HadFailures() || (options.fail_on_missing && counts.missing_files != 0))
     return exit_code::kCompleteWithFailures;
   return exit_code::kComplete;

@@ -170,9 +170,10 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
   EXPECT_EQ(run.exit_code, report.exit_code);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, report.err);
-  EXPECT_EQ(run.err,
-            "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
-            "configuration with --dosbox-conf\n");
+  const std::string hint =
+      "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
+      "configuration with --dosbox-conf\n";
+  EXPECT_EQ(run.err, hint + hint) << "before the drive's first line, and after the summary";
   const std::vector<Json> lines = JsonLines(run.out);
   ASSERT_EQ(lines.size(), 8u) << run.out;
   EXPECT_EQ(lines[0], Json::parse(R"({"type":"file","listing":"MAIN.DIR","name":"CAFE.ZIP",
