@@ -132,6 +132,12 @@ bool ShowsProgress(const CommandLine& command_line, bool stdout_is_terminal, boo
   return !lines_on_screen;
 }
 
+AreaExclusions LeftOutAreas(const RunOptions& options) {
+  AreaExclusions left_out{options.exclude_areas, {}};
+  for (const std::string& drive : options.exclude_drives) left_out.drives += drive;
+  return left_out;
+}
+
 ReportSettings ReportSettingsOf(const CommandLine& command_line) {
   if (command_line.action != CommandLine::Action::kRun) return {};
   const RunOptions& options = command_line.options;

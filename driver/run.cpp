@@ -107,8 +107,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   }
 
   WalkSettings settings{shell->dos_directory, data_files_directory.value()};
-  settings.left_out.areas = options.exclude_areas;
-  for (const std::string& drive : options.exclude_drives) settings.left_out.drives += drive;
+  settings.left_out = LeftOutAreas(options);
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
@@ -251,12 +250,15 @@ ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& line
 // --drives: in a board's main directory its own files say which drives it
 // needs first. A drive that cannot be used fails the listing once it is
 // written.
-ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives) {
+ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives, const RunOptions& options) {
   DosPathTranslator board_paths(platform.host_files, drives, nullptr, platform.host_paths);
   DosFiles board_files(board_paths, platform.host_files);
-  const std::optional<BoardDrives> board = ReadBoardDrives(board_files);
-  const DriveListing listing = board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths)
-                                     : ListDrives(drives, platform.host_files, platform.host_paths);
+  // The areas and drives a run would leave out are shown as left out.
+  const AreaExclusions left_out = LeftOutAreas(options);
+  const std::optional<BoardDrives> board = ReadBoardDrives(board_files, left_out);
+  const DriveListing listing =
+      board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths, left_out.drives)
+            : ListDrives(drives, platform.host_files, platform.host_paths);
   const ExitCode written = WriteDriveListing(platform.standard_output, listing.lines, platform.error_lines);
   if (written.value == exit_code::kComplete.value && listing.has_problem) return exit_code::kCompleteWithFailures;
   return written;
@@ -368,7 +370,7 @@ RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
       if (!started.ok()) return started.error();
       const Result<RunDrives, std::vector<std::string>> drives = TakeRunDrives(platform, started->options);
       if (!drives.ok()) return StopBeforeTheReport(platform.error_lines, drives.error());
-      return {AnswerDrives(platform, drives->drives), {}};
+      return {AnswerDrives(platform, drives->drives, started->options), {}};
     }
     case CommandLine::Action::kRun:
       break;

@@ -257,6 +257,26 @@ TEST(CommandLineE2e, DrivesInABoardDirectoryNamesTheDrivesTheBoardUses) {
                                  }));
   EXPECT_EQ(run.err, "");
 
+  // The drive and the area a run would leave out are shown so, and their
+  // problems do not fail the answer.
+  settings.args = {"--drives", "--exclude-drive", "e", "--exclude-area", "games"};
+  const ChildResult left_out = bbs.Run(settings);
+  EXPECT_EQ(left_out.exit_code, 0) << left_out.out;
+  const std::vector<std::string> left_out_lines = PlainLines(left_out.out);
+  ASSERT_EQ(left_out_lines.size(), 14u) << left_out.out;
+  EXPECT_EQ(std::vector<std::string>(left_out_lines.begin() + 5, left_out_lines.end() - 1),
+            (std::vector<std::string>{
+                "D: not mapped",
+                "   used by 1 area, 1 left out",
+                "   problem: drive D:" + unmapped + "D" + unmapped_end,
+                "   left out: every area on it",
+                "E: not mapped",
+                "   used by 1 area (1 keeps its listing there), 1 left out",
+                "   problem: drive E:" + unmapped + "E" + unmapped_end,
+                "   left out: --exclude-drive E",
+            }));
+  settings.args = {"--drives"};
+
   // Mapped, D: by a path shown without its detour; a drive the board does
   // not use is listed after them, and its problem does not fail the answer.
   fs::create_directories(bbs.scratch() / "d");
