@@ -77,6 +77,29 @@ void ConsoleReport::Summary(const RunCounts& counts) {
   WriteRunSummary(console_, counts, check_, kept_, did_, left_out_);
 }
 
+void ConsoleReport::FilesWithOneProblem(const SharedProblem& problem) {
+  console_.SetColour(Colour::kRed);
+  console_.Write("  All " + WithThousandsSeparators(problem.files) + " files: ");
+  switch (problem.kind) {
+    case SharedProblem::Kind::kDriveNotMapped:
+      console_.Write(DriveNotMapped(problem.drive));
+      break;
+    case SharedProblem::Kind::kNotSearchable:
+      console_.Write("Directory Not Searchable: ");
+      console_.WriteHostText(problem.directory);
+      console_.Write(": " + std::string(problem.reason));
+      break;
+    case SharedProblem::Kind::kNotRecorded:
+      console_.Write("Description not recorded: " + std::string(problem.reason));
+      break;
+    case SharedProblem::Kind::kWouldNotBeRecorded:
+      console_.Write("Description would not be recorded: ");
+      console_.WriteHostText(problem.reason);
+      break;
+  }
+  console_.WriteLine();
+}
+
 void ConsoleReport::AreaLeftOut(const LeftOutArea& area) {
   std::string name(area.area_name);
   while (!name.empty() && name.back() == ' ') name.pop_back();

@@ -42,6 +42,9 @@ class ConsoleReport : public RunReport {
   void CannotStart(const StartUpProblem& problem) override;
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
+  // "  All 762 files: " in red, then the problem as each file's line would
+  // say it.
+  void FilesWithOneProblem(const SharedProblem& problem) override;
 
   void ListingStart(const ReportedListing& listing) override;
   // Named once, in the summary.

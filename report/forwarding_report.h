@@ -46,6 +46,7 @@ class ForwardingReport : public RunReport {
   bool WriteFailed() const override { return shown_.WriteFailed(); }
   void Stop(const ReportedStop& stop) override { shown_.Stop(stop); }
   void Summary(const RunCounts& counts) override { shown_.Summary(counts); }
+  void FilesWithOneProblem(const SharedProblem& problem) override { shown_.FilesWithOneProblem(problem); }
 
  protected:
   RunReport& shown_;

@@ -161,6 +161,33 @@ void JsonLinesReport::StaleDescriptIonLines(const StaleLines& lines) {
   }
 }
 
+void JsonLinesReport::FilesWithOneProblem(const SharedProblem& problem) {
+  WriteHeldFile();
+  Json line;
+  line["type"] = "files_with_one_problem";
+  line["listing"] = Cp437AsUtf8(listing_.dos_path);
+  line["files"] = problem.files;
+  switch (problem.kind) {
+    case SharedProblem::Kind::kDriveNotMapped:
+      line["state"] = "drive_not_mapped";
+      line["drive"] = std::string(1, problem.drive);
+      break;
+    case SharedProblem::Kind::kNotSearchable:
+      line["state"] = "directory_not_searchable";
+      SetHostPath(line, problem.directory, "directory");
+      line["reason"] = std::string(problem.reason);
+      break;
+    case SharedProblem::Kind::kNotRecorded:
+    case SharedProblem::Kind::kWouldNotBeRecorded:
+      line["state"] =
+          StateName(problem.kind == SharedProblem::Kind::kNotRecorded ? DescriptionOutcome::Kind::kNotRecorded
+                                                                      : DescriptionOutcome::Kind::kWouldNotBeRecorded);
+      line["reason"] = std::string(problem.reason);
+      break;
+  }
+  WriteLine(console_, line);
+}
+
 void JsonLinesReport::ListingEnd() {
   WriteHeldFile();
   Json listing;

@@ -66,6 +66,8 @@ class JsonLinesReport : public RunReport {
   bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
+  // {"type":"files_with_one_problem"}
+  void FilesWithOneProblem(const SharedProblem& problem) override;
 
  private:
   // `reason`: code page 437; `host_text`: host text after it.

@@ -35,6 +35,22 @@ struct StartUpProblem {
   std::string_view host_text = {};  // host text (UTF-8 on Linux)
 };
 
+// --missing-only: every file of a listing (two or more) has one and the
+// same problem, said once in place of a line each.
+struct SharedProblem {
+  enum class Kind {
+    kDriveNotMapped,      // `drive` has no files
+    kNotSearchable,       // `directory` cannot be searched, for `reason`
+    kNotRecorded,         // the shell did not record their descriptions, for `reason`
+    kWouldNotBeRecorded,  // --check: the shell would not, for `reason`
+  };
+  Kind kind = Kind::kDriveNotMapped;
+  int64_t files = 0;
+  char drive = 0;
+  std::string_view directory = {};  // a host path
+  std::string_view reason = {};
+};
+
 // The whole run's report: the banner, the start-up phases' messages, every
 // listing line (the walk's part, WalkReport), a stop and the summary. A
 // report only writes; what it writes comes in the values handed to it.
@@ -47,6 +63,8 @@ class RunReport : public WalkReport {
   // A start-up phase cannot go on: its message, before the run stops.
   virtual void CannotStart(const StartUpProblem& problem) = 0;
   virtual void Stop(const ReportedStop& stop) = 0;
+  // Said in place of each of a listing's files (MissingOnlyReport).
+  virtual void FilesWithOneProblem(const SharedProblem& problem) = 0;
   // The counts at the end of a complete run.
   virtual void Summary(const RunCounts& counts) = 0;
 };
