@@ -62,6 +62,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, equals);
     const Option* option = FindOption(name);
     if (!option) return UnknownOption(arg, name);
+    given.options.options_given = true;
     switch (option->kind) {
       case Option::Kind::kEndOfOptions:
         if (equals != std::string::npos) return UnknownOption(arg, name);

@@ -35,6 +35,7 @@ struct RunOptions {
   std::vector<std::string> exclude_drives;              // --exclude-drive X, as given
   bool fail_on_missing = false;                         // --fail-on-missing: missing files end with exit 2
   bool remove_stale = false;                            // --remove-stale: DESCRIPT.ION lines of files gone go
+  bool options_given = false;                           // some option was given: not the DOS program's own run
 };
 
 // What the options on a line ask for, before the action is decided.

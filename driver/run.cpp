@@ -83,8 +83,9 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   console.Flush();
   platform.error_lines.Release();
   if (stop_requested()) return Fail(RunStop::Requested());
-  const Result<ShellLocation, RunStop> shell = CheckShellArgument(
-      report, run.files, platform.runner, options.shell_directory, platform.installed_shell_directory);
+  const Result<ShellLocation, RunStop> shell =
+      CheckShellArgument(report, run.files, platform.runner, options.shell_directory,
+                         platform.installed_shell_directory, kHostPathRules, options.options_given);
   if (!shell.ok()) return Fail(shell.error());
   const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report, run.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());

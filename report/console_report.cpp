@@ -35,16 +35,29 @@ void ConsoleReport::Banner() {
 void ConsoleReport::CannotStart(const StartUpProblem& problem) {
   switch (problem.kind) {
     case StartUpProblem::Kind::kNoShellDirectory:
+      // The DOS program's usage only where it would show it: a run
+      // with no option at all. A run with options is zundral's own.
+      if (problem.options_given) {
+        console_.WriteLine("Usage: zundral [OPTION]... SHELL_DIRECTORY");
+        if (!problem.host_text.empty()) {
+          console_.Write("Example: zundral ");
+          console_.WriteHostText(problem.host_text);
+          console_.WriteLine();
+        }
+        console_.WriteLine("Try 'zundral --help' for more.");
+        break;
+      }
       console_.WriteLine("USAGE:   ZUNDRAL [Path to 4DOS files]");
       console_.WriteLine();
       console_.WriteLine("EXAMPLE: ZUNDRAL C:\\4DOS");
       console_.WriteLine();
-      if (!problem.host_text.empty()) {
-        console_.Write("Example: zundral ");
+      if (problem.host_text.empty()) {
+        console_.WriteLine("Try 'zundral --help' for more.");
+      } else {
+        console_.Write("Try 'zundral --help' for more; the stand-in that came with zundral is in ");
         console_.WriteHostText(problem.host_text);
         console_.WriteLine();
       }
-      console_.WriteLine("Try 'zundral --help' for more.");
       break;
     case StartUpProblem::Kind::kCannotGoOn:
       console_.WriteLine(problem.text);

@@ -24,8 +24,10 @@ struct ReportedStop {
 // stops.
 struct StartUpProblem {
   enum class Kind {
-    kNoShellDirectory,   // the usage text, then an example with `host_text` (a shell word
-                         // for the host's shell; none when empty), then where to learn more
+    kNoShellDirectory,   // one usage: with no option given the DOS program's usage text,
+                         // then where to learn more and where the stand-in is (`host_text`,
+                         // a shell word; none when empty); with options (`options_given`)
+                         // zundral's usage line and an example with `host_text`
     kCannotGoOn,         // `text`
     kShellNotRunnable,   // `text`, then the stand-in to use instead, `host_text` (none when empty)
     kNotInBbsDirectory,  // `text`, then where the program must be started
@@ -33,6 +35,7 @@ struct StartUpProblem {
   Kind kind = Kind::kCannotGoOn;
   std::string_view text = {};       // code page 437
   std::string_view host_text = {};  // host text (UTF-8 on Linux)
+  bool options_given = false;       // kNoShellDirectory
 };
 
 // --missing-only: every file of a listing (two or more) has one and the

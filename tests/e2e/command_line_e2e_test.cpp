@@ -153,15 +153,26 @@ TEST(CommandLineE2e, CommandLineFaultsGoToStandardErrorAndEndWithExitCode1) {
   }
 }
 
+// One usage: with no argument at all the DOS program's own (the run it
+// could have had), with options but no shell directory zundral's.
 TEST(CommandLineE2e, NoArgumentShowsTheUsageAndPointsToHelp) {
   BbsRun bbs;
   RunSettings settings;
   settings.args = {};
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(AfterBanner(PlainLines(run.out)),
-            Join({kUsage, {"Example: zundral " + BuiltShellDirectory(), "Try 'zundral --help' for more."}}));
+  EXPECT_EQ(
+      AfterBanner(PlainLines(run.out)),
+      Join({kUsage,
+            {"Try 'zundral --help' for more; the stand-in that came with zundral is in " + BuiltShellDirectory()}}));
   EXPECT_EQ(run.err, "zundral: no shell directory given\n");
+
+  settings.args = {"--check"};
+  const ChildResult with_option = bbs.Run(settings);
+  EXPECT_EQ(with_option.exit_code, 1);
+  EXPECT_EQ(AfterBanner(PlainLines(with_option.out)),
+            (std::vector<std::string>{"Usage: zundral [OPTION]... SHELL_DIRECTORY",
+                                      "Example: zundral " + BuiltShellDirectory(), "Try 'zundral --help' for more."}));
 }
 
 TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
