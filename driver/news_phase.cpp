@@ -76,6 +76,7 @@ ExitCode WriteNewsSinceLastRun(NewsTools& tools, const std::string& state_path, 
   const RunNews news = NewsSince(last ? &*last : nullptr, record);
   WriteNews(console, options.report_format, news, counts);
   if (!news.Empty()) {
+    for (const RunRecord::LeftOut& area : record.left_out) shown.AreaLeftOut(area.View());
     shown.Summary(counts);
     for (const std::string& hint : tools.drive_hints) tools.error_lines.Write(hint);
   }

@@ -73,6 +73,11 @@ void RecordingReport::ListingEnd() {
 
 namespace zundral {
 
+void RecordingReport::AreaLeftOut(const LeftOutArea& area) {
+  record_.left_out.push_back(
+      {std::string(area.area_name), std::string(area.listing_name), std::string(area.why), area.number});
+}
+
 void RecordingReport::StaleDescriptIonLines(const StaleLines& lines) {
   for (const std::string& name : lines.names) {
     const std::string path = std::string(lines.dos_directory) + name;

@@ -21,7 +21,8 @@ class RecordingReport : public ForwardingReport {
   void Banner() override {}
   void Summary(const RunCounts&) override {}
   void ListingStart(const ReportedListing& listing) override;
-  void AreaLeftOut(const LeftOutArea&) override {}
+  // Kept for the news's summary, which names them.
+  void AreaLeftOut(const LeftOutArea& area) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;

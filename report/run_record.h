@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "walk/walk_report.h"
+
 namespace zundral {
 
 // What one run found, as --since-last-run keeps it from one run to the
@@ -43,6 +45,13 @@ struct RunRecord {
   // lines --remove-stale removed, and those it could not, with why.
   std::vector<std::string> stale_lines_removed;
   std::vector<std::pair<std::string, std::string>> stale_lines_not_removed;
+  // This run only: the areas left out on purpose, as the walk said them.
+  struct LeftOut {
+    std::string area_name, listing_name, why;
+    int64_t number = 0;
+    LeftOutArea View() const { return {area_name, number, listing_name, why}; }
+  };
+  std::vector<LeftOut> left_out;
 };
 
 // The key of a listing's file in RunRecord::files.

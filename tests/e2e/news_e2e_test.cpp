@@ -156,6 +156,13 @@ TEST(NewsE2e, AreasAndDrivesLeftOut) {
       EXPECT_EQ(run.err.find("drive E:"), std::string::npos) << run.err;
     }
   }
+  // The news's summary names them too.
+  RunSettings news;
+  news.args = {"--since-last-run", "--state", (bbs.scratch() / "state.json").string(),
+               "--exclude-drive",  "e",       kShellDir};
+  const ChildResult first = bbs.Run(news);
+  EXPECT_NE(first.out.find("\n             Areas Left Out: 1 (CD-ROM)\n"), std::string::npos) << first.out;
+
   RunSettings wrong;
   wrong.args = {"--exclude-drive", "EE", kShellDir};
   EXPECT_EQ(bbs.Run(wrong).exit_code, 1);
