@@ -127,8 +127,10 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   WalkTools tools{run.files, shared_line_check, platform.stop_signal, report};
   // The lines of files gone: listed by --check, removed by --remove-stale.
   std::optional<StaleLineSweep> stale_lines;
-  if ((options.check || options.remove_stale) && platform.directory_store)
-    tools.stale_lines = &stale_lines.emplace(*platform.directory_store, options.remove_stale);
+  if (options.check)
+    tools.stale_lines = &stale_lines.emplace(descript_ion_reader, nullptr);
+  else if (options.remove_stale && platform.directory_store)
+    tools.stale_lines = &stale_lines.emplace(descript_ion_reader, platform.directory_store);
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn) return Fail(RunStop::Planned(walked.error().message));

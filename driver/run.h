@@ -65,8 +65,8 @@ struct RunPlatform {
   HostPathStyle host_paths = kHostPathRules;
   // Where --since-last-run writes its state file; none: it cannot be used.
   StateFiles* state_files = nullptr;
-  // Where --check and --remove-stale hold a folder's DESCRIPT.ION to look
-  // for the lines of files gone; none: they are not looked for.
+  // Where --remove-stale holds a folder's DESCRIPT.ION to remove the lines
+  // of files gone; none: they are not removed.
   DirectoryStore* directory_store = nullptr;
 };
 

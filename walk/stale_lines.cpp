@@ -26,11 +26,12 @@ bool OnReadOnlyFileSystem(const StoreError& error) { return error.error.value ==
 
 }  // namespace
 
-std::vector<std::string> StaleLineNames(std::string_view content, const std::vector<std::string>& names) {
+std::vector<std::string> StaleLineNames(const std::vector<std::string_view>& line_names,
+                                        const std::vector<std::string>& entries) {
   std::vector<std::string> stale;
-  for (const DescriptIonLine& line : ParseDescriptIon(content).lines) {
-    if (line.name.empty() || NamedIn(line.name, names)) continue;
-    if (!NamedIn(line.name, stale)) stale.emplace_back(line.name);
+  for (const std::string_view name : line_names) {
+    if (name.empty() || NamedIn(name, entries)) continue;
+    if (!NamedIn(name, stale)) stale.emplace_back(name);
   }
   return stale;
 }
@@ -45,12 +46,52 @@ std::optional<std::string> WithoutStaleLines(std::string_view content, const std
   return std::string(parsed.byte_order_mark) + text;
 }
 
+namespace {
+
+// The names of the content's lines, in order.
+std::vector<std::string_view> LineNamesOf(std::string_view content) {
+  std::vector<std::string_view> names;
+  for (const DescriptIonLine& line : ParseDescriptIon(content).lines) names.push_back(line.name);
+  return names;
+}
+
+// The stale names of the folder's lines, with a name that stands after all
+// (created since the folder was listed) taken out again.
+std::vector<std::string> StaleNamesIn(HostFileSystem& fs, const std::string& host_directory,
+                                      const std::vector<std::string_view>& line_names,
+                                      const std::vector<std::string>& entries) {
+  std::vector<std::string> stale = StaleLineNames(line_names, entries);
+  std::erase_if(
+      stale, [&](const std::string& name) { return fs.Stat(JoinHostPath(host_directory, name)) != EntryKind::kNone; });
+  return stale;
+}
+
+}  // namespace
+
 void StaleLineSweep::Sweep(WalkTools& tools, RunCounts& counts, const std::string& dos_directory,
                            const std::string& host_directory) {
   if (host_directory.empty() || !swept_.insert(host_directory).second) return;
-  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_.Lock(host_directory);
+  if (store_) {
+    Remove(tools, counts, dos_directory, host_directory);
+    return;
+  }
+  HostFileSystem& fs = tools.files.HostFiles();
+  const Result<std::vector<std::string>, Errno> entries = fs.ListDirectory(host_directory);
+  if (!entries.ok()) return;
+  const Result<const DescriptIonIndex*, std::string> index = reader_.Read(host_directory);
+  if (!index.ok()) return;
+  const std::vector<std::string> stale = StaleNamesIn(fs, host_directory, index.value()->LineNames(), entries.value());
+  if (stale.empty()) return;
+  counts.stale_lines_found += static_cast<int64_t>(stale.size());
+  tools.report.StaleDescriptIonLines({dos_directory, host_directory, stale, StaleLines::Kind::kFound, {}});
+}
+
+void StaleLineSweep::Remove(WalkTools& tools, RunCounts& counts, const std::string& dos_directory,
+                            const std::string& host_directory) {
+  Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_->Lock(host_directory);
   if (!locked.ok()) return;
   LockedDirectory& directory = *locked.value();
+  HostFileSystem& fs = tools.files.HostFiles();
   // Read again when another program changed the file between the read and
   // the replace: a few tries, then the failure is said.
   constexpr int kTries = 3;
@@ -62,25 +103,16 @@ void StaleLineSweep::Sweep(WalkTools& tools, RunCounts& counts, const std::strin
     if (!directory.CanAppend()) return;
     const std::string file(*content.value());
     // The folder's entries as they stand now, under the lock.
-    const Result<std::vector<std::string>, Errno> names = tools.files.HostFiles().ListDirectory(host_directory);
-    if (!names.ok()) return;
-    std::vector<std::string> stale = StaleLineNames(file, names.value());
-    // A name that stands after all (created since the listing) keeps its line.
-    std::erase_if(stale, [&](const std::string& name) {
-      return tools.files.HostFiles().Stat(JoinHostPath(host_directory, name)) != EntryKind::kNone;
-    });
+    const Result<std::vector<std::string>, Errno> entries = fs.ListDirectory(host_directory);
+    if (!entries.ok()) return;
+    const std::vector<std::string> stale = StaleNamesIn(fs, host_directory, LineNamesOf(file), entries.value());
     if (stale.empty()) return;
-    StaleLines lines{dos_directory, host_directory, stale, StaleLines::Kind::kFound, {}};
-    if (!remove_) {
-      counts.stale_lines_found += static_cast<int64_t>(stale.size());
-      tools.report.StaleDescriptIonLines(lines);
-      return;
-    }
+    StaleLines lines{dos_directory, host_directory, stale, StaleLines::Kind::kRemoved, {}};
     const std::optional<std::string> kept = WithoutStaleLines(file, stale);
     const Status<StoreError> written = kept ? directory.Replace(*kept) : directory.Remove();
     if (written.ok()) {
       counts.stale_lines_removed += static_cast<int64_t>(stale.size());
-      lines.kind = StaleLines::Kind::kRemoved;
+      reader_.MayHaveChanged(host_directory);
       tools.report.StaleDescriptIonLines(lines);
       return;
     }
