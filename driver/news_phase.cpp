@@ -78,7 +78,7 @@ ExitCode WriteNewsSinceLastRun(NewsTools& tools, const std::string& state_path, 
   if (!news.Empty()) {
     for (const RunRecord::LeftOut& area : record.left_out) shown.AreaLeftOut(area.View());
     shown.Summary(counts);
-    for (const std::string& hint : tools.drive_hints) tools.error_lines.Write(hint);
+    for (const std::string& note : tools.notes) tools.error_lines.Write(note);
   }
   if (const Status<Errno> written =
           tools.state_files.ReplaceWhole(state_path, RunRecordFileText(record, board_directory));

@@ -28,9 +28,9 @@ struct NewsTools {
   HostFileSystem& host_files;
   StateFiles& state_files;
   ErrorLines& error_lines;
-  // The hints that fix the drives with no files, said again on standard
-  // error after the summary when there is news.
-  std::vector<std::string> drive_hints = {};
+  // The run's notes for standard error (the hints that fix the drives with
+  // no files among them), said after the summary when there is news.
+  std::vector<std::string> notes = {};
 };
 
 // The news of a complete run: the last run's record read from the state

@@ -59,6 +59,9 @@ struct ReportTools {
 struct NewsReports {
   RecordingReport& recording;
   RunReport& shown;
+  // The run's notes for standard error, held: said after the news, or not
+  // at all on a night with none.
+  std::vector<std::string>& held_notes;
 };
 
 Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, ConsoleAnswer answer,
@@ -137,19 +140,18 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
     return Fail(RunStop::Requested());
   }
   if (stop_requested()) return Fail(RunStop::Requested());
-  // The hints that fix a drive with no files, said again after the
-  // summary, where they are seen: the first came before the drive's lines.
-  const auto repeat_drive_hints = [&] {
-    for (const std::string& hint : run.files.ReportedDriveProblems()) platform.error_lines.Write(hint);
-  };
   if (news) {
-    NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines,
-                    run.files.ReportedDriveProblems()};
+    // The notes held (the hints for drives with no files among them) come
+    // after the news's summary.
+    NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines, std::move(news->held_notes)};
+    news->held_notes.clear();
     return WriteNewsSinceLastRun(tools, state_path, board_directory, news->recording.Record(), counts, options, console,
                                  news->shown);
   }
   report.Summary(counts);
-  repeat_drive_hints();
+  // The hints that fix a drive with no files, said again after the
+  // summary, where they are seen: the first came before the drive's lines.
+  for (const std::string& hint : run.files.ReportedDriveProblems()) platform.error_lines.Write(hint);
   if (counts.HadFailures() || (options.fail_on_missing && counts.missing_files != 0))
     return exit_code::kCompleteWithFailures;
   return exit_code::kComplete;
@@ -271,7 +273,16 @@ ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives, const RunOp
 RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const CommandLine& command_line,
                            const DriveMap& drives, const std::string& dosbox_config) {
   ErrorLines& error_lines = platform.error_lines;
-  const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
+  // --since-last-run: the notes of a night are what it knew the night
+  // before too, unless its news says otherwise; they are held for the news.
+  const bool news_run = command_line.options.since_last_run && answer == ConsoleAnswer::kReport;
+  std::vector<std::string> held_notes;
+  const auto write_error_line = [&error_lines, &held_notes, news_run](const std::string& line) {
+    if (news_run)
+      held_notes.push_back(line);
+    else
+      error_lines.Write(line);
+  };
   const bool show_progress =
       platform.progress && ShowsProgress(command_line, platform.report_on_terminal, platform.error_lines_on_terminal);
   // On the terminal the progress line is on, the report blanks it out first.
@@ -293,9 +304,9 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   // --since-last-run: the walk is recorded, not shown.
   std::optional<RecordingReport> recording;
   std::optional<NewsReports> news;
-  if (command_line.options.since_last_run && answer == ConsoleAnswer::kReport) {
+  if (news_run) {
     recording.emplace(chosen.Report());
-    news.emplace(NewsReports{*recording, chosen.Report()});
+    news.emplace(NewsReports{*recording, chosen.Report(), held_notes});
   }
   RunReport& unwrapped = recording ? static_cast<RunReport&>(*recording) : chosen.Report();
   std::optional<ProgressReport> with_progress;
@@ -304,6 +315,8 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   try {
     const Result<ExitCode, RunStop> ran =
         RunPhases(platform, run, answer, command_line.options, progress, report, news);
+    // A run that stopped says what it held.
+    for (const std::string& line : held_notes) error_lines.Write(line);
     const ExitCode exit_code = EndRun(platform, console, ran, report, progress, command_line.options.check);
     error_lines.BeforeEachLine(nullptr);
     return {exit_code, progress.counts};

@@ -163,6 +163,20 @@ TEST(NewsE2e, AreasAndDrivesLeftOut) {
   const ChildResult first = bbs.Run(news);
   EXPECT_NE(first.out.find("\n             Areas Left Out: 1 (CD-ROM)\n"), std::string::npos) << first.out;
 
+  // Not left out, drive E: is news once, with its hint after the summary;
+  // the next night, known, it is not even a line on standard error.
+  news.args = {"--since-last-run", "--state", (bbs.scratch() / "unmapped.json").string(), kShellDir};
+  const ChildResult unmapped = bbs.Run(news);
+  EXPECT_EQ(unmapped.exit_code, 2);
+  EXPECT_NE(unmapped.out.find("\nDrive E: Not Mapped (1 file)\n"), std::string::npos) << unmapped.out;
+  const size_t hint = unmapped.err.find("drive E: is not mapped");
+  EXPECT_NE(hint, std::string::npos) << unmapped.err;
+  EXPECT_EQ(unmapped.err.find("drive E: is not mapped", hint + 1), std::string::npos) << unmapped.err;
+  const ChildResult known = bbs.Run(news);
+  EXPECT_EQ(known.out, "");
+  EXPECT_EQ(known.err, "");
+  EXPECT_EQ(known.exit_code, 0);
+
   RunSettings wrong;
   wrong.args = {"--exclude-drive", "EE", kShellDir};
   EXPECT_EQ(bbs.Run(wrong).exit_code, 1);
