@@ -84,6 +84,13 @@ void DescriptIonIndex::Reread(std::optional<std::string> content) {
 
 bool DescriptIonIndex::HoldsLineOf(std::string_view name) const { return first_of_name_.contains(name); }
 
+std::vector<std::string_view> DescriptIonIndex::LineNames() const {
+  std::vector<std::string_view> names;
+  names.reserve(lines_.size());
+  for (const DescriptIonLine& line : lines_) names.push_back(line.name);
+  return names;
+}
+
 // What UpdateDescriptIon would do, decided from the name's lines alone: the
 // file stays as it is exactly when the update writes each of them back as
 // it stands; with no line, a description adds one, and no description

@@ -28,6 +28,10 @@ class DescriptIonIndex {
   // Whether a line of the file names `name`, whatever its description.
   bool HoldsLineOf(std::string_view name) const;
 
+  // The names of the file's lines, in their order (a line without a name
+  // is none); valid until the next Reread.
+  std::vector<std::string_view> LineNames() const;
+
   // Takes the file's bytes as they are now, after a writer (the shell) was
   // at work: when the file only grew at its end, after a complete last line
   // and no end mark, the new lines are read alone; anything else is read

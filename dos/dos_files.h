@@ -53,6 +53,8 @@ class DosFiles {
   std::optional<char> DriveWithoutFiles(std::string_view name) { return paths_.DriveWithoutFiles(name); }
   // DosPathTranslator::HostPathTried.
   std::optional<std::string> HostPathTried(std::string_view name) { return paths_.HostPathTried(name); }
+  // The hints said for drives with no files (DosPathTranslator).
+  std::vector<std::string> ReportedDriveProblems() const { return paths_.ReportedDriveProblems(); }
 
   // The names in the host directory `host_directory`, sorted in byte order;
   // read once per run, with the lookups that read it too. None when it

@@ -198,6 +198,13 @@ std::optional<char> DosPathTranslator::DriveWithoutFiles(std::string_view dos_pa
   return drive;
 }
 
+std::vector<std::string> DosPathTranslator::ReportedDriveProblems() const {
+  std::vector<std::string> problems;
+  for (const auto& [drive, entry] : drive_roots_)
+    if (entry.reported) problems.push_back(entry.problem);
+  return problems;
+}
+
 const std::optional<DosPathTranslator::CurrentDrive>& DosPathTranslator::FindCurrentDrive() {
   if (current_drive_known_) return current_drive_;
   current_drive_known_ = true;

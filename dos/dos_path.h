@@ -120,6 +120,9 @@ class DosPathTranslator {
   // has no files, the one case in which a translation fails with
   // kInvalidDrive; none for any other path. Asks without warning.
   std::optional<char> DriveWithoutFiles(std::string_view dos_path);
+  // The warning lines said so far for drives with no files, by drive
+  // letter: the hints that fix them, for repeating at the end of a run.
+  std::vector<std::string> ReportedDriveProblems() const;
 
   // The names in a host directory, sorted in byte order, read once.
   const std::vector<std::string>* Listing(const std::string& host_dir);

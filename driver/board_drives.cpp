@@ -3,6 +3,7 @@
 #include "bbsdata/area_list.h"
 #include "bbsdata/status_file.h"
 #include "os/host_path.h"
+#include "walk/listing_walk.h"
 
 namespace zundral {
 namespace {
@@ -14,7 +15,7 @@ DriveUse& UseOf(BoardDrives& board, std::string_view dos_path) {
 
 }  // namespace
 
-std::optional<BoardDrives> ReadBoardDrives(DosFiles& files) {
+std::optional<BoardDrives> ReadBoardDrives(DosFiles& files, const AreaExclusions& left_out) {
   Result<std::string, StatusFileError> directory = ReadDataFilesDirectory(files);
   if (!directory.ok() && directory.error() == StatusFileError::kMissing) return std::nullopt;
   BoardDrives board;
@@ -27,13 +28,16 @@ std::optional<BoardDrives> ReadBoardDrives(DosFiles& files) {
 
   const std::string list_path = board.data_files_directory + "UPLOADS.DAT";
   int64_t areas = 0;
-  const Status<AreaListFault> read = ForEachArea(files, list_path, {.visit = [&](const FileArea& area) {
-                                                   ++areas;
-                                                   DriveUse& use = UseOf(board, area.download_path);
-                                                   ++use.areas;
-                                                   if (area.listing_in_download_directory) ++use.listings;
-                                                   return true;
-                                                 }});
+  const Status<AreaListFault> read =
+      ForEachArea(files, list_path, {.visit = [&](const FileArea& area) {
+                    ++areas;
+                    DriveUse& use = UseOf(board, area.download_path);
+                    ++use.areas;
+                    if (area.listing_in_download_directory) ++use.listings;
+                    const std::string listing_path = ListingPath({{}, board.data_files_directory}, area);
+                    if (!left_out.empty() && WhyAreaLeftOut(left_out, area, areas, listing_path)) ++use.left_out;
+                    return true;
+                  }});
   if (!read.ok() && read.error().kind == AreaListFault::Kind::kNotOpened) {
     board.problem = "Could not access " + list_path;
     // A missing file by where it was looked for; one that is there was

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/dos_files.h"
+#include "walk/area_exclusion.h"
 
 namespace zundral {
 
@@ -14,6 +15,7 @@ struct DriveUse {
   bool data_files = false;  // the data-files directory: UPLOADS.DAT and the listings kept there
   int64_t areas = 0;        // areas whose download directory lies there
   int64_t listings = 0;     // of those, the areas that keep their listing in it
+  int64_t left_out = 0;     // of those, the areas left out on purpose (--exclude-area, --exclude-drive)
   friend bool operator==(const DriveUse&, const DriveUse&) = default;
 };
 
@@ -31,6 +33,7 @@ struct BoardDrives {
 
 // Reads STATUS.DAT in the current directory and the area list it leads to,
 // as a run reads them; std::nullopt when there is no STATUS.DAT here.
-std::optional<BoardDrives> ReadBoardDrives(DosFiles& files);
+// `left_out`: the areas a run would leave out, counted as such.
+std::optional<BoardDrives> ReadBoardDrives(DosFiles& files, const AreaExclusions& left_out = {});
 
 }  // namespace zundral

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "os/ascii_case.h"
+#include "walk/area_exclusion.h"
 
 namespace zundral {
 namespace {
@@ -89,6 +90,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, HostPathRules
     const std::string name = arg.substr(0, equals);
     const Option* option = FindOption(name);
     if (!option) return UnknownOption(arg, name);
+    given.options.options_given = true;
     switch (option->kind) {
       case Option::Kind::kEndOfOptions:
         if (equals != std::string::npos) return UnknownOption(arg, name);
@@ -104,7 +106,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, HostPathRules
           value = arg.substr(equals + 1);
         else if (i + 1 < args.size())
           value = args[++i];
-        if (value.empty()) return Wrong(std::string(option->missing_value));
+        if (value.empty()) return Wrong(name + " " + std::string(option->missing_value));
         option->set(given, std::move(value));
         break;
       }
@@ -118,6 +120,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, HostPathRules
     return Wrong("--changed-only cannot go with --check, which starts no shell");
   if (given.options.check && given.options.keep_existing)
     return Wrong("--keep-existing cannot go with --check, which starts no shell");
+  if (given.options.check && given.options.since_last_run)
+    return Wrong("--since-last-run cannot go with --check: it keeps what the run did");
+  if (given.options.check && given.options.remove_stale)
+    return Wrong(
+        "--remove-stale cannot go with --check, which writes nothing: --check lists the lines it would remove");
+  if (given.options.state_file && !given.options.since_last_run)
+    return Wrong("--state is the state file of --since-last-run, which is not given");
+  for (std::string& drive : given.options.exclude_drives) {
+    const std::optional<char> letter = ExcludedDriveLetter(drive);
+    if (!letter) return Wrong("--exclude-drive takes a drive letter, not '" + drive + "'");
+    drive = std::string(1, *letter);
+  }
   CommandLine line;
   line.options = std::move(given.options);
   if (given.version)
@@ -135,6 +149,7 @@ RunOptions WithPathsFrom(RunOptions options, const std::string& start_directory,
   TakeFrom(options.shell_directory, start_directory, rules);
   TakeFrom(options.dosbox_conf, start_directory, rules);
   TakeFrom(options.dosbox_dir, start_directory, rules);
+  TakeFrom(options.state_file, start_directory, rules);
   return options;
 }
 
@@ -146,12 +161,19 @@ bool ShowsProgress(const CommandLine& command_line, bool stdout_is_terminal, boo
   return !lines_on_screen;
 }
 
+AreaExclusions LeftOutAreas(const RunOptions& options) {
+  AreaExclusions left_out{options.exclude_areas, {}};
+  for (const std::string& drive : options.exclude_drives) left_out.drives += drive;
+  return left_out;
+}
+
 ReportSettings ReportSettingsOf(const CommandLine& command_line) {
   if (command_line.action != CommandLine::Action::kRun) return {};
   const RunOptions& options = command_line.options;
   ReportSettings settings{options.report_format, options.missing_only, options.check, !options.keep_screen};
-  // A run that judges before it starts the shell shows the --check counts.
-  settings.check = options.check || options.changed_only || options.keep_existing;
+  settings.clear_screen = !options.keep_screen && options.shell_directory.has_value();
+  // A run that judges before it starts the shell shows what it did.
+  settings.did = options.changed_only || options.keep_existing || options.since_last_run;
   settings.kept = options.keep_existing;
   return settings;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/option_table.h"
+#include "walk/area_exclusion.h"
 #include "os/host_path.h"
 #include "report/report_settings.h"
 
@@ -57,6 +58,9 @@ bool ShowsProgress(const CommandLine& command_line, bool stdout_is_terminal, boo
 
 // What the line asks of the run's report; only a run (kRun) has one other
 // than the plain console report, which help, version and faults go to.
+// The areas and drives --exclude-area and --exclude-drive leave out.
+AreaExclusions LeftOutAreas(const RunOptions& options);
+
 ReportSettings ReportSettingsOf(const CommandLine& command_line);
 
 }  // namespace zundral

@@ -76,6 +76,7 @@ std::string UsedBy(const DriveUse& use) {
     if (use.listings != 0)
       text += " (" + WithThousandsSeparators(use.listings) + (use.listings == 1 ? " keeps its" : " keep their") +
               " listing there)";
+    if (use.left_out != 0) text += ", " + WithThousandsSeparators(use.left_out) + " left out";
   }
   return text;
 }
@@ -94,8 +95,8 @@ DriveListing ListDrives(const DriveMap& drives, HostFileSystem& fs, HostPathStyl
   return listing;
 }
 
-DriveListing ListBoardDrives(const BoardDrives& board, const DriveMap& drives, HostFileSystem& fs,
-                             HostPathStyle style) {
+DriveListing ListBoardDrives(const BoardDrives& board, const DriveMap& drives, HostFileSystem& fs, HostPathStyle style,
+                             std::string_view left_out_drives) {
   DriveListing listing;
   std::vector<std::string>& lines = listing.lines;
   DriveLister lister(drives, fs, style);
@@ -105,7 +106,13 @@ DriveListing ListBoardDrives(const BoardDrives& board, const DriveMap& drives, H
   lines.push_back(head);
   if (!board.drives.empty()) lines.push_back("Drives the board uses:");
   for (const auto& [letter, use] : board.drives) {
-    if (lister.Append(letter, lines, UsedBy(use))) listing.has_problem = true;
+    const bool left_out = left_out_drives.find(letter) != std::string_view::npos;
+    const bool all_left_out = left_out || (!use.data_files && use.areas != 0 && use.left_out == use.areas);
+    if (lister.Append(letter, lines, UsedBy(use)) && !all_left_out) listing.has_problem = true;
+    if (left_out)
+      lines.push_back(std::string("   left out: --exclude-drive ") + letter);
+    else if (all_left_out)
+      lines.push_back("   left out: every area on it");
   }
   if (board.without_letter.data_files || board.without_letter.areas != 0) {
     lines.push_back("Paths without a drive letter, on the current drive: " + UsedBy(board.without_letter));

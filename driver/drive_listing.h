@@ -32,6 +32,10 @@ DriveListing ListDrives(const DriveMap& drives, HostFileSystem& fs, HostPathStyl
 // letter, then the other drives as ListDrives lists them, then why the
 // board's files could not be read whole. has_problem: a drive the board
 // uses cannot be used, or its files could not be read.
-DriveListing ListBoardDrives(const BoardDrives& board, const DriveMap& drives, HostFileSystem& fs, HostPathStyle style);
+// A drive left out on purpose (`left_out_drives`, upper-case letters) says
+// so, and its problem does not count; so does a drive whose every area is
+// left out and that holds no data files.
+DriveListing ListBoardDrives(const BoardDrives& board, const DriveMap& drives, HostFileSystem& fs, HostPathStyle style,
+                             std::string_view left_out_drives = {});
 
 }  // namespace zundral

@@ -4,6 +4,7 @@
 #include "os/host_platform.h"
 #include "os/monotonic_clock.h"
 #include "report/progress_line.h"
+#include "store/host_directory_store.h"
 
 using namespace zundral;
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   EnvironmentOfThisHost environment;
   ProgramRunnerOfThisHost runner;
   StdoutSinkOfThisHost stdout_sink;
+  StateFilesOfThisHost state_files;
+  DirectoryStoreOfThisHost directory_store;
   RunPlatform platform{.standard_output = stdout_sink,
                        .host_files = file_system,
                        .runner = runner,
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
                        .installed_shell_directory = FindInstalledShellDirectory(),
                        .error_lines_in_report = StandardErrorIsStandardOutput(),
                        .progress = &progress,
-                       .ansi_code_page = AnsiCodePageOfThisHost()};
+                       .ansi_code_page = AnsiCodePageOfThisHost(),
+                       .state_files = &state_files,
+                       .directory_store = &directory_store};
   return RunZundral(platform, ParseCommandLine(CommandLineArguments(argc, argv))).exit_code.value;
 }

@@ -29,6 +29,13 @@ struct RunOptions {
   bool full_descriptions = false;                       // --full-descriptions: up to 60 characters
   std::optional<std::string> directory;                 // -C, --directory DIR: run as if started there
   bool quiet = false;                                   // -q, --quiet: no progress line
+  bool since_last_run = false;                          // --since-last-run: only what changed since the last run
+  std::optional<std::string> state_file;                // --state FILE: where --since-last-run keeps the result
+  std::vector<std::string> exclude_areas;               // --exclude-area NAME|NUMBER, as given
+  std::vector<std::string> exclude_drives;              // --exclude-drive X, as given
+  bool fail_on_missing = false;                         // --fail-on-missing: missing files end with exit 2
+  bool remove_stale = false;                            // --remove-stale: DESCRIPT.ION lines of files gone go
+  bool options_given = false;                           // some option was given: not the DOS program's own run
 };
 
 // What the options on a line ask for, before the action is decided.
@@ -51,7 +58,9 @@ struct Option {
   // What the help says, wrapped to its width: lines separated by '\n'.
   std::string_view help;
   void (*set)(GivenOptions& given, std::string value) = nullptr;  // kFlag, kValue
-  std::string_view missing_value = {};                            // kValue: the fault when no value is given
+  // kValue: the fault when no value is given, after the name as typed
+  // ("-C needs a directory").
+  std::string_view missing_value = {};
 
   bool Named(std::string_view name) const;
 };

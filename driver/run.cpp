@@ -15,6 +15,7 @@
 #include "driver/dosbox_option.h"
 #include "driver/drive_listing.h"
 #include "driver/help_text.h"
+#include "driver/news_phase.h"
 #include "driver/run_stop.h"
 #include "driver/shell_argument.h"
 #include "driver/start_directory.h"
@@ -22,12 +23,14 @@
 #include "report/count_text.h"
 #include "report/chosen_report.h"
 #include "report/progress_report.h"
+#include "report/recording_report.h"
 #include "walk/area_walk.h"
 #include "walk/changed_only_description.h"
 #include "walk/descript_ion_reader.h"
 #include "walk/description_check.h"
 #include "walk/description_command.h"
 #include "walk/shared_line_check.h"
+#include "walk/stale_lines.h"
 #include "zundral/version.h"
 
 namespace zundral {
@@ -59,8 +62,19 @@ std::string TriedLine(const std::string& host_path) {
 }
 
 // The phases in their fixed order; a phase that stops the run ends it.
+// --since-last-run: the record of the run, and the report the news's
+// summary goes through.
+struct NewsReports {
+  RecordingReport& recording;
+  RunReport& shown;
+  // The run's notes for standard error, held: said after the news, or not
+  // at all on a night with none.
+  std::vector<std::string>& held_notes;
+};
+
 Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, ConsoleAnswer answer,
-                                    const RunOptions& options, RunProgress& progress, RunReport& report) {
+                                    const RunOptions& options, RunProgress& progress, RunReport& report,
+                                    const std::optional<NewsReports>& news) {
   RunCounts& counts = progress.counts;
   Console& console = run.console;
   const auto stop_requested = [&] { return RunAskedToStop(platform.stop_signal, report); };
@@ -83,8 +97,9 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   std::optional<std::string> shell_directory = options.shell_directory;
   if (const std::string note = TakeQuotePitfall(shell_directory, platform.host_paths); !note.empty())
     platform.error_lines.Write(note);
-  const Result<ShellLocation, RunStop> shell = CheckShellArgument(
-      report, run.files, platform.runner, shell_directory, platform.installed_shell_directory, platform.host_paths);
+  const Result<ShellLocation, RunStop> shell =
+      CheckShellArgument(report, run.files, platform.runner, shell_directory, platform.installed_shell_directory,
+                         platform.host_paths, options.options_given);
   if (!shell.ok()) return Fail(shell.error());
   const Result<std::string, RunStop> data_files_directory = FindDataFilesDirectory(report, run.files);
   if (!data_files_directory.ok()) return Fail(data_files_directory.error());
@@ -95,7 +110,24 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (!data_files_folder->empty()) report.DataFiles(data_files_folder.value());
   if (stop_requested()) return Fail(RunStop::Requested());
 
+  // The state file is found before anything is walked.
+  std::string board_directory, state_path;
+  if (news) {
+    const Result<std::string, Errno> current = platform.host_files.CurrentDirectory();
+    Result<std::string, std::string> path = Fail(std::string("zundral: --since-last-run needs a state file"));
+    if (current.ok() && platform.state_files) {
+      board_directory = current.value();
+      path = StateFilePath(options, platform.environment, board_directory);
+    }
+    if (!path.ok()) {
+      report.CannotStart({StartUpProblem::Kind::kCannotGoOn, path.error()});
+      return Fail(RunStop::Planned(path.error()));
+    }
+    state_path = std::move(path).value();
+  }
+
   WalkSettings settings{shell->dos_directory, data_files_directory.value()};
+  settings.left_out = LeftOutAreas(options);
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
@@ -106,12 +138,18 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   DescriptionStep* describe = &shell_description;
   if (options.check)
     describe = &description_check;
-  else if (options.changed_only || options.keep_existing)
+  else if (options.changed_only || options.keep_existing || options.since_last_run)
     describe = &changed_only;
 
   // No description is recorded where two names share a DESCRIPT.ION line.
   SharedLineCheck shared_line_check(*describe);
   WalkTools tools{run.files, shared_line_check, platform.stop_signal, report};
+  // The lines of files gone: listed by --check, removed by --remove-stale.
+  std::optional<StaleLineSweep> stale_lines;
+  if (options.check)
+    tools.stale_lines = &stale_lines.emplace(descript_ion_reader, nullptr);
+  else if (options.remove_stale && platform.directory_store)
+    tools.stale_lines = &stale_lines.emplace(descript_ion_reader, platform.directory_store);
   progress.walk_begun = true;
   if (WalkStatus walked = WalkAreas(settings, tools, counts); !walked.ok()) {
     if (walked.error().kind == WalkStop::Kind::kCannotGoOn)
@@ -119,8 +157,22 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
     return Fail(RunStop::Requested());
   }
   if (stop_requested()) return Fail(RunStop::Requested());
+  if (news) {
+    // The notes held (the hints for drives with no files among them) come
+    // after the news's summary.
+    NewsTools tools{platform.host_files, *platform.state_files, platform.error_lines, std::move(news->held_notes),
+                    news->recording.DataFilesFolder()};
+    news->held_notes.clear();
+    return WriteNewsSinceLastRun(tools, state_path, board_directory, news->recording.Record(), counts, options, console,
+                                 news->shown);
+  }
   report.Summary(counts);
-  return counts.HadFailures() ? exit_code::kCompleteWithFailures : exit_code::kComplete;
+  // The hints that fix a drive with no files, said again after the
+  // summary, where they are seen: the first came before the drive's lines.
+  for (const std::string& hint : run.files.ReportedDriveProblems()) platform.error_lines.Write(hint);
+  if (counts.HadFailures() || (options.fail_on_missing && counts.missing_files != 0))
+    return exit_code::kCompleteWithFailures;
+  return exit_code::kComplete;
 }
 
 // What stopped the run and how far it got, with the counts its summary
@@ -221,12 +273,15 @@ ExitCode WriteDriveListing(OutputSink& out, const std::vector<std::string>& line
 // --drives: in a board's main directory its own files say which drives it
 // needs first. A drive that cannot be used fails the listing once it is
 // written.
-ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives) {
+ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives, const RunOptions& options) {
   DosPathTranslator board_paths(platform.host_files, drives, nullptr, platform.host_paths, {}, platform.ansi_code_page);
   DosFiles board_files(board_paths, platform.host_files);
-  const std::optional<BoardDrives> board = ReadBoardDrives(board_files);
-  DriveListing listing = board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths)
-                               : ListDrives(drives, platform.host_files, platform.host_paths);
+  // The areas and drives a run would leave out are shown as left out.
+  const AreaExclusions left_out = LeftOutAreas(options);
+  const std::optional<BoardDrives> board = ReadBoardDrives(board_files, left_out);
+  DriveListing listing =
+      board ? ListBoardDrives(*board, drives, platform.host_files, platform.host_paths, left_out.drives)
+            : ListDrives(drives, platform.host_files, platform.host_paths);
   // A copied board: what the run would stop for, and the variable to set.
   if (board && !board->data_files_directory.empty()) {
     if (const std::optional<CopiedBoard> copied =
@@ -245,7 +300,16 @@ ExitCode AnswerDrives(RunPlatform& platform, const DriveMap& drives) {
 RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const CommandLine& command_line,
                            const DriveMap& drives, const std::string& dosbox_config) {
   ErrorLines& error_lines = platform.error_lines;
-  const auto write_error_line = [&error_lines](const std::string& line) { error_lines.Write(line); };
+  // --since-last-run: the notes of a night are what it knew the night
+  // before too, unless its news says otherwise; they are held for the news.
+  const bool news_run = command_line.options.since_last_run && answer == ConsoleAnswer::kReport;
+  std::vector<std::string> held_notes;
+  const auto write_error_line = [&error_lines, &held_notes, news_run](const std::string& line) {
+    if (news_run)
+      held_notes.push_back(line);
+    else
+      error_lines.Write(line);
+  };
   const bool show_progress =
       platform.progress && ShowsProgress(command_line, platform.report_on_terminal, platform.error_lines_on_terminal);
   // On the terminal the progress line is on, the report blanks it out first.
@@ -265,11 +329,22 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
 
   RunProgress progress;
   ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);
+  // --since-last-run: the walk is recorded, not shown.
+  std::optional<RecordingReport> recording;
+  std::optional<NewsReports> news;
+  if (news_run) {
+    recording.emplace(chosen.Report());
+    news.emplace(NewsReports{*recording, chosen.Report(), held_notes});
+  }
+  RunReport& unwrapped = recording ? static_cast<RunReport&>(*recording) : chosen.Report();
   std::optional<ProgressReport> with_progress;
-  if (show_progress) with_progress.emplace(chosen.Report(), *platform.progress, console, progress.counts);
-  RunReport& report = with_progress ? *with_progress : chosen.Report();
+  if (show_progress) with_progress.emplace(unwrapped, *platform.progress, console, progress.counts);
+  RunReport& report = with_progress ? *with_progress : unwrapped;
   try {
-    const Result<ExitCode, RunStop> ran = RunPhases(platform, run, answer, command_line.options, progress, report);
+    const Result<ExitCode, RunStop> ran =
+        RunPhases(platform, run, answer, command_line.options, progress, report, news);
+    // A run that stopped says what it held.
+    for (const std::string& line : held_notes) error_lines.Write(line);
     const ExitCode exit_code = EndRun(platform, console, ran, report, progress, command_line.options.check);
     error_lines.BeforeEachLine(nullptr);
     return {exit_code, progress.counts};
@@ -342,7 +417,7 @@ RunOutcome RunZundral(RunPlatform& platform, const CommandLine& command_line) {
       if (!started.ok()) return started.error();
       const Result<RunDrives, std::vector<std::string>> drives = TakeRunDrives(platform, started->options);
       if (!drives.ok()) return StopBeforeTheReport(platform.error_lines, drives.error());
-      return {AnswerDrives(platform, drives->drives), {}};
+      return {AnswerDrives(platform, drives->drives, started->options), {}};
     }
     case CommandLine::Action::kRun:
       break;

@@ -11,8 +11,10 @@
 #include "os/host_file_system.h"
 #include "os/output_sink.h"
 #include "os/program_runner.h"
+#include "os/state_files.h"
 #include "os/stop_signal.h"
 #include "report/progress_line.h"
+#include "store/directory_store.h"
 #include "walk/walk_context.h"
 
 namespace zundral {
@@ -64,6 +66,11 @@ struct RunPlatform {
   // The host's ANSI code page, under whose characters DOSBox 0.74 keeps
   // DOS names on Windows; all empty elsewhere.
   AnsiCodePageCharacters ansi_code_page = {};
+  // Where --since-last-run writes its state file; none: it cannot be used.
+  StateFiles* state_files = nullptr;
+  // Where --remove-stale holds a folder's DESCRIPT.ION to remove the lines
+  // of files gone; none: they are not removed.
+  DirectoryStore* directory_store = nullptr;
 };
 
 // How a run ended: its exit code and what it counted.

@@ -127,12 +127,12 @@ std::string NotRunnableReason(Errno error) {
 Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& files, ProgramRunner& runner,
                                                   const std::optional<std::string>& given,
                                                   const std::string& installed_shell_directory,
-                                                  HostPathStyle host_paths) {
+                                                  HostPathStyle host_paths, bool options_given) {
   std::optional<std::string> argument = GivenShellArgument(given);
   if (!argument) {
     // The stand-in's directory as the host's shell takes it.
     const std::string example = installed_shell_directory.empty() ? "" : ShellWord(installed_shell_directory);
-    report.CannotStart({StartUpProblem::Kind::kNoShellDirectory, {}, example});
+    report.CannotStart({StartUpProblem::Kind::kNoShellDirectory, {}, example, options_given});
     return Fail(RunStop::Planned("no shell directory given"));
   }
   std::string directory = *argument;

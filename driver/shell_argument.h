@@ -46,6 +46,7 @@ struct ShellLocation {
 Result<ShellLocation, RunStop> CheckShellArgument(RunReport& report, DosFiles& files, ProgramRunner& runner,
                                                   const std::optional<std::string>& argument,
                                                   const std::string& installed_shell_directory = "",
-                                                  HostPathStyle host_paths = kHostPathRules);
+                                                  HostPathStyle host_paths = kHostPathRules,
+                                                  bool options_given = false);
 
 }  // namespace zundral

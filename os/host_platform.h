@@ -14,6 +14,7 @@
 #include "os/win32_host_file_system.h"
 #include "os/win32_process.h"
 #include "os/win32_program_runner.h"
+#include "os/win32_state_files.h"
 #include "os/win32_stop_signals.h"
 #include "os/win32_text.h"
 #else
@@ -22,6 +23,7 @@
 #include "os/posix_program_runner.h"
 #include "os/posix_signals.h"
 #include "os/host_path.h"
+#include "os/posix_state_files.h"
 #endif
 
 namespace zundral {
@@ -31,6 +33,7 @@ using HostFileSystemOfThisHost = Win32HostFileSystem;
 using EnvironmentOfThisHost = Win32Environment;
 using ProgramRunnerOfThisHost = Win32ProgramRunner;
 using StopSignalsOfThisHost = Win32StopSignals;
+using StateFilesOfThisHost = Win32StateFiles;
 using StdoutSinkOfThisHost = Win32StdoutSink;
 using StderrSinkOfThisHost = Win32StderrSink;
 // Host paths begin with a drive letter ("C:\") or "\\", and a DOS drive
@@ -47,6 +50,7 @@ using HostFileSystemOfThisHost = PosixHostFileSystem;
 using EnvironmentOfThisHost = PosixEnvironment;
 using ProgramRunnerOfThisHost = PosixProgramRunner;
 using StopSignalsOfThisHost = PosixStopSignals;
+using StateFilesOfThisHost = PosixStateFiles;
 using StdoutSinkOfThisHost = StdoutSink;
 using StderrSinkOfThisHost = StderrSink;
 // Host paths begin with "/"; every DOS drive is mapped or has no files.

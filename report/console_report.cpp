@@ -45,16 +45,29 @@ void ConsoleReport::CannotStart(const StartUpProblem& problem) {
   EndBanner();
   switch (problem.kind) {
     case StartUpProblem::Kind::kNoShellDirectory:
+      // The DOS program's usage only where it would show it: a run
+      // with no option at all. A run with options is zundral's own.
+      if (problem.options_given) {
+        console_.WriteLine("Usage: zundral [OPTION]... SHELL_DIRECTORY");
+        if (!problem.host_text.empty()) {
+          console_.Write("Example: zundral ");
+          console_.WriteHostText(problem.host_text);
+          console_.WriteLine();
+        }
+        console_.WriteLine("Try 'zundral --help' for more.");
+        break;
+      }
       console_.WriteLine("USAGE:   ZUNDRAL [Path to 4DOS files]");
       console_.WriteLine();
       console_.WriteLine("EXAMPLE: ZUNDRAL C:\\4DOS");
       console_.WriteLine();
-      if (!problem.host_text.empty()) {
-        console_.Write("Example: zundral ");
+      if (problem.host_text.empty()) {
+        console_.WriteLine("Try 'zundral --help' for more.");
+      } else {
+        console_.Write("Try 'zundral --help' for more; the stand-in that came with zundral is in ");
         console_.WriteHostText(problem.host_text);
         console_.WriteLine();
       }
-      console_.WriteLine("Try 'zundral --help' for more.");
       break;
     case StartUpProblem::Kind::kCannotGoOn:
       console_.Write(problem.text);
@@ -97,7 +110,36 @@ void ConsoleReport::Stop(const ReportedStop& stop) {
 
 void ConsoleReport::Summary(const RunCounts& counts) {
   EndBanner();
-  WriteRunSummary(console_, counts, check_, kept_);
+  WriteRunSummary(console_, counts, check_, kept_, did_, left_out_);
+}
+
+void ConsoleReport::FilesWithOneProblem(const SharedProblem& problem) {
+  console_.SetColour(Colour::kRed);
+  console_.Write("  All " + WithThousandsSeparators(problem.files) + " files: ");
+  switch (problem.kind) {
+    case SharedProblem::Kind::kDriveNotMapped:
+      console_.Write(DriveNotMapped(problem.drive));
+      break;
+    case SharedProblem::Kind::kNotSearchable:
+      console_.Write("Directory Not Searchable: ");
+      console_.WriteHostText(problem.directory);
+      console_.Write(": " + std::string(problem.reason));
+      break;
+    case SharedProblem::Kind::kNotRecorded:
+      console_.Write("Description not recorded: " + std::string(problem.reason));
+      break;
+    case SharedProblem::Kind::kWouldNotBeRecorded:
+      console_.Write("Description would not be recorded: ");
+      console_.WriteHostText(problem.reason);
+      break;
+  }
+  console_.WriteLine();
+}
+
+void ConsoleReport::AreaLeftOut(const LeftOutArea& area) {
+  std::string name(area.area_name);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  left_out_.push_back(name.empty() ? std::string(area.listing_name) : name);
 }
 
 void ConsoleReport::ListingStart(const ReportedListing& listing) {
@@ -176,6 +218,23 @@ void ConsoleReport::UnreadableListing(std::string_view listing_path) {
 void ConsoleReport::ListingOnUnmappedDrive(std::string_view listing_path, char drive) {
   console_.SetColour(Colour::kRed);
   console_.WriteLine("Could not read " + std::string(listing_path) + ": " + DriveNotMapped(drive));
+}
+
+void ConsoleReport::StaleDescriptIonLines(const StaleLines& lines) {
+  if (lines.kind == StaleLines::Kind::kNotRemoved) {
+    console_.SetColour(Colour::kRed);
+    console_.Write("  DESCRIPT.ION lines of files gone not removed: ");
+    console_.WriteHostText(lines.failure);
+    console_.WriteLine();
+    return;
+  }
+  const bool removed = lines.kind == StaleLines::Kind::kRemoved;
+  for (const std::string& name : lines.names) {
+    console_.SetColour(removed ? Colour::kLightGreen : Colour::kYellow);
+    console_.Write(removed ? "  DESCRIPT.ION line removed, file gone: " : "  DESCRIPT.ION line of a file gone: ");
+    console_.WriteHostText(name);
+    console_.WriteLine();
+  }
 }
 
 void ConsoleReport::ListingEnd() { console_.WriteLine(); }

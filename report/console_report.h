@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/console.h"
 #include "report/report_settings.h"
@@ -33,15 +35,24 @@ namespace zundral {
 class ConsoleReport : public RunReport {
  public:
   explicit ConsoleReport(Console& console, const ReportSettings& settings = {})
-      : console_(console), clear_screen_(settings.clear_screen), check_(settings.check), kept_(settings.kept) {}
+      : console_(console),
+        clear_screen_(settings.clear_screen),
+        check_(settings.check),
+        kept_(settings.kept),
+        did_(settings.did) {}
 
   void Banner() override;
   void CannotStart(const StartUpProblem& problem) override;
   void DataFiles(std::string_view host_folder) override;
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
+  // "  All 762 files: " in red, then the problem as each file's line would
+  // say it.
+  void FilesWithOneProblem(const SharedProblem& problem) override;
 
   void ListingStart(const ReportedListing& listing) override;
+  // Named once, in the summary.
+  void AreaLeftOut(const LeftOutArea& area) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
@@ -55,6 +66,9 @@ class ConsoleReport : public RunReport {
   // (NoteLinesReport).
   void UnreadEntryRecords(std::string_view, const EntryRecordCount&) override {}
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
+  // One line a name: found (--check), removed, or one red line for a
+  // folder whose lines could not be removed.
+  void StaleDescriptIonLines(const StaleLines& lines) override;
   void ListingEnd() override;
   void AreaListNotOpened(std::string_view message) override;
   void UnreadableAreaList(std::string_view list_path) override;
@@ -73,6 +87,8 @@ class ConsoleReport : public RunReport {
   const bool check_;
   const bool kept_;
   bool banner_line_pending_ = false;
+  const bool did_;
+  std::vector<std::string> left_out_;  // the names of the areas left out, for the summary
 };
 
 }  // namespace zundral

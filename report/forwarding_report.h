@@ -18,6 +18,7 @@ class ForwardingReport : public RunReport {
   void CannotStart(const StartUpProblem& problem) override { shown_.CannotStart(problem); }
   void DataFiles(std::string_view host_folder) override { shown_.DataFiles(host_folder); }
   void ListingStart(const ReportedListing& listing) override { shown_.ListingStart(listing); }
+  void AreaLeftOut(const LeftOutArea& area) override { shown_.AreaLeftOut(area); }
   void PresentFile(const ReportedFile& file) override { shown_.PresentFile(file); }
   void MissingFile(const ReportedFile& file) override { shown_.MissingFile(file); }
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override { shown_.FileOnUnmappedDrive(file, drive); }
@@ -35,6 +36,7 @@ class ForwardingReport : public RunReport {
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override {
     shown_.ListingOnUnmappedDrive(listing_path, drive);
   }
+  void StaleDescriptIonLines(const StaleLines& lines) override { shown_.StaleDescriptIonLines(lines); }
   void ListingEnd() override { shown_.ListingEnd(); }
   void AreaListNotOpened(std::string_view message) override { shown_.AreaListNotOpened(message); }
   void UnreadableAreaList(std::string_view list_path) override { shown_.UnreadableAreaList(list_path); }
@@ -45,6 +47,7 @@ class ForwardingReport : public RunReport {
   bool WriteFailed() const override { return shown_.WriteFailed(); }
   void Stop(const ReportedStop& stop) override { shown_.Stop(stop); }
   void Summary(const RunCounts& counts) override { shown_.Summary(counts); }
+  void FilesWithOneProblem(const SharedProblem& problem) override { shown_.FilesWithOneProblem(problem); }
 
  protected:
   RunReport& shown_;

@@ -86,6 +86,16 @@ void JsonLinesReport::ListingStart(const ReportedListing& listing) {
   listing_unread_records_ = 0;
 }
 
+void JsonLinesReport::AreaLeftOut(const LeftOutArea& area) {
+  Json left_out;
+  left_out["type"] = "area_left_out";
+  left_out["area"] = Cp437AsUtf8(area.area_name);
+  left_out["number"] = area.number;
+  left_out["listing"] = Cp437AsUtf8(area.listing_name);
+  left_out["by"] = std::string(area.why);
+  WriteLine(console_, left_out);
+}
+
 void JsonLinesReport::PresentFile(const ReportedFile& file) {
   WriteHeldFile();
   present_.emplace(file);
@@ -125,6 +135,57 @@ void JsonLinesReport::ListingOnUnmappedDrive(std::string_view, char) {
   WriteHeldFile();
   listing_readable_ = false;
   listing_drive_not_mapped_ = true;
+}
+
+void JsonLinesReport::StaleDescriptIonLines(const StaleLines& lines) {
+  WriteHeldFile();
+  for (const std::string& name : lines.names) {
+    Json line;
+    line["type"] = "stale_line";
+    SetHostPath(line, name, "name");
+    line["directory"] = Cp437AsUtf8(lines.dos_directory);
+    SetHostPath(line, lines.host_directory);
+    switch (lines.kind) {
+      case StaleLines::Kind::kFound:
+        line["state"] = "found";
+        break;
+      case StaleLines::Kind::kRemoved:
+        line["state"] = "removed";
+        break;
+      case StaleLines::Kind::kNotRemoved:
+        line["state"] = "not removed";
+        line["reason"] = std::string(lines.failure);
+        break;
+    }
+    WriteLine(console_, line);
+  }
+}
+
+void JsonLinesReport::FilesWithOneProblem(const SharedProblem& problem) {
+  WriteHeldFile();
+  Json line;
+  line["type"] = "files_with_one_problem";
+  line["listing"] = Cp437AsUtf8(listing_.dos_path);
+  line["files"] = problem.files;
+  switch (problem.kind) {
+    case SharedProblem::Kind::kDriveNotMapped:
+      line["state"] = "drive_not_mapped";
+      line["drive"] = std::string(1, problem.drive);
+      break;
+    case SharedProblem::Kind::kNotSearchable:
+      line["state"] = "directory_not_searchable";
+      SetHostPath(line, problem.directory, "directory");
+      line["reason"] = std::string(problem.reason);
+      break;
+    case SharedProblem::Kind::kNotRecorded:
+    case SharedProblem::Kind::kWouldNotBeRecorded:
+      line["state"] =
+          StateName(problem.kind == SharedProblem::Kind::kNotRecorded ? DescriptionOutcome::Kind::kNotRecorded
+                                                                      : DescriptionOutcome::Kind::kWouldNotBeRecorded);
+      line["reason"] = std::string(problem.reason);
+      break;
+  }
+  WriteLine(console_, line);
 }
 
 void JsonLinesReport::ListingEnd() {
@@ -198,7 +259,16 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
     summary["would_change"] = counts.descriptions_would_change;
     summary["would_be_added"] = counts.descriptions_would_be_added;
   }
+  if (did_) {
+    summary["added"] = counts.descriptions_added;
+    summary["changed"] = counts.descriptions_changed;
+    summary["replaced"] = counts.descriptions_replaced;
+    summary["unchanged"] = counts.descriptions_up_to_date;
+  }
+  summary["stale_lines"] = counts.stale_lines_found;
+  summary["stale_lines_removed"] = counts.stale_lines_removed;
   if (kept_) summary["kept"] = counts.descriptions_kept;
+  if (counts.areas_left_out != 0) summary["areas_left_out"] = counts.areas_left_out;
   WriteLine(console_, summary);
 }
 

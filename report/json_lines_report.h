@@ -16,6 +16,9 @@ namespace zundral {
 //  - {"type":"data_files"} first, with the data files' host folder;
 //  - {"type":"file"} for every listing entry, after its description's
 //    outcome when it is present;
+//  - {"type":"stale_line"} for each DESCRIPT.ION line of a file gone from
+//    a listing's folder (--check, --remove-stale), before the listing's
+//    object;
 //  - {"type":"listing"} after the listing's entries, when whether it was
 //    read whole is known, with its area's name and download directory, and
 //    the entry records its header's count left unread, if any;
@@ -33,7 +36,7 @@ class JsonLinesReport : public RunReport {
   // `settings.check`: the summary carries the --check counts; `settings.kept`
   // the count of descriptions kept.
   JsonLinesReport(Console& console, const ReportSettings& settings)
-      : console_(console), check_(settings.check), kept_(settings.kept) {}
+      : console_(console), check_(settings.check), kept_(settings.kept), did_(settings.did) {}
 
   // No banner: standard output carries JSON only.
   void Banner() override {}
@@ -41,6 +44,8 @@ class JsonLinesReport : public RunReport {
   void CannotStart(const StartUpProblem&) override {}
   void DataFiles(std::string_view host_folder) override;
   void ListingStart(const ReportedListing& listing) override;
+  // {"type":"area_left_out"}
+  void AreaLeftOut(const LeftOutArea& area) override;
   void PresentFile(const ReportedFile& file) override;
   void MissingFile(const ReportedFile& file) override;
   void FileOnUnmappedDrive(const ReportedFile& file, char drive) override;
@@ -52,6 +57,8 @@ class JsonLinesReport : public RunReport {
   void UnreadableListing(std::string_view listing_path) override;
   void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;
+  // {"type":"stale_line"}, one a name.
+  void StaleDescriptIonLines(const StaleLines& lines) override;
   void ListingEnd() override;
   // Said by the run's stop.
   void AreaListNotOpened(std::string_view) override {}
@@ -61,6 +68,8 @@ class JsonLinesReport : public RunReport {
   bool WriteFailed() const override { return console_.OutputFailure().has_value(); }
   void Stop(const ReportedStop& stop) override;
   void Summary(const RunCounts& counts) override;
+  // {"type":"files_with_one_problem"}
+  void FilesWithOneProblem(const SharedProblem& problem) override;
 
  private:
   // `reason`: code page 437; `host_text`: host text after it.
@@ -76,6 +85,7 @@ class JsonLinesReport : public RunReport {
   Console& console_;
   const bool check_;
   const bool kept_;
+  const bool did_;
   HeldListing listing_;
   bool listing_readable_ = true;
   bool listing_drive_not_mapped_ = false;

@@ -15,6 +15,9 @@ struct ReportSettings {
   bool check = false;          // --check (and --changed-only): the summary carries its counts
   bool clear_screen = true;    // false with --no-clear
   bool kept = false;           // --keep-existing: the summary carries the count of descriptions kept
+  // --changed-only, --keep-existing, --since-last-run: the summary carries
+  // the counts of what the run did in place of --check's.
+  bool did = false;
 };
 
 }  // namespace zundral

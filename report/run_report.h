@@ -24,8 +24,10 @@ struct ReportedStop {
 // stops.
 struct StartUpProblem {
   enum class Kind {
-    kNoShellDirectory,   // the usage text, then an example with `host_text` (a shell word
-                         // for the host's shell; none when empty), then where to learn more
+    kNoShellDirectory,   // one usage: with no option given the DOS program's usage text,
+                         // then where to learn more and where the stand-in is (`host_text`,
+                         // a shell word; none when empty); with options (`options_given`)
+                         // zundral's usage line and an example with `host_text`
     kCannotGoOn,         // `text`
     kShellNotRunnable,   // `text`, then the stand-in to use instead, `host_text` (none when empty)
     kNotInBbsDirectory,  // `text`, then where the program must be started
@@ -33,6 +35,23 @@ struct StartUpProblem {
   Kind kind = Kind::kCannotGoOn;
   std::string_view text = {};       // code page 437
   std::string_view host_text = {};  // host text (UTF-8 on Linux)
+  bool options_given = false;       // kNoShellDirectory
+};
+
+// --missing-only: every file of a listing (two or more) has one and the
+// same problem, said once in place of a line each.
+struct SharedProblem {
+  enum class Kind {
+    kDriveNotMapped,      // `drive` has no files
+    kNotSearchable,       // `directory` cannot be searched, for `reason`
+    kNotRecorded,         // the shell did not record their descriptions, for `reason`
+    kWouldNotBeRecorded,  // --check: the shell would not, for `reason`
+  };
+  Kind kind = Kind::kDriveNotMapped;
+  int64_t files = 0;
+  char drive = 0;
+  std::string_view directory = {};  // a host path
+  std::string_view reason = {};
 };
 
 // The whole run's report: the banner, the start-up phases' messages, every
@@ -51,6 +70,8 @@ class RunReport : public WalkReport {
   // the run reads.
   virtual void DataFiles(std::string_view host_folder) = 0;
   virtual void Stop(const ReportedStop& stop) = 0;
+  // Said in place of each of a listing's files (MissingOnlyReport).
+  virtual void FilesWithOneProblem(const SharedProblem& problem) = 0;
   // The counts at the end of a complete run.
   virtual void Summary(const RunCounts& counts) = 0;
 };

@@ -4,7 +4,8 @@
 
 namespace zundral {
 
-void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool kept) {
+void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool kept, bool did,
+                     std::span<const std::string> left_out) {
   console.SetColour(Colour::kLightGreen);
   console.WriteLine("ZUNDRAL Finished!");
   console.WriteLine();
@@ -26,7 +27,23 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
     console.WriteLine("  Descriptions Would Change: " + std::to_string(counts.descriptions_would_change));
     console.WriteLine("   Descriptions To Be Added: " + std::to_string(counts.descriptions_would_be_added));
   }
+  if (did) {
+    console.WriteLine("         Descriptions Added: " + std::to_string(counts.descriptions_added));
+    console.WriteLine("       Descriptions Changed: " + std::to_string(counts.descriptions_changed));
+    console.WriteLine("      Descriptions Replaced: " + std::to_string(counts.descriptions_replaced));
+    console.WriteLine("     Descriptions Unchanged: " + std::to_string(counts.descriptions_up_to_date));
+  }
+  if (counts.stale_lines_found != 0)
+    console.WriteLine("   Stale DESCRIPT.ION Lines: " + std::to_string(counts.stale_lines_found));
+  if (counts.stale_lines_removed != 0)
+    console.WriteLine("        Stale Lines Removed: " + std::to_string(counts.stale_lines_removed));
   if (kept) console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
+  if (counts.areas_left_out != 0) {
+    std::string names;
+    for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+    console.WriteLine("             Areas Left Out: " + std::to_string(counts.areas_left_out) +
+                      (names.empty() ? "" : " (" + names + ")"));
+  }
   console.WriteLine();
   console.RestoreNormalColour();
 }

@@ -34,6 +34,7 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
   const std::string list_path = settings.data_files_directory + "UPLOADS.DAT";
   const std::set<std::string> shared_names = SharedListingNames(tools.files, list_path);
   WalkStatus walked;
+  int64_t number = 0;
   const Status<AreaListFault> read =
       ForEachArea(tools.files, list_path,
                   {.listed = [&counts](int64_t records) { counts.listings_listed = records; },
@@ -44,6 +45,17 @@ WalkStatus WalkAreas(const WalkSettings& settings, WalkTools& tools, RunCounts& 
                        },
                    .visit =
                        [&](const FileArea& area) {
+                         ++number;
+                         if (!settings.left_out.empty()) {
+                           const std::optional<std::string> why =
+                               WhyAreaLeftOut(settings.left_out, area, number, ListingPath(settings, area));
+                           if (why) {
+                             ++counts.areas_left_out;
+                             const std::string listing_name = area.listing_name + ".DIR";
+                             tools.report.AreaLeftOut({area.name, number, listing_name, *why});
+                             return true;
+                           }
+                         }
                          walked = WalkListing(settings, tools, counts, area,
                                               shared_names.contains(AsciiUpperCase(area.listing_name)));
                          return walked.ok();

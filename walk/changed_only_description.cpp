@@ -14,7 +14,11 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
     left.kind = DescriptionOutcome::Kind::kKept;
   } else {
     CountJudgement(judgement.state, counts);
-    shell_.Describe(settings, tools, counts, file);
+    using Change = DescriptionOutcome::Change;
+    const Change change = judgement.state == DescriptionState::kWouldBeAdded  ? Change::kAdded
+                          : judgement.state == DescriptionState::kWouldChange ? Change::kChanged
+                                                                              : Change::kUnknown;
+    shell_.DescribeAs(settings, tools, counts, file, change);
     reader_.MayHaveChanged(judgement.directory);
     return;
   }

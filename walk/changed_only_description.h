@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walk/descript_ion_reader.h"
+#include "walk/description_command.h"
 #include "walk/description_step.h"
 
 namespace zundral {
@@ -14,6 +15,7 @@ namespace zundral {
 //    DESCRIPT.ION holds a line of keeps that line whatever it says, with no
 //    shell (kKept, counted as kept instead).
 //  - Would be added: the shell records it.
+// A description recorded is counted as added or changed.
 //  - What the shell would refuse, or a DESCRIPT.ION that cannot be read:
 //    the shell is started all the same, so that the run fails and reports
 //    as a full run does, in the shell's words.
@@ -22,13 +24,13 @@ namespace zundral {
 // wrote for its first entry.
 class ChangedOnlyDescription : public DescriptionStep {
  public:
-  ChangedOnlyDescription(DescriptIonReader& reader, DescriptionStep& shell, bool keep_existing)
+  ChangedOnlyDescription(DescriptIonReader& reader, ShellDescription& shell, bool keep_existing)
       : reader_(reader), shell_(shell), keep_existing_(keep_existing) {}
   void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
 
  private:
   DescriptIonReader& reader_;
-  DescriptionStep& shell_;
+  ShellDescription& shell_;
   const bool keep_existing_;
 };
 

@@ -26,6 +26,11 @@ std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::st
 
 void ShellDescription::Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
                                 const ReportedFile& file) {
+  DescribeAs(settings, tools, counts, file, DescriptionOutcome::Change::kUnknown);
+}
+
+void ShellDescription::DescribeAs(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
+                                  const ReportedFile& file, DescriptionOutcome::Change change) {
   const std::string tail = BuildDescribeCommandTail(settings.shell_directory, file.dos_path, file.description);
   // The report line must be out before the shell writes anything.
   tools.report.Flush();
@@ -42,6 +47,10 @@ void ShellDescription::Describe(const WalkSettings& settings, WalkTools& tools, 
     ++counts.descriptions_not_recorded;
     outcome.kind = DescriptionOutcome::Kind::kNotRecorded;
     if (result.ok() && result->kind == ProgramEnd::Kind::kExited) outcome.shell_exit_code = result->value;
+  } else {
+    outcome.change = change;
+    if (change == DescriptionOutcome::Change::kAdded) ++counts.descriptions_added;
+    if (change == DescriptionOutcome::Change::kChanged) ++counts.descriptions_changed;
   }
   tools.report.Description(outcome);
 }

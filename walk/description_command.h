@@ -14,6 +14,10 @@ class ShellDescription : public DescriptionStep {
  public:
   explicit ShellDescription(DosProgram& shell) : shell_(shell) {}
   void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
+  // The same for a description judged first: a recorded one is reported
+  // and counted as `change` (added or changed).
+  void DescribeAs(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file,
+                  DescriptionOutcome::Change change);
 
  private:
   DosProgram& shell_;

@@ -5,6 +5,7 @@
 #include "bbsdata/listing_file.h"
 #include "walk/description_step.h"
 #include "walk/entry_check.h"
+#include "walk/stale_lines.h"
 
 namespace zundral {
 namespace {
@@ -117,6 +118,7 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
     ++counts.unreadable_listings;
     tools.report.UnreadableListing(listing_path);
   }
+  if (tools.stale_lines) tools.stale_lines->Sweep(tools, counts, download_path, download_host_path);
   tools.report.ListingEnd();
   return {};
 }

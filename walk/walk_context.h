@@ -6,6 +6,7 @@
 #include "dos/dos_files.h"
 #include "os/result.h"
 #include "os/stop_signal.h"
+#include "walk/area_exclusion.h"
 #include "walk/entry_check.h"
 #include "walk/walk_report.h"
 
@@ -17,6 +18,7 @@ struct WalkSettings {
   std::string data_files_directory;  // a DOS path ending in a backslash
   // kWhole with --full-descriptions.
   DescriptionLength description_length = DescriptionLength::kFirst40;
+  AreaExclusions left_out = {};  // areas not walked
 };
 
 // True once a stop signal came or the report could not be written: the run
@@ -26,6 +28,7 @@ inline bool RunAskedToStop(const StopSignal& stop_signal, const WalkReport& repo
 }
 
 class DescriptionStep;  // walk/description_step.h
+class StaleLineSweep;   // walk/stale_lines.h
 
 // What the walks work with: the BBS's files, what is done with a present
 // file's description (the shell records it, or --check judges it), the
@@ -35,6 +38,9 @@ struct WalkTools {
   DescriptionStep& describe;
   StopSignal& stop_signal;
   WalkReport& report;
+  // --check, --remove-stale: the folders' stale DESCRIPT.ION lines; none:
+  // not looked for.
+  StaleLineSweep* stale_lines = nullptr;
 
   bool StopRequested() const { return RunAskedToStop(stop_signal, report); }
 };
@@ -59,6 +65,16 @@ struct RunCounts {
   int64_t descriptions_would_change = 0;
   int64_t descriptions_would_be_added = 0;
   int64_t descriptions_kept = 0;  // --keep-existing: another description kept
+  // --changed-only, --keep-existing, --since-last-run: what the shell did
+  // (descriptions_up_to_date are those it left unchanged).
+  int64_t descriptions_added = 0;
+  int64_t descriptions_changed = 0;
+  int64_t descriptions_replaced = 0;  // hand-written descriptions replaced by the listing's
+  int64_t areas_left_out = 0;         // --exclude-area, --exclude-drive
+  // DESCRIPT.ION lines whose file is gone: found by --check, removed by
+  // --remove-stale.
+  int64_t stale_lines_found = 0;
+  int64_t stale_lines_removed = 0;
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {

@@ -56,25 +56,57 @@ struct DescriptionOutcome {
     kAlreadyRecorded,     // --changed-only: DESCRIPT.ION holds it already; no shell started
     kKept,                // --keep-existing: DESCRIPT.ION holds another one, kept; no shell started
   };
+  // kRecorded by a run that judged first (--changed-only): what the
+  // recording did to DESCRIPT.ION.
+  enum class Change { kUnknown, kAdded, kChanged };
   Kind kind = Kind::kRecorded;
   std::string reason;                  // kNotRecorded and kWouldNotBeRecorded
   std::optional<int> shell_exit_code;  // kNotRecorded by a shell that exited
+  Change change = Change::kUnknown;
+};
+
+// An area the run leaves out on purpose (--exclude-area, --exclude-drive).
+struct LeftOutArea {
+  std::string_view area_name;     // code page 437, as stored
+  int64_t number = 0;             // its place in the area list, from 1
+  std::string_view listing_name;  // "AREA.DIR"
+  std::string_view why;           // the option that leaves it out: "--exclude-drive E"
+};
+
+// Lines of a folder's DESCRIPT.ION whose file is gone from the folder
+// (--check, --remove-stale).
+struct StaleLines {
+  std::string_view dos_directory;      // the area's download directory, ending in "\"
+  std::string_view host_directory;     // that folder on the host
+  std::span<const std::string> names;  // the names the lines begin with, as written
+  enum class Kind {
+    kFound,       // --check: they would be removed
+    kRemoved,     // --remove-stale removed them
+    kNotRemoved,  // --remove-stale could not: see `failure`
+  };
+  Kind kind = Kind::kFound;
+  std::string_view failure = {};
 };
 
 // Where the walk's report goes: the part of the run's report (report/) that
 // the walk writes to. The walk decides what happened and in which order; a
-// report only writes it. For each listing the walk calls
+// report only writes it. For an area left out it calls AreaLeftOut alone.
+// For each other listing the walk calls
 // ListingStart, then for every entry PresentFile (followed by
 // DescriptionOutcome unless the run was asked to stop meanwhile),
 // MissingFile, FileOnUnmappedDrive or FileInUnsearchableDirectory, then
 // UnreadEntryRecords when the header's count left entry records unread, or
 // UnreadableListing when the
 // listing could not be read whole (ListingOnUnmappedDrive when it could not
-// be opened because its drive has no files), then ListingEnd.
+// be opened because its drive has no files), then StaleDescriptIonLines
+// for its folder when it has such lines (once per folder and run), then
+// ListingEnd.
 class WalkReport {
  public:
   virtual ~WalkReport() = default;
   virtual void ListingStart(const ReportedListing& listing) = 0;
+  // An area left out on purpose: none of its listing is read.
+  virtual void AreaLeftOut(const LeftOutArea& area) = 0;
   virtual void PresentFile(const ReportedFile& file) = 0;
   virtual void MissingFile(const ReportedFile& file) = 0;
   // A file whose DOS path lies on a drive with no files (`drive`, upper
@@ -98,6 +130,7 @@ class WalkReport {
   virtual void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) = 0;
   // The listing lies on `drive`, which has no files: it is not read.
   virtual void ListingOnUnmappedDrive(std::string_view listing_path, char drive) = 0;
+  virtual void StaleDescriptIonLines(const StaleLines& lines) = 0;
   virtual void ListingEnd() = 0;
   // The area list cannot be opened: `message` ends the run.
   virtual void AreaListNotOpened(std::string_view message) = 0;

@@ -144,7 +144,8 @@ TEST(CommandLine, RelativePathsAreTakenFromTheStartWithDirectory) {
   windows.dosbox_conf = "dosbox.conf";
   EXPECT_EQ(WithPathsFrom(windows, "C:\\Users\\sysop", HostPathRules::kWindows).dosbox_conf,
             "C:\\Users\\sysop\\dosbox.conf");
-  EXPECT_EQ(FaultLines(ParseCommandLine({"-C"}))[0], "zundral: --directory needs a directory");
+  EXPECT_EQ(FaultLines(ParseCommandLine({"-C"}))[0], "zundral: -C needs a directory");
+  EXPECT_EQ(FaultLines(ParseCommandLine({"--directory"}))[0], "zundral: --directory needs a directory");
 }
 
 // The progress line: a run only, not --quiet, standard error a terminal,

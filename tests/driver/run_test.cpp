@@ -98,8 +98,8 @@ TEST_F(MainProgramTest, PlannedStopsWriteNoSummary) {
   EXPECT_EQ(Run({}), 1);
   EXPECT_EQ(f.Output(), std::string(kTitle) +
                             "USAGE:   ZUNDRAL [Path to 4DOS files]\n\nEXAMPLE: ZUNDRAL C:\\4DOS\n\n"
-                            "Example: zundral /opt/zundral/libexec/zundral\n"
-                            "Try 'zundral --help' for more.\n");
+                            "Try 'zundral --help' for more; the stand-in that came with zundral is in "
+                            "/opt/zundral/libexec/zundral\n");
   EXPECT_EQ(errors, std::vector<std::string>{"zundral: no shell directory given"});
   f.fs.Remove("/c/BBS/STATUS.DAT");
   f.screen.sink.Clear();

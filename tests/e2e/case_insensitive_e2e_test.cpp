@@ -112,7 +112,7 @@ TEST(CaseInsensitiveE2e, TheSampleBoardIsUpToDateAfterARun) {
   const ChildResult again = bbs.Run(changed_only);
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(bbs.Log(), "") << "no shell start";
-  EXPECT_EQ(SummaryCount(AfterBanner(PlainLines(again.out)), "Descriptions Up To Date"), recorded) << again.out;
+  EXPECT_EQ(SummaryCount(AfterBanner(PlainLines(again.out)), "Descriptions Unchanged"), recorded) << again.out;
 }
 
 }  // namespace

@@ -99,6 +99,16 @@ std::vector<std::string> WithCheckCounts(std::vector<std::string> report, int up
   return report;
 }
 
+// The counts of what a run that judges first did, as the summary shows
+// them, before its last line.
+std::vector<std::string> WithDoneCounts(std::vector<std::string> report, int unchanged, int changed, int added) {
+  report.insert(report.end() - 1,
+                {"         Descriptions Added: " + std::to_string(added),
+                 "       Descriptions Changed: " + std::to_string(changed), "      Descriptions Replaced: 0",
+                 "     Descriptions Unchanged: " + std::to_string(unchanged)});
+  return report;
+}
+
 TEST(ChangedOnlyE2e, EndsAsAFullRunWithFewerShellStarts) {
   BbsRun full;
   BbsRun changed;
@@ -173,7 +183,7 @@ TEST(ChangedOnlyE2e, EndsAsAFullRunWithFewerShellStarts) {
     EXPECT_EQ(full_run.exit_code, 2);
     EXPECT_EQ(WithoutRoot(changed_run.err, changed), WithoutRoot(full_run.err, full));
     EXPECT_EQ(ReportOf(changed_run),
-              WithCheckCounts(ReportOf(full_run), round.up_to_date, round.would_change, round.would_be_added));
+              WithDoneCounts(ReportOf(full_run), round.up_to_date, round.would_change, round.would_be_added));
     // The full run started the shell for every present file (with the new
     // description in the last round).
     if (&round == &rounds[0]) {
@@ -207,7 +217,7 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(bbs.Log(), StartsFor({{"C:\\FILES\\NEW.ZIP", "New"}}));
   EXPECT_EQ(ReadFile(file), by_hand + "NEW.ZIP New\r\n");
-  std::vector<std::string> summary = WithCheckCounts(Summary({.dirs = 1, .good = 2}), 0, 0, 1);
+  std::vector<std::string> summary = WithDoneCounts(Summary({.dirs = 1, .good = 2}), 0, 0, 1);
   summary.insert(summary.end() - 1, "          Descriptions Kept: 1");
   EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
                                  {ReportLine("OLD.ZIP", "Listing text"), ReportLine("NEW.ZIP", "New"), ""},
@@ -226,8 +236,9 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   EXPECT_EQ(lines[0]["description_state"], "kept");
   EXPECT_EQ(lines[1]["description_state"], "up to date");
   EXPECT_EQ(lines[3]["kept"], 1);
-  EXPECT_EQ(lines[3]["up_to_date"], 1);
-  EXPECT_EQ(lines[3]["would_change"], 0);
+  EXPECT_EQ(lines[3]["unchanged"], 1);
+  EXPECT_EQ(lines[3]["changed"], 0);
+  EXPECT_EQ(lines[3]["added"], 0);
   EXPECT_EQ(ReadFile(file), by_hand + "NEW.ZIP New\r\n");
 }
 

@@ -153,15 +153,26 @@ TEST(CommandLineE2e, CommandLineFaultsGoToStandardErrorAndEndWithExitCode1) {
   }
 }
 
+// One usage: with no argument at all the DOS program's own (the run it
+// could have had), with options but no shell directory zundral's.
 TEST(CommandLineE2e, NoArgumentShowsTheUsageAndPointsToHelp) {
   BbsRun bbs;
   RunSettings settings;
   settings.args = {};
   const ChildResult run = bbs.Run(settings);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(AfterBanner(PlainLines(run.out)),
-            Join({kUsage, {"Example: zundral " + BuiltShellDirectory(), "Try 'zundral --help' for more."}}));
+  EXPECT_EQ(
+      AfterBanner(PlainLines(run.out)),
+      Join({kUsage,
+            {"Try 'zundral --help' for more; the stand-in that came with zundral is in " + BuiltShellDirectory()}}));
   EXPECT_EQ(run.err, "zundral: no shell directory given\n");
+
+  settings.args = {"--check"};
+  const ChildResult with_option = bbs.Run(settings);
+  EXPECT_EQ(with_option.exit_code, 1);
+  EXPECT_EQ(AfterBanner(PlainLines(with_option.out)),
+            (std::vector<std::string>{"Usage: zundral [OPTION]... SHELL_DIRECTORY",
+                                      "Example: zundral " + BuiltShellDirectory(), "Try 'zundral --help' for more."}));
 }
 
 TEST(CommandLineE2e, DrivesListsTheMappingItsSourceAndItsProblems) {
@@ -277,6 +288,26 @@ TEST(CommandLineE2e, DrivesInABoardDirectoryNamesTheDrivesTheBoardUses) {
                                      "Paths without a drive letter, on the current drive: 1 area",
                                  }));
   EXPECT_EQ(run.err, "");
+
+  // The drive and the area a run would leave out are shown so, and their
+  // problems do not fail the answer.
+  settings.args = {"--drives", "--exclude-drive", "e", "--exclude-area", "games"};
+  const ChildResult left_out = bbs.Run(settings);
+  EXPECT_EQ(left_out.exit_code, 0) << left_out.out;
+  const std::vector<std::string> left_out_lines = PlainLines(left_out.out);
+  ASSERT_EQ(left_out_lines.size(), 14u) << left_out.out;
+  EXPECT_EQ(std::vector<std::string>(left_out_lines.begin() + 5, left_out_lines.end() - 1),
+            (std::vector<std::string>{
+                "D: not mapped",
+                "   used by 1 area, 1 left out",
+                "   problem: drive D:" + unmapped + "D" + unmapped_end,
+                "   left out: every area on it",
+                "E: not mapped",
+                "   used by 1 area (1 keeps its listing there), 1 left out",
+                "   problem: drive E:" + unmapped + "E" + unmapped_end,
+                "   left out: --exclude-drive E",
+            }));
+  settings.args = {"--drives"};
 
   // Mapped, D: by a path shown without its detour; a drive the board does
   // not use is listed after them, and its problem does not fail the answer.

@@ -280,7 +280,7 @@ std::vector<DamagedCase> Cases() {
              {"Could not read Q:\\KEPT\\KEPT.DIR: Drive Q: Not Mapped", ""},
              Summary({.dirs = 2, .unreadable = 1, .unmapped = 3})}),
        {},
-       kUnmappedQ},
+       kUnmappedQ + kUnmappedQ},  // again after the summary
 
       // A download directory that cannot be searched: its files are
       // neither present nor missing, each line and one line on standard

@@ -106,7 +106,7 @@ TEST(DosboxE2e, ARunMappedOnlyThroughAConfigurationFileRecordsEveryDescription) 
 // A letter the configuration does not mount: its files are on an unmapped
 // drive, not missing, and the hint names the configuration. With the
 // report and standard error in one pipe, the hint stands right above the
-// first line of that drive, and comes once.
+// first line of that drive, and again after the summary, where it is seen.
 TEST(DosboxE2e, ALetterTheConfigurationDoesNotMountIsNamedAboveItsFirstLine) {
   DosboxRun run(true);
   const fs::path config = run.WriteConfig("[autoexec]\nmount c \"" + run.drive_c().string() + "\"\n");
@@ -119,14 +119,15 @@ TEST(DosboxE2e, ALetterTheConfigurationDoesNotMountIsNamedAboveItsFirstLine) {
     const std::string hint = "zundral: drive D: is not mapped: the DOSBox configuration " + config.string() +
                              " does not mount D:; set ZUNDRAL_DRIVE_D to its directory";
     const std::vector<std::string> hint_line = merged ? std::vector<std::string>{hint} : std::vector<std::string>{};
-    EXPECT_EQ(result.err, merged ? "" : hint + "\n");
+    EXPECT_EQ(result.err, merged ? "" : hint + "\n" + hint + "\n");
     EXPECT_EQ(AfterBanner(PlainLines(result.out)),
               Join({Processing("UTILS.DIR"),
                     {"  A.ZIP        = First file", Missing("B.ZIP"), "  C.ZIP        = Third", ""},
                     Processing("AWAY.DIR"),
                     hint_line,
                     {NotMapped("FAR.ZIP", 'D'), NotMapped("NEAR.ZIP", 'D'), ""},
-                    Summary({.dirs = 2, .good = 2, .bad = 1, .unmapped = 2})}));
+                    Summary({.dirs = 2, .good = 2, .bad = 1, .unmapped = 2}),
+                    hint_line}));
   }
 }
 

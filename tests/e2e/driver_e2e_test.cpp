@@ -74,16 +74,12 @@ struct StopCase {
 // Every planned stop: its lines after the banner, no summary, no shell,
 // exit code 1.
 TEST(DriverE2e, PlannedStopsWriteTheirLinesAndEndWithExitCode1) {
-  // The usage's example names the stand-in beside the program.
-  const std::string kExample = "Example: zundral " + BuiltShellDirectory();
+  // The usage's pointer names the stand-in beside the program.
+  const std::string kPointer =
+      "Try 'zundral --help' for more; the stand-in that came with zundral is in " + BuiltShellDirectory();
   const std::vector<StopCase> cases = {
-      {"no argument", {}, nullptr, Join({kUsage, {kExample, kTryHelp}}), "", "no shell directory given"},
-      {"only blanks and a tab",
-       {" \t "},
-       nullptr,
-       Join({kUsage, {kExample, kTryHelp}}),
-       "",
-       "no shell directory given"},
+      {"no argument", {}, nullptr, Join({kUsage, {kPointer}}), "", "no shell directory given"},
+      {"only blanks and a tab", {" \t "}, nullptr, Join({kUsage, {kPointer}}), "", "no shell directory given"},
       {"shell directory without 4DOS*.EXE",
        {kShellDir},
        [](const tools::TreeLocations& where) { fs::remove(*where.shell_dir / "4DOS.EXE"); },

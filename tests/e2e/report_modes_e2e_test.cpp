@@ -143,6 +143,40 @@ std::vector<Json> JsonLines(const std::string& out) {
   return objects;
 }
 
+// --missing-only: a listing whose every file has one problem (a drive not
+// mapped, descriptions the shell refuses for one reason) says it once with
+// the count; a listing with a file in another state keeps a line a file.
+TEST(ReportModesE2e, MissingOnlySaysOnceWhatEveryFileOfAListingHas) {
+  BbsRun bbs;
+  bbs.tree.shell->program = WriteScript(bbs.scratch(), "refusing.sh",
+                                        "#!/bin/sh\n"
+                                        "case \"$*\" in *ONE.ZIP*|*TWO.ZIP*|*SIX.ZIP*|*BAD.ZIP*) exit 3;; esac\n");
+  bbs.tree.areas = {{"CD", "CD", "C:\\CD", ""}, {"Away", "AWAY", "D:\\FILES", ""}, {"Mixed", "MIXED", "C:\\FILES", ""}};
+  bbs.tree.listings = {
+      {"CD", {Present("ONE.ZIP", "One"), Present("TWO.ZIP", "Two"), Present("SIX.ZIP", "Six")}, {}, {}},
+      {"AWAY", {Absent("FAR.ZIP", "Far"), Absent("NEAR.ZIP", "Near")}, {}, {}},
+      {"MIXED", {Present("OK.ZIP", "Fine"), Present("BAD.ZIP", "Bad"), Present("BAD.ZIP", "Bad")}, {}, {}}};
+  RunSettings settings;
+  settings.args = {"--missing-only", kShellDir};
+  const ChildResult run = bbs.Run(settings);
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(ReportOf(run), Join({Processing("CD.DIR"),
+                                 {"  All 3 files: Description not recorded: shell ended with exit code 3", ""},
+                                 Processing("AWAY.DIR"),
+                                 {"  All 2 files: Drive D: Not Mapped", ""},
+                                 Processing("MIXED.DIR"),
+                                 {ReportLine("BAD.ZIP", "Bad"), NotRecorded("shell ended with exit code 3"),
+                                  ReportLine("BAD.ZIP", "Bad"), NotRecorded("shell ended with exit code 3"), ""},
+                                 Summary({.dirs = 3, .good = 6, .not_recorded = 5, .unmapped = 2})}));
+
+  settings.args = {"--missing-only", "--json", kShellDir};
+  const std::vector<Json> lines = JsonLines(bbs.Run(settings).out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["type"], "data_files");
+  EXPECT_EQ(lines[1], Json::parse(R"({"type":"files_with_one_problem","listing":"C:\\BBS\\GFILES\\CD.DIR","files":3,
+      "state":"not recorded","reason":"shell ended with exit code 3"})"));
+}
+
 // A BBS with each kind of entry and listing, for the JSON runs.
 void AddEveryKind(BbsRun& bbs) {
   bbs.tree.shell->program = WriteScript(bbs.scratch(), "picky.sh",
@@ -170,9 +204,10 @@ TEST(ReportModesE2e, JsonLinesAgreeWithTheReport) {
   EXPECT_EQ(run.exit_code, report.exit_code);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, report.err);
-  EXPECT_EQ(run.err,
-            "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
-            "configuration with --dosbox-conf\n");
+  const std::string hint =
+      "zundral: drive D: is not mapped; set ZUNDRAL_DRIVE_D to its directory or name the board's DOSBox "
+      "configuration with --dosbox-conf\n";
+  EXPECT_EQ(run.err, hint + hint) << "before the drive's first line, and after the summary";
   std::vector<Json> lines = JsonLines(run.out);
   ASSERT_EQ(lines.size(), 9u) << run.out;
   // First the host folder of the data files the run reads.

@@ -261,7 +261,7 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
   std::ofstream(where.main_dir / "dosbox.conf") << "[autoexec]\nmount c \"" << bbs.drive_c().string() << "\"\n";
   std::vector<Row> screen = RunInTmux(bbs, *tmux_program, 200, "C:\\4DOS", " --dosbox-conf dosbox.conf");
   ExpectDataFilesRows(screen, (bbs.drive_c() / "BBS" / "GFILES").string(), 200);
-  ASSERT_GE(screen.size(), 24u);
+  ASSERT_GE(screen.size(), 25u);
 
   ExpectCells(screen, 2, 0, "Processing *.DIR file: AREA.DIR", 93);
   ExpectCells(screen, 4, 0, "  X", 97);
@@ -284,9 +284,14 @@ TEST(TerminalE2e, TheHintForADriveTheConfigurationLacksStandsAboveItsFirstLine) 
   ExpectCells(screen, 20, 0, "   Total Non-Existing Files: 0", 97);
   ExpectCells(screen, 21, 0, "   Files On Unmapped Drives: 3", 97);
   EXPECT_EQ(screen[22].text, "");
-  ExpectCells(screen, 23, 0, "EXIT=2", kDefault);
+  // Said again below the summary.
+  ExpectCells(screen, 23, 0,
+              "zundral: drive D: is not mapped: the DOSBox configuration dosbox.conf does not mount D:; set "
+              "ZUNDRAL_DRIVE_D to its directory",
+              kDefault);
+  ExpectCells(screen, 24, 0, "EXIT=2", kDefault);
   EXPECT_EQ(std::count_if(screen.begin(), screen.end(), [](const Row& row) { return row.text.starts_with("zundral"); }),
-            1);
+            2);
 }
 
 struct ProgressCase {

@@ -224,6 +224,8 @@ TEST(JsonLinesReport, SummaryCarriesEveryCountTheConsoleShows) {
   counts.descriptions_up_to_date = 1039;
   counts.descriptions_would_change = 1049;
   counts.descriptions_would_be_added = 1051;
+  counts.stale_lines_found = 1061;
+  counts.stale_lines_removed = 1063;
   for (const bool check : {false, true}) {
     SCOPED_TRACE(check ? "--check" : "a run");
     ConsoleFixture console_out;
@@ -246,7 +248,7 @@ TEST(JsonLinesReport, SummaryCarriesEveryCountTheConsoleShows) {
       EXPECT_NE(std::find(json_numbers.begin(), json_numbers.end(), number), json_numbers.end())
           << "not in the JSON summary: " << line;
     }
-    EXPECT_EQ(numbers_shown, check ? 8u : 5u);
+    EXPECT_EQ(numbers_shown, check ? 10u : 7u);
   }
 }
 

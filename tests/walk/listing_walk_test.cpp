@@ -213,8 +213,8 @@ TEST_F(ListingWalkTest, NamesThatCannotNameAFileOfTheAreaAreReportedMissing) {
 
 // A drive with no files (D: not mapped, E: mapped to no directory) says
 // nothing about whether a file exists: its files are neither present nor
-// missing, whatever their names, and fail the run. --missing-only shows
-// them as the full report does.
+// missing, whatever their names, and fail the run. --missing-only says
+// once for a listing that all of its files are on such a drive.
 TEST_F(ListingWalkTest, FilesOnADriveWithoutFilesAreNeitherPresentNorMissing) {
   f.environment.Set("ZUNDRAL_DRIVE_E", "/e");
   DosPathTranslator paths(f.fs, DriveMapFromVariables(f.environment),
@@ -229,13 +229,20 @@ TEST_F(ListingWalkTest, FilesOnADriveWithoutFilesAreNeitherPresentNorMissing) {
     WriteListing({Entry("A.ZIP"), Entry("*.*")});
     for (const char* download_path : {"D:\\FILES", "e:\\"})
       EXPECT_TRUE(WalkListing(f.settings, tools, counts(), FileArea{"AREA", download_path, false}).ok());
-    EXPECT_EQ(f.Output(),
-              "Processing *.DIR file: AREA.DIR\n\n"
-              "  A.ZIP        = Drive D: Not Mapped\n"
-              "  *.*          = Drive D: Not Mapped\n\n"
-              "Processing *.DIR file: AREA.DIR\n\n"
-              "  A.ZIP        = Drive E: Not Mapped\n"
-              "  *.*          = Drive E: Not Mapped\n\n");
+    if (missing_only)
+      EXPECT_EQ(f.Output(),
+                "Processing *.DIR file: AREA.DIR\n\n"
+                "  All 2 files: Drive D: Not Mapped\n\n"
+                "Processing *.DIR file: AREA.DIR\n\n"
+                "  All 2 files: Drive E: Not Mapped\n\n");
+    else
+      EXPECT_EQ(f.Output(),
+                "Processing *.DIR file: AREA.DIR\n\n"
+                "  A.ZIP        = Drive D: Not Mapped\n"
+                "  *.*          = Drive D: Not Mapped\n\n"
+                "Processing *.DIR file: AREA.DIR\n\n"
+                "  A.ZIP        = Drive E: Not Mapped\n"
+                "  *.*          = Drive E: Not Mapped\n\n");
     EXPECT_EQ(counts().files_on_unmapped_drives, 4);
     EXPECT_EQ(counts().missing_files + counts().present_files, 0);
     EXPECT_EQ(counts().listings_processed, 2);
@@ -252,7 +259,9 @@ TEST_F(ListingWalkTest, FilesOnADriveWithoutFilesAreNeitherPresentNorMissing) {
 
 // A download directory whose names cannot be read: its files are neither
 // present nor missing, each says why, and the run fails. A file its exact
-// name finds is present all the same.
+// name finds is present all the same. --missing-only says it once for a
+// listing whose every file is in that directory, and per file for one with
+// a file present.
 TEST_F(ListingWalkTest, FilesInADirectoryThatCannotBeSearchedAreNeitherPresentNorMissing) {
   f.fs.AddFile("/c/LOCKED/FOUND.ZIP");
   f.fs.FailListing("/c/LOCKED", EACCES);
@@ -270,9 +279,13 @@ TEST_F(ListingWalkTest, FilesInADirectoryThatCannotBeSearchedAreNeitherPresentNo
     EXPECT_EQ(f.Output(), std::string("Processing *.DIR file: AREA.DIR\n\n") +
                               (missing_only ? "" : "  FOUND.ZIP    = Found\n") +
                               "  other.zip    = Directory Not Searchable: Permission denied\n\n"
-                              "Processing *.DIR file: AREA.DIR\n\n"
-                              "  FOUND.ZIP    = Directory Not Searchable: Too many levels of symbolic links\n"
-                              "  other.zip    = Directory Not Searchable: Too many levels of symbolic links\n\n");
+                              "Processing *.DIR file: AREA.DIR\n\n" +
+                              (missing_only ? "  All 2 files: Directory Not Searchable: /c/LOOP: Too many levels of "
+                                              "symbolic links\n\n"
+                                            : "  FOUND.ZIP    = Directory Not Searchable: Too many levels of symbolic "
+                                              "links\n"
+                                              "  other.zip    = Directory Not Searchable: Too many levels of symbolic "
+                                              "links\n\n"));
     EXPECT_EQ(counts().files_in_unsearchable_directories, 3);
     EXPECT_EQ(counts().present_files, 1);
     EXPECT_EQ(counts().missing_files, 0);
