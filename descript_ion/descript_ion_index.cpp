@@ -89,7 +89,8 @@ bool DescriptIonIndex::HoldsLineOf(std::string_view name) const { return first_o
 // it stands; with no line, a description adds one, and no description
 // leaves the file, unless nothing but blank bytes is left in it, which the
 // update deletes.
-DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description) const {
+DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description,
+                                              bool respell) const {
   if (!CanWriteNameInDescriptIon(name)) return {DescriptionState::kRefused, kNameCannotStand};
   if (const std::string_view refusal = DescriptIonRefusal({.text = text_}); !refusal.empty())
     return {DescriptionState::kRefused, refusal};
@@ -99,9 +100,24 @@ DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string
     if (!clean.empty()) return {DescriptionState::kWouldBeAdded, {}};
     return {exists_ && only_blank_bytes_ ? DescriptionState::kWouldChange : DescriptionState::kUpToDate, {}};
   }
-  for (uint32_t line = first->second; line != kNoLine; line = next_same_name_[line])
-    if (!UpdateKeepsLine(lines_[line], clean)) return {DescriptionState::kWouldChange, {}};
+  const uint32_t first_line = first->second;
+  if (next_same_name_[first_line] != kNoLine) {
+    size_t count = 0;
+    for (uint32_t line = first_line; line != kNoLine; line = next_same_name_[line]) ++count;
+    DescriptionVerdict verdict{DescriptionState::kWouldChange, {}};
+    verdict.lines_of_name = count;
+    return verdict;
+  }
+  const DescriptIonLine& line = lines_[first_line];
+  if (!UpdateKeepsLine(line, clean)) return {DescriptionState::kWouldChange, {}};
+  if (respell && line.name_field != NameField(name)) return {DescriptionState::kWouldChange, {}};
   return {DescriptionState::kUpToDate, {}};
+}
+
+std::optional<DescriptIonLine> DescriptIonIndex::FirstLineOf(std::string_view name) const {
+  const auto first = first_of_name_.find(name);
+  if (first == first_of_name_.end()) return std::nullopt;
+  return lines_[first->second];
 }
 
 }  // namespace zundral

@@ -23,10 +23,16 @@ class DescriptIonIndex {
 
   // How recording `description` for the file `name` (its name as it
   // stands on disk) would find the file as read.
-  DescriptionVerdict Classify(std::string_view name, std::string_view description) const;
+  // `respell`: a line that spells the name otherwise would change.
+  DescriptionVerdict Classify(std::string_view name, std::string_view description, bool respell = false) const;
 
   // Whether a line of the file names `name`, whatever its description.
   bool HoldsLineOf(std::string_view name) const;
+  // The first line that names `name`, in any letter case (the one an
+  // update writes), or nothing.
+  std::optional<DescriptIonLine> FirstLineOf(std::string_view name) const;
+  // The kind of text of the file as read.
+  DescriptIonText Text() const { return text_; }
 
   // Takes the file's bytes as they are now, after a writer (the shell) was
   // at work: when the file only grew at its end, after a complete last line

@@ -90,6 +90,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return Wrong("--changed-only cannot go with --check, which starts no shell");
   if (given.options.check && given.options.keep_existing)
     return Wrong("--keep-existing cannot go with --check, which starts no shell");
+  if (given.options.check && given.options.convert_to_cp437)
+    return Wrong("--convert-to-cp437 cannot go with --check, which writes nothing");
   CommandLine line;
   line.options = std::move(given.options);
   if (given.version)

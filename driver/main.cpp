@@ -4,6 +4,7 @@
 #include "os/host_platform.h"
 #include "os/monotonic_clock.h"
 #include "report/progress_line.h"
+#include "store/host_directory_store.h"
 
 using namespace zundral;
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   EnvironmentOfThisHost environment;
   ProgramRunnerOfThisHost runner;
   StdoutSinkOfThisHost stdout_sink;
+  DirectoryStoreOfThisHost descript_ion_store;
   RunPlatform platform{.standard_output = stdout_sink,
                        .host_files = file_system,
                        .runner = runner,
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
                        .error_lines_on_terminal = StandardErrorIsTerminal(),
                        .installed_shell_directory = FindInstalledShellDirectory(),
                        .error_lines_in_report = StandardErrorIsStandardOutput(),
-                       .progress = &progress};
+                       .progress = &progress,
+                       .descript_ion_store = &descript_ion_store};
   return RunZundral(platform, ParseCommandLine(CommandLineArguments(argc, argv))).exit_code.value;
 }

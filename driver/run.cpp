@@ -83,15 +83,22 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
-  ShellDescription shell_description(shell_program);
+  // The same shell, leaving a problem of a folder's DESCRIPT.ION for the
+  // run to say once for the folder.
+  EnvironmentBlock quiet_environment = run.shell_environment;
+  quiet_environment.push_back(std::string(kQuietShellVariable) + "=1");
+  DosProgram quiet_shell_program(platform.runner, shell->host_program, std::move(quiet_environment));
+  ShellDescription shell_description(shell_program, &quiet_shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
-  DescriptionCheck description_check(descript_ion_reader);
-  ChangedOnlyDescription changed_only(descript_ion_reader, shell_description, options.keep_existing);
-  DescriptionStep* describe = &shell_description;
-  if (options.check)
-    describe = &description_check;
-  else if (options.changed_only || options.keep_existing)
-    describe = &changed_only;
+  DescriptionCheck description_check(descript_ion_reader, options.respell_names);
+  using Mode = ChangedOnlyDescription::Mode;
+  const Mode mode = options.keep_existing  ? Mode::kKeepExisting
+                    : options.changed_only ? Mode::kChangedOnly
+                                           : Mode::kFull;
+  ChangedOnlyDescription judged(descript_ion_reader, shell_description, mode,
+                                {platform.descript_ion_store, options.convert_to_cp437, options.respell_names});
+  DescriptionStep* describe = &judged;
+  if (options.check) describe = &description_check;
 
   // No description is recorded where two names share a DESCRIPT.ION line.
   SharedLineCheck shared_line_check(*describe);

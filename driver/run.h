@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/directory_store.h"
 #include <string>
 
 #include "dos/dos_path.h"
@@ -61,6 +62,9 @@ struct RunPlatform {
   // (ShowsProgress); none: never shown.
   ProgressLine* progress = nullptr;
   HostPathStyle host_paths = kHostPathRules;
+  // Where the run writes a DESCRIPT.ION itself (--convert-to-cp437,
+  // --respell-names), under the same lock as the shell; none: it does not.
+  DirectoryStore* descript_ion_store = nullptr;
 };
 
 // How a run ended: its exit code and what it counted.

@@ -26,7 +26,10 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
     console.WriteLine("  Descriptions Would Change: " + std::to_string(counts.descriptions_would_change));
     console.WriteLine("   Descriptions To Be Added: " + std::to_string(counts.descriptions_would_be_added));
   }
-  if (kept) console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
+  if (kept || counts.descriptions_kept != 0)
+    console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
+  if (counts.descriptions_replaced != 0)
+    console.WriteLine("      Descriptions Replaced: " + std::to_string(counts.descriptions_replaced));
   console.WriteLine();
   console.RestoreNormalColour();
 }

@@ -54,6 +54,8 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   // The directory before the search: a file created after it changes it.
   read_path_ = host_directory.empty() ? "." : host_directory;
   read_facts_.reset();
+  file_path_.clear();
+  text_ = DescriptIonText::kCp437;
   if (std::optional<FoundFacts> directory = fs_.FindFacts(read_path_)) read_facts_ = directory->facts;
   const auto stands = [&](std::string_view probe) -> Result<std::optional<FoundFacts>, std::string> {
     return fs_.FindFacts(JoinHostPath(host_directory, probe));
@@ -70,6 +72,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   const std::string path = JoinHostPath(host_directory, file.name);
   read_path_ = path;
   read_facts_ = file.facts;
+  file_path_ = path;
   DescriptIonFacts facts{.file = file.facts};
   if (!file.other.empty()) facts.second_file = file.other_facts;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
@@ -80,6 +83,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   Result<std::string, Errno> content = ReadToEnd(*opened.value());
   if (!content.ok()) return Fail(CannotRead(path, content.error()));
   facts.text = TextOfDescriptIon(content.value());
+  text_ = facts.text;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
     return Fail(RefusedText(path, "", refusal));
   return std::optional<std::string>(std::move(content).value());

@@ -35,6 +35,11 @@ class DescriptIonReader {
   // lines added).
   void MayHaveChanged(const std::string& host_directory);
 
+  // Of the last Read: the host path of the file found (empty: none), and
+  // the kind of its text, a UTF-16 file that is refused too.
+  const std::string& FilePath() const { return file_path_; }
+  DescriptIonText Text() const { return text_; }
+
  private:
   Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
   // Whether what the last read rests on stands as it was.
@@ -49,6 +54,8 @@ class DescriptIonReader {
   // where there was none, the directory as it was before the search.
   std::string read_path_;
   std::optional<FileFacts> read_facts_;
+  std::string file_path_;
+  DescriptIonText text_ = DescriptIonText::kCp437;
 };
 
 }  // namespace zundral

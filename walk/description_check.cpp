@@ -1,10 +1,27 @@
 #include "walk/description_check.h"
 
+#include "dos/cp437.h"
 #include "os/host_path.h"
 
 namespace zundral {
 
-DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files, const ReportedFile& file) {
+namespace {
+
+// A description as DESCRIPT.ION holds it, in code page 437.
+std::string AsCp437(std::string_view description, DescriptIonText text) {
+  if (text == DescriptIonText::kUtf8) return Utf8AsCp437(description).text;
+  return std::string(description);
+}
+
+}  // namespace
+
+std::string WouldChangeReason(const DescriptionJudgement& judgement) {
+  if (judgement.lines_of_name < 2) return {};
+  return std::to_string(judgement.lines_of_name) + " lines of DESCRIPT.ION name the file; they become one";
+}
+
+DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files, const ReportedFile& file,
+                                      bool respell) {
   DescriptionJudgement judgement;
   const Result<std::string, DosError> host_path = files.HostPath(file.dos_path);
   if (!host_path.ok()) {
@@ -14,15 +31,27 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
   // The directory and the name as the stand-in splits the host path.
   auto [directory, name] = SplitHostPath(host_path.value());
   judgement.directory = std::move(directory);
+  judgement.name = name;
   const Result<const DescriptIonIndex*, std::string> index = reader.Read(judgement.directory);
+  judgement.text = reader.Text();
+  judgement.descript_ion_path = reader.FilePath();
   if (!index.ok()) {
     judgement.refusal = index.error();
+    judgement.folder_refused = true;
     return judgement;
   }
-  const DescriptionVerdict verdict = index.value()->Classify(name, file.description);
+  const DescriptionVerdict verdict = index.value()->Classify(name, file.description, respell);
   judgement.state = verdict.state;
   judgement.refusal = verdict.refusal;
-  judgement.has_line = index.value()->HoldsLineOf(name);
+  judgement.lines_of_name = verdict.lines_of_name;
+  if (const std::optional<DescriptIonLine> line = index.value()->FirstLineOf(name)) {
+    judgement.has_line = true;
+    judgement.line_description = AsCp437(line->description, judgement.text);
+    if (line->description != DescriptionForDescriptIon(file.description, judgement.text))
+      judgement.other_description = judgement.line_description;
+  }
+  judgement.only_spelling = respell && judgement.state == DescriptionState::kWouldChange &&
+                            index.value()->Classify(name, file.description).state == DescriptionState::kUpToDate;
   return judgement;
 }
 
@@ -43,14 +72,23 @@ void CountJudgement(DescriptionState state, RunCounts& counts) {
 }
 
 void DescriptionCheck::Describe(const WalkSettings&, WalkTools& tools, RunCounts& counts, const ReportedFile& file) {
-  const DescriptionJudgement judgement = JudgeDescription(reader_, tools.files, file);
+  const DescriptionJudgement judgement = JudgeDescription(reader_, tools.files, file, respell_);
   DescriptionOutcome outcome;
+  if (file.description.empty() && judgement.has_line && judgement.state != DescriptionState::kRefused) {
+    // The run never has the shell remove a line for an empty listing description.
+    ++counts.descriptions_kept;
+    outcome.kind = DescriptionOutcome::Kind::kKept;
+    outcome.reason = std::string(kListingHasNoDescription);
+    tools.report.Description(outcome);
+    return;
+  }
   switch (judgement.state) {
     case DescriptionState::kUpToDate:
       outcome.kind = DescriptionOutcome::Kind::kUpToDate;
       break;
     case DescriptionState::kWouldChange:
       outcome.kind = DescriptionOutcome::Kind::kWouldChange;
+      outcome.reason = WouldChangeReason(judgement);
       break;
     case DescriptionState::kWouldBeAdded:
       outcome.kind = DescriptionOutcome::Kind::kWouldBeAdded;

@@ -58,7 +58,9 @@ struct RunCounts {
   int64_t descriptions_up_to_date = 0;
   int64_t descriptions_would_change = 0;
   int64_t descriptions_would_be_added = 0;
-  int64_t descriptions_kept = 0;  // --keep-existing: another description kept
+  int64_t descriptions_kept = 0;  // --keep-existing: another description kept; or the listing has none
+  // The shell replaced another description that the file's line held.
+  int64_t descriptions_replaced = 0;
 
   // A run that completed but failed somewhere ends with its own exit code.
   bool HadFailures() const {
