@@ -21,6 +21,8 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
     console.WriteLine("  Descriptions Not Recorded: " + std::to_string(counts.descriptions_not_recorded));
   if (counts.unreadable_listings != 0)
     console.WriteLine("     Unreadable *.DIR Files: " + std::to_string(counts.unreadable_listings));
+  if (counts.descriptions_replaced != 0)
+    console.WriteLine("      Descriptions Replaced: " + std::to_string(counts.descriptions_replaced));
   if (check) {
     console.WriteLine("    Descriptions Up To Date: " + std::to_string(counts.descriptions_up_to_date));
     console.WriteLine("  Descriptions Would Change: " + std::to_string(counts.descriptions_would_change));
@@ -28,8 +30,6 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
   }
   if (kept || counts.descriptions_kept != 0)
     console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
-  if (counts.descriptions_replaced != 0)
-    console.WriteLine("      Descriptions Replaced: " + std::to_string(counts.descriptions_replaced));
   console.WriteLine();
   console.RestoreNormalColour();
 }

@@ -76,7 +76,7 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
     reader_.MayHaveChanged(judgement.directory);
     if (outcome && outcome->kind == DescriptionOutcome::Kind::kNotRecorded) {
       if (folder_.problem.empty() && outcome->shell_exit_code == kShellStoreFailed) {
-        folder_.problem = "the shell could not write the folder's DESCRIPT.ION (its message above)";
+        folder_.problem = "the shell could not write DESCRIPT.ION there (exit code 3)";
         folder_.shell_said = true;
       }
       if (!folder_.problem.empty()) ++folder_.files;

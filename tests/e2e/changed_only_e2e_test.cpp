@@ -210,7 +210,9 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   std::vector<std::string> summary = WithCheckCounts(Summary({.dirs = 1, .good = 2}), 0, 0, 1);
   summary.insert(summary.end() - 1, "          Descriptions Kept: 1");
   EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
-                                 {ReportLine("OLD.ZIP", "Listing text"), ReportLine("NEW.ZIP", "New"), ""},
+                                 {ReportLine("OLD.ZIP", "Listing text"),
+                                  "  Kept: \"A longer description, written by hand after the upload\"",
+                                  ReportLine("NEW.ZIP", "New"), ""},
                                  summary}));
 
   // Again, in JSON: the kept line and the one now up to date, and the counts.
@@ -343,7 +345,12 @@ TEST(ChangedOnlyE2e, CheckRefusesAsTheStandInRefuses) {
     // The stand-in says the same when a run asks it to write.
     const ChildResult run = bbs.Run();
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("DESCRIBE: " + refusal + "\n"), std::string::npos) << run.err;
+    // The stand-in leaves the refusal to the run, which says it once for
+    // the folder.
+    EXPECT_NE(run.err.find("zundral: " + folder.string() + ": 1 description not recorded: " + refusal + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("DESCRIBE:"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(folder / c.refused[0]), before);
   }
 }
