@@ -124,7 +124,6 @@ namespace {
 // otherwise, in a file without any line end too.
 std::string_view LineEndToWrite(bool has_cr, bool has_lf) { return has_lf && !has_cr ? "\n" : "\r\n"; }
 
-
 }  // namespace
 
 DescriptIonPlanner::DescriptIonPlanner(std::string_view name, std::string_view description, bool respell)
@@ -340,8 +339,8 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
     if (++lines_of_name == 1) first = &line;
     if (other_info.empty()) other_info = line.other_info;
   }
-  const bool keep_first = lines_of_name == 1 && UpdateKeepsLine(*first, clean) &&
-                          !(respell && first->name_field != NameField(name));
+  const bool keep_first =
+      lines_of_name == 1 && UpdateKeepsLine(*first, clean) && !(respell && first->name_field != NameField(name));
 
   DescriptIonUpdate update;
   std::string& out = update.content;

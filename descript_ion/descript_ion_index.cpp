@@ -89,8 +89,7 @@ bool DescriptIonIndex::HoldsLineOf(std::string_view name) const { return first_o
 // it stands; with no line, a description adds one, and no description
 // leaves the file, unless nothing but blank bytes is left in it, which the
 // update deletes.
-DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description,
-                                              bool respell) const {
+DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description, bool respell) const {
   if (!CanWriteNameInDescriptIon(name)) return {DescriptionState::kRefused, kNameCannotStand};
   if (const std::string_view refusal = DescriptIonRefusal({.text = text_}); !refusal.empty())
     return {DescriptionState::kRefused, refusal};

@@ -81,7 +81,11 @@ Cp437Conversion Utf8AsCp437(std::string_view utf8) {
   out.text.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     uint32_t code_point = kNotACharacter;
     size_t taken = 1;
     if (length != 0 && at + length <= utf8.size()) {

@@ -149,7 +149,8 @@ void JsonLinesReport::DescriptIonEncoding(const DescriptIonEncodingNote& note) {
   WriteLine(console_, object);
 }
 
-void JsonLinesReport::FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files, bool check) {
+void JsonLinesReport::FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files,
+                                    bool check) {
   WriteHeldFile();
   Json object;
   object["type"] = "folder_problem";

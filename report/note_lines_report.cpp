@@ -37,8 +37,7 @@ void NoteLinesReport::NamesSharingLine(std::string_view host_directory, std::spa
 void NoteLinesReport::DescriptIonEncoding(const DescriptIonEncodingNote& note) {
   using Conversion = DescriptIonEncodingNote::Conversion;
   std::string line = "zundral: " + std::string(note.host_path);
-  const std::string kind =
-      note.text == DescriptIonText::kUtf16 ? "UTF-16" : "UTF-8 with a byte-order mark";
+  const std::string kind = note.text == DescriptIonText::kUtf16 ? "UTF-16" : "UTF-8 with a byte-order mark";
   switch (note.conversion) {
     case Conversion::kNotAsked:
       line += " is " + kind + ": DOS programs such as 4DOS show its letters beyond ASCII wrongly";
@@ -60,9 +59,10 @@ void NoteLinesReport::DescriptIonEncoding(const DescriptIonEncodingNote& note) {
   shown_.DescriptIonEncoding(note);
 }
 
-void NoteLinesReport::FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files, bool check) {
-  write_line_("zundral: " + std::string(host_directory) + ": " +
-              CountOf(files, "description", "descriptions") + (check ? " would not be recorded: " : " not recorded: ") + std::string(problem));
+void NoteLinesReport::FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files,
+                                    bool check) {
+  write_line_("zundral: " + std::string(host_directory) + ": " + CountOf(files, "description", "descriptions") +
+              (check ? " would not be recorded: " : " not recorded: ") + std::string(problem));
   shown_.FolderProblem(host_directory, problem, files, check);
 }
 

@@ -5,10 +5,8 @@
 
 namespace zundral {
 
-void ChangedOnlyDescription::NoteEncoding(WalkTools& tools, const ReportedFile& file,
-                                          DescriptionJudgement& judgement) {
-  if (judgement.text == DescriptIonText::kCp437 || judgement.descript_ion_path.empty()) return;
-  if (!encoding_noted_.insert(judgement.directory).second) return;
+void ChangedOnlyDescription::NoteEncoding(WalkTools& tools, const ReportedFile& file, DescriptionJudgement& judgement) {
+  if (!FirstNoteOfEncoding(encoding_noted_, judgement)) return;
   DescriptIonEncodingNote note{judgement.descript_ion_path, judgement.text, {}, {}};
   Cp437ConversionOutcome converted;
   if (own_writes_.convert_to_cp437 && own_writes_.store != nullptr) {
@@ -59,8 +57,7 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
     return;
   } else if (judged_only && judgement.state == DescriptionState::kUpToDate) {
     left.kind = DescriptionOutcome::Kind::kAlreadyRecorded;
-  } else if (judgement.state == DescriptionState::kWouldChange && mode_ == Mode::kKeepExisting &&
-             judgement.has_line) {
+  } else if (judgement.state == DescriptionState::kWouldChange && mode_ == Mode::kKeepExisting && judgement.has_line) {
     left.kind = DescriptionOutcome::Kind::kKept;
     left.previous = judgement.line_description;
   } else {

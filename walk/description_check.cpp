@@ -55,6 +55,11 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
   return judgement;
 }
 
+bool FirstNoteOfEncoding(std::set<std::string>& noted, const DescriptionJudgement& judgement) {
+  if (judgement.text == DescriptIonText::kCp437 || judgement.descript_ion_path.empty()) return false;
+  return noted.insert(judgement.directory).second;
+}
+
 void CountJudgement(DescriptionState state, RunCounts& counts) {
   switch (state) {
     case DescriptionState::kUpToDate:
@@ -73,6 +78,8 @@ void CountJudgement(DescriptionState state, RunCounts& counts) {
 
 void DescriptionCheck::Describe(const WalkSettings&, WalkTools& tools, RunCounts& counts, const ReportedFile& file) {
   const DescriptionJudgement judgement = JudgeDescription(reader_, tools.files, file, respell_);
+  if (FirstNoteOfEncoding(encoding_noted_, judgement))
+    tools.report.DescriptIonEncoding({judgement.descript_ion_path, judgement.text, {}, {}});
   DescriptionOutcome outcome;
   if (file.description.empty() && judgement.has_line && judgement.state != DescriptionState::kRefused) {
     // The run never has the shell remove a line for an empty listing description.

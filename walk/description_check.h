@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "descript_ion/descript_ion.h"
@@ -17,19 +18,19 @@ namespace zundral {
 // description written as the stand-in writes it (DescriptIonIndex).
 struct DescriptionJudgement {
   DescriptionState state = DescriptionState::kRefused;
-  std::string refusal;    // kRefused: why the shell would not record it
+  std::string refusal;          // kRefused: why the shell would not record it
   bool folder_refused = false;  // kRefused for the directory's DESCRIPT.ION, not for the file
-  bool has_line = false;  // a line of DESCRIPT.ION names the file
+  bool has_line = false;        // a line of DESCRIPT.ION names the file
   // The description of the file's (first) line, in code page 437, when it
   // differs from the one the shell would write.
   std::optional<std::string> other_description;
-  std::optional<std::string> line_description;  // that line's description, in code page 437
-  size_t lines_of_name = 0;                     // kWouldChange: more than one line names the file
+  std::optional<std::string> line_description;     // that line's description, in code page 437
+  size_t lines_of_name = 0;                        // kWouldChange: more than one line names the file
   DescriptIonText text = DescriptIonText::kCp437;  // of the directory's DESCRIPT.ION
   std::string descript_ion_path;                   // its host path, when it stands
   std::string name;                                // the file's name as it stands on disk
   bool only_spelling = false;  // kWouldChange with `respell` only for the line's spelling of the name
-  std::string directory;  // the host directory the file is in; empty when it cannot be found
+  std::string directory;       // the host directory the file is in; empty when it cannot be found
 };
 // `respell`: a line that spells the name otherwise than the disk would change.
 DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files, const ReportedFile& file,
@@ -41,6 +42,10 @@ std::string WouldChangeReason(const DescriptionJudgement& judgement);
 // Why a line is kept, with no shell started, when the listing's
 // description is empty: an empty description would remove it.
 inline constexpr std::string_view kListingHasNoDescription = "the listing has no description";
+
+// Whether the judged file's DESCRIPT.ION is not code page 437 text and its
+// folder is not in `noted` yet (it is added): it is then named once.
+bool FirstNoteOfEncoding(std::set<std::string>& noted, const DescriptionJudgement& judgement);
 
 // Counts a judgement that is no refusal in its --check count.
 void CountJudgement(DescriptionState state, RunCounts& counts);
@@ -59,6 +64,7 @@ class DescriptionCheck : public DescriptionStep {
  private:
   DescriptIonReader& reader_;
   const bool respell_;
+  std::set<std::string> encoding_noted_;  // the folders whose DESCRIPT.ION encoding was named
 };
 
 }  // namespace zundral

@@ -339,7 +339,10 @@ TEST(ChangedOnlyE2e, CheckRefusesAsTheStandInRefuses) {
     EXPECT_EQ(report[3], "  Description would not be recorded: " + refusal);
     check.args = {"--check", "--json", kShellDir};
     const std::string json_out = bbs.Run(check).out;
-    const Json entry = Json::parse(json_out.substr(0, json_out.find('\n')));
+    // The file's entry (a UTF-16 file is named before it, in an object of its own).
+    std::istringstream json_lines(json_out);
+    Json entry;
+    for (std::string line; std::getline(json_lines, line) && entry["type"] != "file";) entry = Json::parse(line);
     EXPECT_EQ(entry["reason"], refusal);
 
     // The stand-in says the same when a run asks it to write.
