@@ -74,9 +74,21 @@ void DescriptIonIndex::Reread(std::optional<std::string> content) {
     return;
   }
   if (content->size() == size_) return;
-  pieces_.push_back(std::make_unique<std::string>(content->substr(size_)));
+  AddPiece(content->substr(size_));
+}
+
+bool DescriptIonIndex::ReadAppended(std::string added) {
+  if (!exists_ || text_ == DescriptIonText::kUtf16 || !whole_last_line_ || size_ < kUtf8Mark.size() ||
+      std::string_view(added).starts_with(kUtf8Mark))
+    return false;
+  if (!added.empty()) AddPiece(std::move(added));
+  return true;
+}
+
+void DescriptIonIndex::AddPiece(std::string bytes) {
+  pieces_.push_back(std::make_unique<std::string>(std::move(bytes)));
   const std::string_view added = *pieces_.back();
-  size_ = content->size();
+  size_ += added.size();
   only_blank_bytes_ = only_blank_bytes_ && HoldsOnlyBlankBytes(added);
   whole_last_line_ = EndsWholeLine(added);
   AddLines(added);

@@ -39,6 +39,10 @@ class DescriptIonIndex {
   // and no end mark, the new lines are read alone; anything else is read
   // afresh. Either way the index then answers for the new bytes.
   void Reread(std::optional<std::string> content);
+  // Takes `added` as the bytes a writer appended to the file as read, when
+  // the index can read them alone (the file ended with a whole line, no end
+  // mark); false when it cannot, and the file is to be read whole.
+  bool ReadAppended(std::string added);
 
  private:
   struct CaseFoldedHash {
@@ -53,6 +57,8 @@ class DescriptIonIndex {
   // Adds the lines of `text` (which begins a line) that name a file.
   void AddLines(std::string_view text);
   bool GrewAtEnd(std::string_view content) const;
+  // Adds bytes appended to the text as read.
+  void AddPiece(std::string bytes);
 
   bool exists_ = false;
   DescriptIonText text_ = DescriptIonText::kCp437;

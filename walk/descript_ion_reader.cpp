@@ -23,6 +23,10 @@ Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::
     return &index_;
   }
   const bool grown = same_directory && !last_error_;
+  if (grown && ReadAppended()) {
+    stale_ = false;
+    return &index_;
+  }
   Result<std::optional<std::string>, std::string> content = ReadFile(host_directory);
   last_directory_ = host_directory;
   stale_ = false;
@@ -40,6 +44,30 @@ Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::
 
 void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
   if (last_directory_ == host_directory) stale_ = true;
+}
+
+bool DescriptIonReader::ReadAppended() {
+  // The shell appends a new line to the file it found: the same file,
+  // grown, and still one the shell may write, gets only its new bytes read.
+  if (file_path_.empty() || !read_facts_) return false;
+  const std::optional<FoundFacts> now = fs_.FindFacts(file_path_);
+  if (!now || !now->facts.SameFileAs(*read_facts_) || now->facts.size < read_facts_->size) return false;
+  if (!DescriptIonRefusal({.file = now->facts}).empty()) return false;
+  if (now->facts.size == read_facts_->size) {
+    if (now->facts.modified != read_facts_->modified || now->facts.changed != read_facts_->changed) return false;
+    return true;
+  }
+  Result<std::unique_ptr<HostFile>, Errno> opened = fs_.OpenForReading(file_path_);
+  if (!opened.ok()) return false;
+  const auto old_size = static_cast<int64_t>(read_facts_->size);
+  const size_t added_size = static_cast<size_t>(now->facts.size - read_facts_->size);
+  Result<std::string, Errno> added = ReadToEnd(*opened.value(), added_size, old_size);
+  // Bytes written after the facts were taken are read with the next change.
+  if (!added.ok() || added->size() < added_size) return false;
+  added->resize(added_size);
+  if (!index_.ReadAppended(std::move(added).value())) return false;
+  read_facts_ = now->facts;
+  return true;
 }
 
 bool DescriptIonReader::StillAsRead() {
