@@ -347,6 +347,8 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
       {"after Ctrl-Z end mark", "A.ZIP Hello\r\n\x1a"s, "A.ZIP", "Hello", DescriptionState::kUpToDate},
       {"other description", "A.ZIP Old\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
       {"second line differs", "A.ZIP Hello\r\nA.ZIP Old\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
+      {"two lines that agree are folded", "A.ZIP Hello\r\na.zip Hello\r\n"s, "a.zip", "Hello",
+       DescriptionState::kWouldChange},
       {"no separator", "A.ZIP\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
       {"empty description removes", "A.ZIP Old\r\nB.ZIP x\r\n"s, "A.ZIP", "", DescriptionState::kWouldChange},
       {"last line goes, file deleted", "A.ZIP Old\r\n"s, "A.ZIP", "", DescriptionState::kWouldChange},
@@ -580,6 +582,32 @@ TEST(NamePrefixTest, MatchesTheNameInAnyCaseAndNothingElse) {
       EXPECT_FALSE(prefix.Begins(changed)) << name << " changed at " << at;
     }
   }
+}
+
+// Duplicate lines are counted, so that --check can say why; with respell,
+// a line up to date but spelled otherwise than the disk would change, and
+// the update writes it so.
+TEST(ClassifyDescriptionTest, CountsDuplicateLinesAndSeesTheSpellingWhenAsked) {
+  const std::string content = "TETRIS.ZIP t\r\nDOOM.ZIP d\r\ntetris.zip t\r\n\"LONG NAME\" l\r\n";
+  const DescriptIonIndex index(content);
+  const DescriptionVerdict doubled = index.Classify("tetris.zip", "t");
+  EXPECT_EQ(doubled.state, DescriptionState::kWouldChange);
+  EXPECT_EQ(doubled.lines_of_name, 2u);
+  EXPECT_EQ(index.Classify("doom.zip", "d").state, DescriptionState::kUpToDate);
+  EXPECT_EQ(index.Classify("doom.zip", "d").lines_of_name, 0u);
+  EXPECT_EQ(index.Classify("doom.zip", "d", true).state, DescriptionState::kWouldChange);
+  EXPECT_EQ(index.Classify("DOOM.ZIP", "d", true).state, DescriptionState::kUpToDate);
+  EXPECT_EQ(index.Classify("LONG NAME", "l", true).state, DescriptionState::kUpToDate);
+  const std::optional<DescriptIonUpdate> respelled = UpdateDescriptIon(content, "doom.zip", "d", true);
+  ASSERT_TRUE(respelled);
+  EXPECT_EQ(respelled->content, "TETRIS.ZIP t\r\ndoom.zip d\r\ntetris.zip t\r\n\"LONG NAME\" l\r\n");
+  EXPECT_EQ(UpdateDescriptIon(content, "doom.zip", "d")->content, content);
+  DescriptIonPlanner planner("doom.zip", "d", true);
+  planner.Feed(content);
+  EXPECT_EQ(planner.Finish().kind, DescriptIonPlan::Kind::kRewrite);
+  DescriptIonPlanner unasked("doom.zip", "d");
+  unasked.Feed(content);
+  EXPECT_EQ(unasked.Finish().kind, DescriptIonPlan::Kind::kNothing);
 }
 
 }  // namespace
