@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 #include <optional>
 
@@ -48,6 +49,9 @@ struct ReportTools {
   DosFiles& files;
   // The environment of every shell started: it carries the drive map.
   EnvironmentBlock shell_environment;
+  // The same with kQuietShellVariable set, for the shell that leaves a
+  // problem of a folder's DESCRIPT.ION to the run.
+  EnvironmentBlock quiet_shell_environment = {};
 };
 
 // The phases in their fixed order; a phase that stops the run ends it.
@@ -85,9 +89,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
   // The same shell, leaving a problem of a folder's DESCRIPT.ION for the
   // run to say once for the folder.
-  EnvironmentBlock quiet_environment = run.shell_environment;
-  quiet_environment.push_back(std::string(kQuietShellVariable) + "=1");
-  DosProgram quiet_shell_program(platform.runner, shell->host_program, std::move(quiet_environment));
+  DosProgram quiet_shell_program(platform.runner, shell->host_program, run.quiet_shell_environment);
   ShellDescription shell_description(shell_program, &quiet_shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
   DescriptionCheck description_check(descript_ion_reader, options.respell_names);
@@ -241,7 +243,10 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   DosPathTranslator paths(platform.host_files, drives, write_error_line, platform.host_paths, dosbox_config);
   DosFiles files(paths, platform.host_files, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
-  ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives))};
+  std::map<std::string, std::string> shell_variables = DriveVariables(drives);
+  ReportTools run{console, files, platform.environment.WithVariables(shell_variables)};
+  shell_variables[kQuietShellVariable] = "1";
+  run.quiet_shell_environment = platform.environment.WithVariables(shell_variables);
 
   RunProgress progress;
   ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);
