@@ -125,6 +125,14 @@ DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string
   return {DescriptionState::kUpToDate, {}};
 }
 
+std::vector<DescriptIonLine> DescriptIonIndex::LinesOf(std::string_view name) const {
+  std::vector<DescriptIonLine> lines;
+  const auto first = first_of_name_.find(name);
+  if (first == first_of_name_.end()) return lines;
+  for (uint32_t line = first->second; line != kNoLine; line = next_same_name_[line]) lines.push_back(lines_[line]);
+  return lines;
+}
+
 std::optional<DescriptIonLine> DescriptIonIndex::FirstLineOf(std::string_view name) const {
   const auto first = first_of_name_.find(name);
   if (first == first_of_name_.end()) return std::nullopt;

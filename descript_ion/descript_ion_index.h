@@ -31,6 +31,8 @@ class DescriptIonIndex {
   // The first line that names `name`, in any letter case (the one an
   // update writes), or nothing.
   std::optional<DescriptIonLine> FirstLineOf(std::string_view name) const;
+  // Every line that names `name`, in any letter case, in the file's order.
+  std::vector<DescriptIonLine> LinesOf(std::string_view name) const;
   // The kind of text of the file as read.
   DescriptIonText Text() const { return text_; }
 

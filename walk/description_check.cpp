@@ -1,5 +1,7 @@
 #include "walk/description_check.h"
 
+#include <algorithm>
+
 #include "dos/cp437.h"
 #include "os/host_path.h"
 
@@ -44,11 +46,24 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
   judgement.state = verdict.state;
   judgement.refusal = verdict.refusal;
   judgement.lines_of_name = verdict.lines_of_name;
-  if (const std::optional<DescriptIonLine> line = index.value()->FirstLineOf(name)) {
+  // What the shell's update would replace: each other text among the
+  // name's lines (their lines fold into one).
+  const std::string clean = DescriptionForDescriptIon(file.description, judgement.text);
+  const std::vector<DescriptIonLine> lines = index.value()->LinesOf(name);
+  std::vector<std::string_view> replaced;
+  for (const DescriptIonLine& line : lines)
+    if (line.description != clean && std::find(replaced.begin(), replaced.end(), line.description) == replaced.end())
+      replaced.push_back(line.description);
+  if (!lines.empty()) {
     judgement.has_line = true;
-    judgement.line_description = AsCp437(line->description, judgement.text);
-    if (line->description != DescriptionForDescriptIon(file.description, judgement.text))
-      judgement.other_description = judgement.line_description;
+    judgement.line_description = AsCp437(lines.front().description, judgement.text);
+  }
+  for (const std::string_view text : replaced) {
+    if (!judgement.other_description)
+      judgement.other_description.emplace();
+    else
+      *judgement.other_description += "\", \"";
+    *judgement.other_description += AsCp437(text, judgement.text);
   }
   judgement.only_spelling = respell && judgement.state == DescriptionState::kWouldChange &&
                             index.value()->Classify(name, file.description).state == DescriptionState::kUpToDate;

@@ -21,8 +21,9 @@ struct DescriptionJudgement {
   std::string refusal;          // kRefused: why the shell would not record it
   bool folder_refused = false;  // kRefused for the directory's DESCRIPT.ION, not for the file
   bool has_line = false;        // a line of DESCRIPT.ION names the file
-  // The description of the file's (first) line, in code page 437, when it
-  // differs from the one the shell would write.
+  // The descriptions of the file's lines that differ from the one the
+  // shell would write, in code page 437, each once, in the file's order,
+  // joined by "\", \"" (the report quotes them); nothing when none does.
   std::optional<std::string> other_description;
   std::optional<std::string> line_description;     // that line's description, in code page 437
   size_t lines_of_name = 0;                        // kWouldChange: more than one line names the file

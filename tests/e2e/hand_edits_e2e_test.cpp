@@ -198,7 +198,11 @@ TEST(HandEditsE2e, NamesInAnotherCaseEndAsOneLineUnderTheNameOnDisk) {
   EXPECT_EQ(report[3], "  Description would change: 2 lines of DESCRIPT.ION name the file; they become one");
   EXPECT_EQ(report[5], "  Description up to date");
 
-  EXPECT_EQ(bbs.Run().exit_code, 0);
+  // The file manager's text goes with its line, and the report says so.
+  const ChildResult run = bbs.Run();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_GE(ReportOf(run).size(), 4u);
+  EXPECT_EQ(ReportOf(run)[3], "  Replaced: \"My Tetris\"");
   // One line for TETRIS, spelled as on disk; DOOM's line, up to date, stays.
   EXPECT_EQ(ReadFile(file), "tetris.zip Tetris\r\nDOOM.ZIP Doom\r\n");
   EXPECT_EQ(ReportOf(bbs.Run(WithArgs({"--check", kShellDir})))[5], "  Description up to date");
