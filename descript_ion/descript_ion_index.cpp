@@ -41,7 +41,12 @@ void DescriptIonIndex::ReadAfresh(std::optional<std::string> content) {
 
 void DescriptIonIndex::AddLines(std::string_view text) {
   const ParsedDescriptIon parsed = ParseDescriptIon(text);
-  lines_.reserve(lines_.size() + parsed.lines.size());
+  // Lines added a few at a time (after each shell start) grow the vectors
+  // as push_back grows them; only a first read reserves them whole.
+  if (lines_.empty()) {
+    lines_.reserve(parsed.lines.size());
+    next_same_name_.reserve(parsed.lines.size());
+  }
   for (const DescriptIonLine& line : parsed.lines) {
     if (line.name.empty()) continue;
     const auto index = static_cast<uint32_t>(lines_.size());

@@ -71,9 +71,8 @@ class HostFileSystem {
   virtual Result<std::string, Errno> CanonicalPath(const std::string& path) = 0;
 };
 
-// Reads `file` from its start (or from byte `from`) to its end, but never
-// more than `limit` + 1 bytes: a result longer than `limit` tells that the
-// file is longer.
-Result<std::string, Errno> ReadToEnd(HostFile& file, size_t limit = SIZE_MAX - 1, int64_t from = 0);
+// Reads `file` from its start to its end, but never more than `limit` + 1
+// bytes: a result longer than `limit` tells that the file is longer.
+Result<std::string, Errno> ReadToEnd(HostFile& file, size_t limit = SIZE_MAX - 1);
 
 }  // namespace zundral

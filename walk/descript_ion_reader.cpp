@@ -1,5 +1,6 @@
 #include "walk/descript_ion_reader.h"
 
+#include <span>
 #include <string_view>
 
 #include "descript_ion/descript_ion_name.h"
@@ -59,13 +60,14 @@ bool DescriptIonReader::ReadAppended() {
   }
   Result<std::unique_ptr<HostFile>, Errno> opened = fs_.OpenForReading(file_path_);
   if (!opened.ok()) return false;
-  const auto old_size = static_cast<int64_t>(read_facts_->size);
-  const size_t added_size = static_cast<size_t>(now->facts.size - read_facts_->size);
-  Result<std::string, Errno> added = ReadToEnd(*opened.value(), added_size, old_size);
-  // Bytes written after the facts were taken are read with the next change.
-  if (!added.ok() || added->size() < added_size) return false;
-  added->resize(added_size);
-  if (!index_.ReadAppended(std::move(added).value())) return false;
+  // The new bytes in one read; bytes written after the facts were taken
+  // are read with the next change.
+  std::string added(static_cast<size_t>(now->facts.size - read_facts_->size), '\0');
+  const Result<size_t, Errno> got =
+      opened.value()->ReadAt(static_cast<int64_t>(read_facts_->size),
+                             std::span<uint8_t>(reinterpret_cast<uint8_t*>(added.data()), added.size()));
+  if (!got.ok() || got.value() != added.size()) return false;
+  if (!index_.ReadAppended(std::move(added))) return false;
   read_facts_ = now->facts;
   return true;
 }

@@ -25,7 +25,10 @@ std::string WouldChangeReason(const DescriptionJudgement& judgement) {
 DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files, const ReportedFile& file,
                                       bool respell) {
   DescriptionJudgement judgement;
-  const Result<std::string, DosError> host_path = files.HostPath(file.dos_path);
+  // The walk found a present file's host path already: not looked up again.
+  const Result<std::string, DosError> host_path = file.host_path.empty()
+                                                      ? files.HostPath(file.dos_path)
+                                                      : Result<std::string, DosError>(std::string(file.host_path));
   if (!host_path.ok()) {
     judgement.refusal = "the file cannot be found";
     return judgement;
