@@ -48,9 +48,12 @@ void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
 }
 
 bool DescriptIonReader::ReadAppended() {
+  if (!read_facts_) return false;
+  // Where there was no file, a directory that stands as it was still has
+  // none: the shell wrote nothing there.
+  if (file_path_.empty()) return StillAsRead();
   // The shell appends a new line to the file it found: the same file,
   // grown, and still one the shell may write, gets only its new bytes read.
-  if (file_path_.empty() || !read_facts_) return false;
   const std::optional<FoundFacts> now = fs_.FindFacts(file_path_);
   if (!now || !now->facts.SameFileAs(*read_facts_) || now->facts.size < read_facts_->size) return false;
   if (!DescriptIonRefusal({.file = now->facts}).empty()) return false;
