@@ -18,6 +18,7 @@ std::string AsCp437(std::string_view description, DescriptIonText text) {
 }  // namespace
 
 std::string WouldChangeReason(const DescriptionJudgement& judgement) {
+  if (judgement.only_spelling) return "the line spells the name otherwise than the disk";
   if (judgement.lines_of_name < 2) return {};
   return std::to_string(judgement.lines_of_name) + " lines of DESCRIPT.ION name the file; they become one";
 }

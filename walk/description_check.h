@@ -37,7 +37,8 @@ struct DescriptionJudgement {
 DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files, const ReportedFile& file,
                                       bool respell = false);
 
-// Why --check says a description would change beside its text: duplicate lines.
+// Why --check says a description would change beside its text: duplicate
+// lines, or (--respell-names) the line's spelling of the name.
 std::string WouldChangeReason(const DescriptionJudgement& judgement);
 
 // Why a line is kept, with no shell started, when the listing's

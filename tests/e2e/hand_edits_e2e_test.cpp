@@ -208,7 +208,8 @@ TEST(HandEditsE2e, NamesInAnotherCaseEndAsOneLineUnderTheNameOnDisk) {
   EXPECT_EQ(ReportOf(bbs.Run(WithArgs({"--check", kShellDir})))[5], "  Description up to date");
 
   // --respell-names: --check sees the spelling, and a run writes it.
-  EXPECT_EQ(ReportOf(bbs.Run(WithArgs({"--check", "--respell-names", kShellDir})))[5], "  Description would change");
+  EXPECT_EQ(ReportOf(bbs.Run(WithArgs({"--check", "--respell-names", kShellDir})))[5],
+            "  Description would change: the line spells the name otherwise than the disk");
   EXPECT_EQ(bbs.Run(WithArgs({"--respell-names", kShellDir})).exit_code, 0);
   EXPECT_EQ(ReadFile(file), "tetris.zip Tetris\r\ndoom.zip Doom\r\n");
 }
