@@ -63,4 +63,9 @@ Result<ShellCommand, std::string> ParseCommandTail(std::string_view tail);
 // The command tail formed from a program's arguments: joined with one blank.
 std::string JoinArguments(int argc, const char* const* argv);
 
+// The variable that asks the stand-in to leave a problem of the folder's
+// DESCRIPT.ION (a refusal, a failed read or write) to the run: it writes no
+// line for it and still ends with its exit code.
+inline constexpr const char* kQuietShellVariable = "ZUNDRAL_FOLDER_PROBLEMS_SAID";
+
 }  // namespace zundral

@@ -124,21 +124,14 @@ namespace {
 // otherwise, in a file without any line end too.
 std::string_view LineEndToWrite(bool has_cr, bool has_lf) { return has_lf && !has_cr ? "\n" : "\r\n"; }
 
-// The name as it stands in a line: in double quotes when it holds a blank.
-std::string NameField(std::string_view name) {
-  if (name.find_first_of(" \t") == std::string_view::npos) return std::string(name);
-  std::string field;
-  field.reserve(name.size() + 2);
-  field += '"';
-  field += name;
-  field += '"';
-  return field;
-}
-
 }  // namespace
 
-DescriptIonPlanner::DescriptIonPlanner(std::string_view name, std::string_view description)
-    : name_(name), name_prefix_(name), description_(description), rewrite_(!CanWriteNameInDescriptIon(name)) {}
+DescriptIonPlanner::DescriptIonPlanner(std::string_view name, std::string_view description, bool respell)
+    : name_(name),
+      name_prefix_(name),
+      description_(description),
+      respell_(respell),
+      rewrite_(!CanWriteNameInDescriptIon(name)) {}
 
 bool DescriptIonPlanner::Feed(std::string_view bytes) {
   if (rewrite_) return false;
@@ -208,11 +201,16 @@ bool DescriptIonPlanner::ReadLines(std::string_view lines) {
     DescriptIonLine line;
     const size_t name_end = ReadNameField(text, line);
     if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name_)) return true;
+    // A second line of the name is folded into the first: a rewrite.
+    if (found_) {
+      rewrite_ = true;
+      return false;
+    }
     found_ = true;
     // Written again, the line would be: its name field, its separator (or
     // one blank), the description, its Ctrl-D information.
     ReadAfterName(text, name_end, line);
-    rewrite_ = clean_.empty() || !UpdateKeepsLine(line, clean_);
+    rewrite_ = clean_.empty() || !UpdateKeepsLine(line, clean_) || (respell_ && line.name_field != NameField(name_));
     return !rewrite_;
   });
   return !rewrite_;
@@ -286,6 +284,16 @@ bool CanWriteNameInDescriptIon(std::string_view name) {
 
 bool SameDescriptIonName(std::string_view a, std::string_view b) { return SameIgnoringAsciiCase(a, b); }
 
+std::string NameField(std::string_view name) {
+  if (name.find_first_of(" \t") == std::string_view::npos) return std::string(name);
+  std::string field;
+  field.reserve(name.size() + 2);
+  field += '"';
+  field += name;
+  field += '"';
+  return field;
+}
+
 DescriptIonText TextOfDescriptIon(std::string_view content) {
   if (content.starts_with(kUtf8Mark)) return DescriptIonText::kUtf8;
   if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return DescriptIonText::kUtf16;
@@ -308,7 +316,7 @@ std::string DescriptionForDescriptIon(std::string_view description, DescriptIonT
 }
 
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
-                                                   std::string_view description) {
+                                                   std::string_view description, bool respell) {
   if (!CanWriteNameInDescriptIon(name)) return std::nullopt;
   const DescriptIonText text_kind = TextOfDescriptIon(old_content);
   if (text_kind == DescriptIonText::kUtf16) return std::nullopt;
@@ -322,27 +330,40 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
   }
   const std::string_view line_end = LineEndToWrite(has_cr, has_lf);
 
+  // The name's lines: the first is the one written; the others fold into it.
+  const DescriptIonLine* first = nullptr;
+  size_t lines_of_name = 0;
+  std::string_view other_info;  // the first Ctrl-D information among them
+  for (const DescriptIonLine& line : parsed.lines) {
+    if (line.name.empty() || !SameDescriptIonName(line.name, name)) continue;
+    if (++lines_of_name == 1) first = &line;
+    if (other_info.empty()) other_info = line.other_info;
+  }
+  const bool keep_first =
+      lines_of_name == 1 && UpdateKeepsLine(*first, clean) && !(respell && first->name_field != NameField(name));
+
   DescriptIonUpdate update;
   std::string& out = update.content;
   out.reserve(old_content.size() + name.size() + clean.size() + 8);
   out += parsed.byte_order_mark;
-  bool found = false;
   for (const DescriptIonLine& line : parsed.lines) {
-    if (line.name.empty() || !SameDescriptIonName(line.name, name)) {
+    const bool of_name = !line.name.empty() && SameDescriptIonName(line.name, name);
+    if (!of_name || (keep_first && &line == first)) {
       // A line kept after a removed one must not join a CR left before it
       // into a CR LF: an empty CR LF line keeps the two apart.
       if (!line.whole.empty() && line.whole[0] == '\n' && !out.empty() && out.back() == '\r') out += "\r\n";
       out += line.whole;
       continue;
     }
-    found = true;
-    if (clean.empty() && line.other_info.empty()) continue;  // the line goes
-    out += line.name_field;
+    if (&line != first) continue;                       // folded into the first
+    if (clean.empty() && other_info.empty()) continue;  // the line goes
+    out += NameField(name);
     out += line.separator.empty() ? std::string_view(" ") : line.separator;
     out += clean;
-    out += line.other_info;
+    out += other_info;
     out += line.line_end;
   }
+  const bool found = first != nullptr;
   if (!found && !clean.empty()) {
     if (!parsed.lines.empty() && parsed.lines.back().line_end.empty()) out += line_end;
     out += NameField(name);

@@ -60,6 +60,9 @@ bool CanWriteNameInDescriptIon(std::string_view name);
 // ASCII letters compare without regard to case, as DOS names do.
 bool SameDescriptIonName(std::string_view a, std::string_view b);
 
+// The name as it stands in a line: in double quotes when it holds a blank.
+std::string NameField(std::string_view name);
+
 // The description (code page 437 bytes) as it is written: CR, LF, NUL,
 // Ctrl-D and Ctrl-Z become blanks, so the text cannot break its line; every
 // other byte is kept. In a UTF-8 file every control byte becomes a blank and
@@ -84,10 +87,15 @@ struct DescriptIonUpdate {
 
 // Records `description` for the file `name` (its name as it stands on disk)
 // in the DESCRIPT.ION content `old_content` (empty when there is no file).
-//  - Every line of that name (in any letter case) gets the new description
-//    in place and keeps its name as written, its Ctrl-D information and its
-//    line end; with none, a line is appended, after a line end when the
-//    text does not end in one, and before a Ctrl-Z end mark.
+//  - The file keeps one line for the name: when the name has one line that
+//    holds the description already, that line stays as it is, in whatever
+//    letter case it spells the name (with `respell`, only when it spells
+//    the name as `name` does). Otherwise the first line of that name (in
+//    any letter case) gets the new description in place, the name as
+//    `name` spells it, its own line end, and the first Ctrl-D information
+//    of the name's lines; every other line of that name goes. With none, a
+//    line is appended, after a line end when the text does not end in one,
+//    and before a Ctrl-Z end mark.
 //  - A line end this update writes is the file's own: LF when every line
 //    of the text that has a line end ends in LF (file managers on Linux
 //    write such files), CR LF otherwise: in a file with a CR LF or a lone
@@ -102,13 +110,13 @@ struct DescriptIonUpdate {
 // Returns nothing when the name cannot be written (CanWriteNameInDescriptIon)
 // or the file is UTF-16.
 std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content, std::string_view name,
-                                                   std::string_view description);
+                                                   std::string_view description, bool respell = false);
 
 // What recording a description takes, found with one scan of the line
 // starts and without building the lines (UpdateDescriptIon gives the same
 // bytes in every case):
-//  - kNothing: every line of the name already holds the description as it
-//    would be written;
+//  - kNothing: the name's one line already holds the description as it
+//    would be written (with `respell`, under the name as spelled);
 //  - kAppend: the name has no line and the description is not empty, and
 //    the file has no Ctrl-Z end mark: `appended` is what goes at the end of
 //    the old bytes, ended by the file's line end (as above; a line end
@@ -138,7 +146,7 @@ class NamePrefix {
 // is known to be kRewrite; the rest of the file is not needed then.
 class DescriptIonPlanner {
  public:
-  DescriptIonPlanner(std::string_view name, std::string_view description);
+  DescriptIonPlanner(std::string_view name, std::string_view description, bool respell = false);
   bool Feed(std::string_view bytes);
   DescriptIonPlan Finish();
 
@@ -151,6 +159,7 @@ class DescriptIonPlanner {
   std::string_view name_;
   NamePrefix name_prefix_;
   std::string_view description_;
+  bool respell_ = false;
   std::string clean_;        // the description as written, once the text's kind is known
   std::string pending_;      // the bytes of a line not ended yet, or the file's first bytes
   bool text_known_ = false;  // whether the first bytes showed the file's kind
@@ -173,9 +182,12 @@ class DescriptIonPlanner {
 //  - kRefused: the update would refuse (a name no line can hold, a UTF-16
 //    file); the verdict says why, in the words of descript_ion_refusal.h.
 enum class DescriptionState { kUpToDate, kWouldChange, kWouldBeAdded, kRefused };
+//    With more than one line of the name (in any letter case), the update
+//    folds them into one: kWouldChange, and `lines_of_name` counts them.
 struct DescriptionVerdict {
   DescriptionState state = DescriptionState::kRefused;
   std::string_view refusal;  // kRefused: why
+  size_t lines_of_name = 0;  // kWouldChange for duplicate lines: how many name the file; 0 otherwise
 };
 
 }  // namespace zundral

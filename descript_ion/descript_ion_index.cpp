@@ -41,7 +41,12 @@ void DescriptIonIndex::ReadAfresh(std::optional<std::string> content) {
 
 void DescriptIonIndex::AddLines(std::string_view text) {
   const ParsedDescriptIon parsed = ParseDescriptIon(text);
-  lines_.reserve(lines_.size() + parsed.lines.size());
+  // Lines added a few at a time (after each shell start) grow the vectors
+  // as push_back grows them; only a first read reserves them whole.
+  if (lines_.empty()) {
+    lines_.reserve(parsed.lines.size());
+    next_same_name_.reserve(parsed.lines.size());
+  }
   for (const DescriptIonLine& line : parsed.lines) {
     if (line.name.empty()) continue;
     const auto index = static_cast<uint32_t>(lines_.size());
@@ -74,9 +79,21 @@ void DescriptIonIndex::Reread(std::optional<std::string> content) {
     return;
   }
   if (content->size() == size_) return;
-  pieces_.push_back(std::make_unique<std::string>(content->substr(size_)));
+  AddPiece(content->substr(size_));
+}
+
+bool DescriptIonIndex::ReadAppended(std::string added) {
+  if (!exists_ || text_ == DescriptIonText::kUtf16 || !whole_last_line_ || size_ < kUtf8Mark.size() ||
+      std::string_view(added).starts_with(kUtf8Mark))
+    return false;
+  if (!added.empty()) AddPiece(std::move(added));
+  return true;
+}
+
+void DescriptIonIndex::AddPiece(std::string bytes) {
+  pieces_.push_back(std::make_unique<std::string>(std::move(bytes)));
   const std::string_view added = *pieces_.back();
-  size_ = content->size();
+  size_ += added.size();
   only_blank_bytes_ = only_blank_bytes_ && HoldsOnlyBlankBytes(added);
   whole_last_line_ = EndsWholeLine(added);
   AddLines(added);
@@ -96,7 +113,7 @@ std::vector<std::string_view> DescriptIonIndex::LineNames() const {
 // it stands; with no line, a description adds one, and no description
 // leaves the file, unless nothing but blank bytes is left in it, which the
 // update deletes.
-DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description) const {
+DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string_view description, bool respell) const {
   if (!CanWriteNameInDescriptIon(name)) return {DescriptionState::kRefused, kNameCannotStand};
   if (const std::string_view refusal = DescriptIonRefusal({.text = text_}); !refusal.empty())
     return {DescriptionState::kRefused, refusal};
@@ -106,9 +123,32 @@ DescriptionVerdict DescriptIonIndex::Classify(std::string_view name, std::string
     if (!clean.empty()) return {DescriptionState::kWouldBeAdded, {}};
     return {exists_ && only_blank_bytes_ ? DescriptionState::kWouldChange : DescriptionState::kUpToDate, {}};
   }
-  for (uint32_t line = first->second; line != kNoLine; line = next_same_name_[line])
-    if (!UpdateKeepsLine(lines_[line], clean)) return {DescriptionState::kWouldChange, {}};
+  const uint32_t first_line = first->second;
+  if (next_same_name_[first_line] != kNoLine) {
+    size_t count = 0;
+    for (uint32_t line = first_line; line != kNoLine; line = next_same_name_[line]) ++count;
+    DescriptionVerdict verdict{DescriptionState::kWouldChange, {}};
+    verdict.lines_of_name = count;
+    return verdict;
+  }
+  const DescriptIonLine& line = lines_[first_line];
+  if (!UpdateKeepsLine(line, clean)) return {DescriptionState::kWouldChange, {}};
+  if (respell && line.name_field != NameField(name)) return {DescriptionState::kWouldChange, {}};
   return {DescriptionState::kUpToDate, {}};
+}
+
+std::vector<DescriptIonLine> DescriptIonIndex::LinesOf(std::string_view name) const {
+  std::vector<DescriptIonLine> lines;
+  const auto first = first_of_name_.find(name);
+  if (first == first_of_name_.end()) return lines;
+  for (uint32_t line = first->second; line != kNoLine; line = next_same_name_[line]) lines.push_back(lines_[line]);
+  return lines;
+}
+
+std::optional<DescriptIonLine> DescriptIonIndex::FirstLineOf(std::string_view name) const {
+  const auto first = first_of_name_.find(name);
+  if (first == first_of_name_.end()) return std::nullopt;
+  return lines_[first->second];
 }
 
 }  // namespace zundral

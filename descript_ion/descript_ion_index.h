@@ -23,10 +23,18 @@ class DescriptIonIndex {
 
   // How recording `description` for the file `name` (its name as it
   // stands on disk) would find the file as read.
-  DescriptionVerdict Classify(std::string_view name, std::string_view description) const;
+  // `respell`: a line that spells the name otherwise would change.
+  DescriptionVerdict Classify(std::string_view name, std::string_view description, bool respell = false) const;
 
   // Whether a line of the file names `name`, whatever its description.
   bool HoldsLineOf(std::string_view name) const;
+  // The first line that names `name`, in any letter case (the one an
+  // update writes), or nothing.
+  std::optional<DescriptIonLine> FirstLineOf(std::string_view name) const;
+  // Every line that names `name`, in any letter case, in the file's order.
+  std::vector<DescriptIonLine> LinesOf(std::string_view name) const;
+  // The kind of text of the file as read.
+  DescriptIonText Text() const { return text_; }
 
   // The names of the file's lines, in their order (a line without a name
   // is none); valid until the next Reread.
@@ -37,6 +45,10 @@ class DescriptIonIndex {
   // and no end mark, the new lines are read alone; anything else is read
   // afresh. Either way the index then answers for the new bytes.
   void Reread(std::optional<std::string> content);
+  // Takes `added` as the bytes a writer appended to the file as read, when
+  // the index can read them alone (the file ended with a whole line, no end
+  // mark); false when it cannot, and the file is to be read whole.
+  bool ReadAppended(std::string added);
 
  private:
   struct CaseFoldedHash {
@@ -51,6 +63,8 @@ class DescriptIonIndex {
   // Adds the lines of `text` (which begins a line) that name a file.
   void AddLines(std::string_view text);
   bool GrewAtEnd(std::string_view content) const;
+  // Adds bytes appended to the text as read.
+  void AddPiece(std::string bytes);
 
   bool exists_ = false;
   DescriptIonText text_ = DescriptIonText::kCp437;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace zundral {
 namespace {
@@ -36,6 +37,11 @@ void AppendUtf8(uint32_t code_point, std::string& out) {
   } else if (code_point < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
     out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else if (code_point >= 0x10000) {
+    out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
   } else {
     out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
     out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
@@ -59,6 +65,96 @@ std::string Cp437NameAsUtf8(std::string_view name) {
       AppendUtf8(kGlyphs[byte], utf8);
   }
   return utf8;
+}
+
+namespace {
+
+// The byte of a character in code page 437, or nothing. The glyphs of the
+// control bytes are not taken back: such a byte would break a line.
+std::optional<char> Cp437ByteOf(uint32_t code_point) {
+  if (code_point < 0x80) return static_cast<char>(code_point);
+  for (int byte = 0x80; byte <= 0xFF; ++byte)
+    if (kGlyphs[static_cast<size_t>(byte)] == code_point) return static_cast<char>(byte);
+  return std::nullopt;
+}
+
+constexpr uint32_t kNotACharacter = 0xFFFD;
+
+void AppendAsCp437(uint32_t code_point, Cp437Conversion& out) {
+  const std::optional<char> byte = code_point == kNotACharacter ? std::nullopt : Cp437ByteOf(code_point);
+  out.text += byte ? *byte : '?';
+  if (!byte && !out.first_missing) out.first_missing = code_point;
+}
+
+}  // namespace
+
+Cp437Conversion Utf8AsCp437(std::string_view utf8) {
+  Cp437Conversion out;
+  out.text.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    uint32_t code_point = kNotACharacter;
+    size_t taken = 1;
+    if (length != 0 && at + length <= utf8.size()) {
+      uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+      bool whole = true;
+      for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[at + i]);
+        whole = whole && (next & 0xC0) == 0x80;
+        value = value << 6 | (next & 0x3F);
+      }
+      if (whole) {
+        code_point = value;
+        taken = length;
+      }
+    }
+    AppendAsCp437(code_point, out);
+    at += taken;
+  }
+  return out;
+}
+
+Cp437Conversion Utf16AsCp437(std::string_view utf16_with_mark) {
+  Cp437Conversion out;
+  const bool big_endian = utf16_with_mark.starts_with("\xFE\xFF");
+  const auto unit_at = [&](size_t at) {
+    const auto first = static_cast<unsigned char>(utf16_with_mark[at]);
+    const auto second = static_cast<unsigned char>(utf16_with_mark[at + 1]);
+    return static_cast<uint32_t>(big_endian ? first << 8 | second : second << 8 | first);
+  };
+  for (size_t at = 2; at + 1 < utf16_with_mark.size(); at += 2) {
+    uint32_t code_point = unit_at(at);
+    if (code_point >= 0xD800 && code_point < 0xDC00 && at + 3 < utf16_with_mark.size()) {
+      const uint32_t low = unit_at(at + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        code_point = 0x10000 + ((code_point - 0xD800) << 10) + (low - 0xDC00);
+        at += 2;
+      }
+    }
+    if (code_point >= 0xD800 && code_point < 0xE000) code_point = kNotACharacter;
+    AppendAsCp437(code_point, out);
+  }
+  if (utf16_with_mark.size() % 2 != 0) AppendAsCp437(kNotACharacter, out);
+  return out;
+}
+
+std::string CharacterName(uint32_t code_point) {
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code_point));
+  std::string name;
+  if (code_point >= 0x20 && code_point != 0x7F && code_point != kNotACharacter) {
+    name += '"';
+    AppendUtf8(code_point, name);
+    name += "\" (";
+  } else {
+    name += "(";
+  }
+  return name + number + ")";
 }
 
 std::string Cp437AsUtf8(std::string_view text) {

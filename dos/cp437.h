@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,19 @@ std::string Cp437AsUtf8(std::string_view text);
 // code page 437): 0x80-0xFF as the code page's characters in UTF-8, every
 // other byte as it is.
 std::string Cp437NameAsUtf8(std::string_view name);
+
+// Unicode text (UTF-8, or UTF-16 with its byte-order mark) in code page
+// 437: every character that the code page has becomes its byte (ASCII,
+// controls included, as it is); one that it has not, and a byte sequence
+// that is no character, becomes '?', and the first such is named.
+struct Cp437Conversion {
+  std::string text;
+  std::optional<uint32_t> first_missing;  // the first character code page 437 lacks (U+FFFD: not a character)
+};
+Cp437Conversion Utf8AsCp437(std::string_view utf8);
+Cp437Conversion Utf16AsCp437(std::string_view utf16_with_mark);
+
+// A character as a message names it: "€" (U+20AC), in UTF-8.
+std::string CharacterName(uint32_t code_point);
 
 }  // namespace zundral

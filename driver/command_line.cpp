@@ -132,6 +132,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, HostPathRules
     if (!letter) return Wrong("--exclude-drive takes a drive letter, not '" + drive + "'");
     drive = std::string(1, *letter);
   }
+  if (given.options.check && given.options.convert_to_cp437)
+    return Wrong("--convert-to-cp437 cannot go with --check, which writes nothing");
   CommandLine line;
   line.options = std::move(given.options);
   if (given.version)

@@ -30,6 +30,19 @@ const Option kOptions[] = {
      "a line of keeps it, whatever it says",
      [](GivenOptions& given, std::string) { given.options.keep_existing = true; }},
     {Kind::kFlag,
+     {"--convert-to-cp437"},
+     {},
+     "convert a DESCRIPT.ION in UTF-8 with a byte-order mark\n"
+     "or in UTF-16 to code page 437, unless it holds a\n"
+     "character that code page 437 lacks",
+     [](GivenOptions& given, std::string) { given.options.convert_to_cp437 = true; }},
+    {Kind::kFlag,
+     {"--respell-names"},
+     {},
+     "write a line that spells its file's name otherwise\n"
+     "than the disk again under the name as on disk",
+     [](GivenOptions& given, std::string) { given.options.respell_names = true; }},
+    {Kind::kFlag,
      {"--missing-only"},
      {},
      "show only missing files, unreadable listings and\n"

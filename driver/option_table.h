@@ -25,6 +25,8 @@ struct RunOptions {
   bool missing_only = false;                            // --missing-only: only the problems
   bool changed_only = false;                            // --changed-only: the shell only where DESCRIPT.ION changes
   bool keep_existing = false;                           // --keep-existing: a line DESCRIPT.ION holds stays
+  bool convert_to_cp437 = false;                        // --convert-to-cp437
+  bool respell_names = false;                           // --respell-names
   ReportFormat report_format = ReportFormat::kConsole;  // --json: JSON lines
   bool full_descriptions = false;                       // --full-descriptions: up to 60 characters
   std::optional<std::string> directory;                 // -C, --directory DIR: run as if started there

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 #include <optional>
 
@@ -53,6 +54,9 @@ struct ReportTools {
   // The environment of every shell started: it carries the drive map.
   EnvironmentBlock shell_environment;
   const DriveMap& drives;
+  // The same with kQuietShellVariable set, for the shell that leaves a
+  // problem of a folder's DESCRIPT.ION to the run.
+  EnvironmentBlock quiet_shell_environment = {};
 };
 
 // The line for standard error that names the host path a file that could
@@ -131,15 +135,20 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
-  ShellDescription shell_description(shell_program);
+  // The same shell, leaving a problem of a folder's DESCRIPT.ION for the
+  // run to say once for the folder.
+  DosProgram quiet_shell_program(platform.runner, shell->host_program, run.quiet_shell_environment);
+  ShellDescription shell_description(shell_program, &quiet_shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
-  DescriptionCheck description_check(descript_ion_reader);
-  ChangedOnlyDescription changed_only(descript_ion_reader, shell_description, options.keep_existing);
-  DescriptionStep* describe = &shell_description;
-  if (options.check)
-    describe = &description_check;
-  else if (options.changed_only || options.keep_existing || options.since_last_run)
-    describe = &changed_only;
+  DescriptionCheck description_check(descript_ion_reader, options.respell_names);
+  using Mode = ChangedOnlyDescription::Mode;
+  const Mode mode = options.keep_existing                            ? Mode::kKeepExisting
+                    : options.changed_only || options.since_last_run ? Mode::kChangedOnly
+                                                                     : Mode::kFull;
+  ChangedOnlyDescription judged(descript_ion_reader, shell_description, mode,
+                                {platform.directory_store, options.convert_to_cp437, options.respell_names});
+  DescriptionStep* describe = &judged;
+  if (options.check) describe = &description_check;
 
   // No description is recorded where two names share a DESCRIPT.ION line.
   SharedLineCheck shared_line_check(*describe);
@@ -325,7 +334,10 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
                           platform.ansi_code_page);
   DosFiles files(paths, platform.host_files, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
-  ReportTools run{console, files, platform.environment.WithVariables(DriveVariables(drives)), drives};
+  std::map<std::string, std::string> shell_variables = DriveVariables(drives);
+  ReportTools run{console, files, platform.environment.WithVariables(shell_variables), drives};
+  shell_variables[kQuietShellVariable] = "1";
+  run.quiet_shell_environment = platform.environment.WithVariables(shell_variables);
 
   RunProgress progress;
   ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);

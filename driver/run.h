@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/directory_store.h"
 #include <string>
 
 #include "dos/dos_path.h"
@@ -68,8 +69,9 @@ struct RunPlatform {
   AnsiCodePageCharacters ansi_code_page = {};
   // Where --since-last-run writes its state file; none: it cannot be used.
   StateFiles* state_files = nullptr;
-  // Where --remove-stale holds a folder's DESCRIPT.ION to remove the lines
-  // of files gone; none: they are not removed.
+  // Where the run writes a DESCRIPT.ION itself (--remove-stale,
+  // --convert-to-cp437, --respell-names), under the same lock as the shell;
+  // none: it does not.
   DirectoryStore* directory_store = nullptr;
 };
 

@@ -256,32 +256,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The name's lines.
   const std::string clean = Cleaned(description, !before.mark.empty());
-  size_t old_named = 0, old_with_info = 0;
-  for (const Line& line : before.lines) {
-    if (!Names(line, name)) continue;
-    ++old_named;
-    if (!line.other_info.empty()) ++old_with_info;
-  }
-  std::vector<std::string_view> old_infos, new_infos;
+  // The name's lines fold into one, which carries the first Ctrl-D
+  // information among them; none is left when the description is empty
+  // and they carry no such information.
+  std::string_view first_info;
   for (const Line& line : before.lines)
-    if (Names(line, name) && (!clean.empty() || !line.other_info.empty())) old_infos.push_back(line.other_info);
-  size_t new_named = 0;
+    if (Names(line, name) && first_info.empty()) first_info = line.other_info;
+  std::vector<std::string_view> expected_infos, new_infos;
+  if (!clean.empty() || !first_info.empty()) expected_infos.push_back(first_info);
   for (const Line& line : after.lines) {
     if (!Names(line, name)) continue;
-    ++new_named;
     FUZZ_CHECK(line.description == clean, why);
     new_infos.push_back(line.other_info);
   }
-  // Other programs' information stays with the name's lines, in order; an
-  // appended line carries none.
-  if (old_named == 0 && !clean.empty()) old_infos.push_back({});
-  FUZZ_CHECK(new_infos == old_infos, why);
-  if (clean.empty()) {
-    FUZZ_CHECK(new_named == old_with_info, why);
-  } else {
-    FUZZ_CHECK(new_named == std::max<size_t>(old_named, 1), why);
-    FUZZ_CHECK(!update->delete_file, why);
-  }
+  FUZZ_CHECK(new_infos == expected_infos, why);
+  if (!clean.empty()) FUZZ_CHECK(!update->delete_file, why);
 
   const std::optional<DescriptIonUpdate> again = UpdateDescriptIon(result, name, description);
   FUZZ_CHECK(again && again->content == result && again->delete_file == update->delete_file, why);

@@ -336,8 +336,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(exit_code == 0 || exit_code == 1 || exit_code == 2, std::to_string(exit_code));
   const auto& calls = f.runner.calls();
-  FUZZ_CHECK(static_cast<int64_t>(calls.size()) == counts.present_files,
-             std::to_string(calls.size()) + " shell runs, " + std::to_string(counts.present_files) + " present");
+  // One shell start per present file, but for a line kept because the
+  // listing has no description and a file not described because another
+  // name shares its line (counted as not recorded, as a failed start is).
+  const auto starts = static_cast<int64_t>(calls.size());
+  FUZZ_CHECK(starts + counts.descriptions_kept <= counts.present_files &&
+                 starts + counts.descriptions_kept + counts.descriptions_not_recorded >= counts.present_files,
+             std::to_string(calls.size()) + " shell runs, " + std::to_string(counts.present_files) + " present, " +
+                 std::to_string(counts.descriptions_kept) + " kept, " +
+                 std::to_string(counts.descriptions_not_recorded) + " not recorded");
   FUZZ_CHECK(f.fs.OpenFiles() == 0, std::to_string(f.fs.OpenFiles()) + " files left open");
   // No report line or count comes from a record that was not read.
   if (exit_code != 1) {

@@ -181,8 +181,19 @@ void ConsoleReport::Description(const DescriptionOutcome& outcome) {
   using Kind = DescriptionOutcome::Kind;
   switch (outcome.kind) {
     case Kind::kRecorded:
+      if (outcome.previous) {
+        console_.SetColour(Colour::kYellow);
+        console_.WriteLine("  Replaced: \"" + *outcome.previous + "\"");
+      }
+      return;
     case Kind::kAlreadyRecorded:
+      return;
     case Kind::kKept:
+      console_.SetColour(Colour::kLightGreen);
+      if (!outcome.reason.empty())
+        console_.WriteLine("  Kept: " + outcome.reason);
+      else if (outcome.previous)
+        console_.WriteLine("  Kept: \"" + *outcome.previous + "\"");
       return;
     case Kind::kNotRecorded:
       console_.SetColour(Colour::kRed);
@@ -201,7 +212,8 @@ void ConsoleReport::Description(const DescriptionOutcome& outcome) {
       return;
     case Kind::kWouldChange:
       console_.SetColour(Colour::kYellow);
-      console_.WriteLine("  Description would change");
+      console_.WriteLine(outcome.reason.empty() ? "  Description would change"
+                                                : "  Description would change: " + outcome.reason);
       return;
     case Kind::kWouldBeAdded:
       console_.SetColour(Colour::kYellow);

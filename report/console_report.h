@@ -61,6 +61,9 @@ class ConsoleReport : public RunReport {
   // Said on standard error (NoteLinesReport); each file's outcome gives the
   // reason.
   void NamesSharingLine(std::string_view, std::span<const std::string>) override {}
+  // Said on standard error (NoteLinesReport).
+  void DescriptIonEncoding(const DescriptIonEncodingNote&) override {}
+  void FolderProblem(std::string_view, std::string_view, int64_t, bool) override {}
   void UnreadableListing(std::string_view listing_path) override;
   // Not in the DOS program's report: the note is on standard error
   // (NoteLinesReport).

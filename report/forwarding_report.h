@@ -29,6 +29,10 @@ class ForwardingReport : public RunReport {
   void NamesSharingLine(std::string_view host_directory, std::span<const std::string> names) override {
     shown_.NamesSharingLine(host_directory, names);
   }
+  void DescriptIonEncoding(const DescriptIonEncodingNote& note) override { shown_.DescriptIonEncoding(note); }
+  void FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files, bool check) override {
+    shown_.FolderProblem(host_directory, problem, files, check);
+  }
   void UnreadableListing(std::string_view listing_path) override { shown_.UnreadableListing(listing_path); }
   void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override {
     shown_.UnreadEntryRecords(listing_path, count);

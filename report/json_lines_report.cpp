@@ -122,6 +122,55 @@ void JsonLinesReport::Description(const DescriptionOutcome& outcome) {
   present_.reset();
 }
 
+static std::string_view TextName(DescriptIonText text) {
+  switch (text) {
+    case DescriptIonText::kCp437:
+      return "cp437";
+    case DescriptIonText::kUtf8:
+      return "utf-8 with byte-order mark";
+    case DescriptIonText::kUtf16:
+      return "utf-16";
+  }
+  return "";
+}
+
+static std::string_view ConversionName(DescriptIonEncodingNote::Conversion conversion) {
+  using Conversion = DescriptIonEncodingNote::Conversion;
+  switch (conversion) {
+    case Conversion::kNotAsked:
+      return "not asked";
+    case Conversion::kConverted:
+      return "converted";
+    case Conversion::kRefused:
+      return "refused";
+    case Conversion::kFailed:
+      return "failed";
+  }
+  return "";
+}
+
+void JsonLinesReport::DescriptIonEncoding(const DescriptIonEncodingNote& note) {
+  Json object;
+  object["type"] = "descript_ion";
+  SetHostPath(object, note.host_path);
+  object["encoding"] = TextName(note.text);
+  object["conversion"] = ConversionName(note.conversion);
+  if (!note.detail.empty()) object["reason"] = note.detail;
+  WriteLine(console_, object);
+}
+
+void JsonLinesReport::FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files,
+                                    bool check) {
+  WriteHeldFile();
+  Json object;
+  object["type"] = "folder_problem";
+  SetHostPath(object, host_directory);
+  object["problem"] = problem;
+  object["files"] = files;
+  object["check"] = check;
+  WriteLine(console_, object);
+}
+
 void JsonLinesReport::UnreadableListing(std::string_view) {
   WriteHeldFile();
   listing_readable_ = false;
@@ -262,12 +311,12 @@ void JsonLinesReport::Summary(const RunCounts& counts) {
   if (did_) {
     summary["added"] = counts.descriptions_added;
     summary["changed"] = counts.descriptions_changed;
-    summary["replaced"] = counts.descriptions_replaced;
     summary["unchanged"] = counts.descriptions_up_to_date;
   }
   summary["stale_lines"] = counts.stale_lines_found;
   summary["stale_lines_removed"] = counts.stale_lines_removed;
-  if (kept_) summary["kept"] = counts.descriptions_kept;
+  summary["replaced"] = counts.descriptions_replaced;
+  if (kept_ || counts.descriptions_kept != 0) summary["kept"] = counts.descriptions_kept;
   if (counts.areas_left_out != 0) summary["areas_left_out"] = counts.areas_left_out;
   WriteLine(console_, summary);
 }
@@ -294,6 +343,12 @@ void JsonLinesReport::WriteFile(const HeldFile& file, std::string_view state, co
       entry["shell_exit_code"] = *outcome->shell_exit_code;
     else if (!outcome->reason.empty())
       entry["reason"] = outcome->reason;
+    if (outcome->previous) {
+      if (outcome->kind == DescriptionOutcome::Kind::kKept)
+        entry["kept_description"] = Cp437AsUtf8(*outcome->previous);
+      else
+        entry["previous_description"] = Cp437AsUtf8(*outcome->previous);
+    }
   }
   WriteLine(console_, entry);
 }

@@ -54,6 +54,8 @@ class JsonLinesReport : public RunReport {
   // Said on standard error (NoteLinesReport); each file's outcome gives the
   // reason.
   void NamesSharingLine(std::string_view, std::span<const std::string>) override {}
+  void DescriptIonEncoding(const DescriptIonEncodingNote& note) override;
+  void FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files, bool check) override;
   void UnreadableListing(std::string_view listing_path) override;
   void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override;
   void ListingOnUnmappedDrive(std::string_view listing_path, char drive) override;

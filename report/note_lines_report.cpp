@@ -34,4 +34,36 @@ void NoteLinesReport::NamesSharingLine(std::string_view host_directory, std::spa
   shown_.NamesSharingLine(host_directory, names);
 }
 
+void NoteLinesReport::DescriptIonEncoding(const DescriptIonEncodingNote& note) {
+  using Conversion = DescriptIonEncodingNote::Conversion;
+  std::string line = "zundral: " + std::string(note.host_path);
+  const std::string kind = note.text == DescriptIonText::kUtf16 ? "UTF-16" : "UTF-8 with a byte-order mark";
+  switch (note.conversion) {
+    case Conversion::kNotAsked:
+      line += " is " + kind + ": DOS programs such as 4DOS show its letters beyond ASCII wrongly";
+      line += note.text == DescriptIonText::kUtf16 ? " and the shell does not write it" : "";
+      line += "; --convert-to-cp437 converts it (see the manual)";
+      break;
+    case Conversion::kConverted:
+      line += " was " + kind + "; converted to code page 437";
+      break;
+    case Conversion::kRefused:
+      line += " is " + kind + " and is not converted to code page 437: it holds " + std::string(note.detail) +
+              ", which code page 437 lacks";
+      break;
+    case Conversion::kFailed:
+      line += " is " + kind + " and could not be converted to code page 437: " + std::string(note.detail);
+      break;
+  }
+  write_line_(line);
+  shown_.DescriptIonEncoding(note);
+}
+
+void NoteLinesReport::FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files,
+                                    bool check) {
+  write_line_("zundral: " + std::string(host_directory) + ": " + CountOf(files, "description", "descriptions") +
+              (check ? " would not be recorded: " : " not recorded: ") + std::string(problem));
+  shown_.FolderProblem(host_directory, problem, files, check);
+}
+
 }  // namespace zundral

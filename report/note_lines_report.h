@@ -19,7 +19,15 @@ namespace zundral {
 //  - files whose names differ only in letter case: "zundral: in /srv/c/FILES,
 //    NHIJ.Z and Nhij.Z differ only in letter case: one DESCRIPT.ION line
 //    would describe both, so neither is described; give each a name of its
-//    own".
+//    own";
+//  - a DESCRIPT.ION in UTF-8 with a byte-order mark or in UTF-16, once per
+//    folder: "zundral: /srv/c/FILES/descript.ion is UTF-8 with a
+//    byte-order mark: DOS programs such as 4DOS show its letters beyond
+//    ASCII wrongly; --convert-to-cp437 converts it (see the manual)", and
+//    what the conversion did;
+//  - a problem of a folder, once for it with the files it concerned:
+//    "zundral: /srv/c/FILES: 200 descriptions not recorded: refused
+//    /srv/c/FILES/descript.ion: read-only (no write permission bit)".
 class NoteLinesReport : public ForwardingReport {
  public:
   using WriteLine = std::function<void(const std::string&)>;
@@ -28,6 +36,8 @@ class NoteLinesReport : public ForwardingReport {
 
   void UnreadEntryRecords(std::string_view listing_path, const EntryRecordCount& count) override;
   void NamesSharingLine(std::string_view host_directory, std::span<const std::string> names) override;
+  void DescriptIonEncoding(const DescriptIonEncodingNote& note) override;
+  void FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files, bool check) override;
 
  private:
   WriteLine write_line_;

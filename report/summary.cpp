@@ -22,6 +22,8 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
     console.WriteLine("  Descriptions Not Recorded: " + std::to_string(counts.descriptions_not_recorded));
   if (counts.unreadable_listings != 0)
     console.WriteLine("     Unreadable *.DIR Files: " + std::to_string(counts.unreadable_listings));
+  if (!did && counts.descriptions_replaced != 0)
+    console.WriteLine("      Descriptions Replaced: " + std::to_string(counts.descriptions_replaced));
   if (check) {
     console.WriteLine("    Descriptions Up To Date: " + std::to_string(counts.descriptions_up_to_date));
     console.WriteLine("  Descriptions Would Change: " + std::to_string(counts.descriptions_would_change));
@@ -37,7 +39,8 @@ void WriteRunSummary(Console& console, const RunCounts& counts, bool check, bool
     console.WriteLine("   Stale DESCRIPT.ION Lines: " + std::to_string(counts.stale_lines_found));
   if (counts.stale_lines_removed != 0)
     console.WriteLine("        Stale Lines Removed: " + std::to_string(counts.stale_lines_removed));
-  if (kept) console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
+  if (kept || counts.descriptions_kept != 0)
+    console.WriteLine("          Descriptions Kept: " + std::to_string(counts.descriptions_kept));
   if (counts.areas_left_out != 0) {
     std::string names;
     for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;

@@ -45,8 +45,11 @@ struct Target {
 class DescribeRun {
  public:
   DescribeRun(DosPathTranslator& translator, DirectoryStore& store,
-              const std::function<void(const std::string&)>& report_error)
-      : translator_(translator), store_(store), report_error_(report_error) {}
+              const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems)
+      : translator_(translator),
+        store_(store),
+        report_error_(report_error),
+        quiet_folder_problems_(quiet_folder_problems) {}
 
   int Run(const ShellCommand& command) {
     std::vector<Target> targets;
@@ -87,6 +90,7 @@ class DescribeRun {
       if (recorded.ok()) return true;
       if (!recorded.error().changed) return false;  // reported already
       if (attempt == kAttempts) {
+        if (quiet_folder_problems_) return false;
         report_error_(std::string(kPrefix) + "DESCRIBE: cannot write " + ShowHostText(recorded.error().path) +
                       ": another program kept changing it (" + std::to_string(kAttempts) + " tries)");
         return false;
@@ -148,6 +152,7 @@ class DescribeRun {
   }
 
   bool StoreFail(const std::string& action, const StoreError& error) {
+    if (quiet_folder_problems_) return false;
     if (!error.refusal.empty()) {
       const std::string other = error.other_path.empty() ? "" : ShowHostText(error.other_path);
       report_error_(std::string(kPrefix) + "DESCRIBE: " + RefusedText(ShowHostText(error.path), other, error.refusal));
@@ -163,18 +168,19 @@ class DescribeRun {
   DosPathTranslator& translator_;
   DirectoryStore& store_;
   const std::function<void(const std::string&)>& report_error_;
+  const bool quiet_folder_problems_;
 };
 
 }  // namespace
 
 int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
-                   const std::function<void(const std::string&)>& report_error) {
+                   const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems) {
   const Result<ShellCommand, std::string> command = ParseCommandTail(tail);
   if (!command.ok()) {
     report_error(std::string(kPrefix) + Cp437AsUtf8(command.error()));
     return shell_exit::kBadCommandLine;
   }
-  return DescribeRun(translator, store, report_error).Run(command.value());
+  return DescribeRun(translator, store, report_error, quiet_folder_problems).Run(command.value());
 }
 
 }  // namespace zundral

@@ -20,8 +20,12 @@ inline constexpr int kStoreFailed = 3;     // DESCRIPT.ION could not be read, wr
 // Carries out a command tail (see ParseCommandTail) and returns the exit
 // code. Every name is checked before any DESCRIPT.ION is touched, so a bad
 // name changes nothing. A problem is reported as one line through
-// `report_error`, naming the problem and the file.
+// `report_error`, naming the problem and the file; with
+// `quiet_folder_problems` (kQuietShellVariable set), a problem of the
+// folder's DESCRIPT.ION (a refusal, a failed lock, read, write or delete)
+// is left to the caller, who says it once for the folder: only the exit
+// code tells it.
 int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
-                   const std::function<void(const std::string&)>& report_error);
+                   const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems = false);
 
 }  // namespace zundral

@@ -1,6 +1,8 @@
 // The 4DOS shell stand-in: carries out the command tail that the description
 // command hands it, recording descriptions in DESCRIPT.ION files.
 #include <csignal>
+#include <optional>
+#include <string>
 
 #include "command_tail/command_tail.h"
 #include "dos/dos_path.h"
@@ -26,5 +28,6 @@ int main(int argc, char** argv) {
       zundral::AnsiCodePageOfThisHost());
   zundral::DirectoryStoreOfThisHost store;
   const std::string tail = zundral::OwnCommandTail(argc, argv);
-  return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine);
+  const std::optional<std::string> quiet = environment.Get(zundral::kQuietShellVariable);
+  return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine, quiet && !quiet->empty());
 }

@@ -1,5 +1,6 @@
 #include "walk/descript_ion_reader.h"
 
+#include <span>
 #include <string_view>
 
 #include "descript_ion/descript_ion_name.h"
@@ -23,6 +24,10 @@ Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::
     return &index_;
   }
   const bool grown = same_directory && !last_error_;
+  if (grown && ReadAppended()) {
+    stale_ = false;
+    return &index_;
+  }
   Result<std::optional<std::string>, std::string> content = ReadFile(host_directory);
   last_directory_ = host_directory;
   stale_ = false;
@@ -42,6 +47,34 @@ void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
   if (last_directory_ == host_directory) stale_ = true;
 }
 
+bool DescriptIonReader::ReadAppended() {
+  if (!read_facts_) return false;
+  // Where there was no file, a directory that stands as it was still has
+  // none: the shell wrote nothing there.
+  if (file_path_.empty()) return StillAsRead();
+  // The shell appends a new line to the file it found: the same file,
+  // grown, and still one the shell may write, gets only its new bytes read.
+  const std::optional<FoundFacts> now = fs_.FindFacts(file_path_);
+  if (!now || !now->facts.SameFileAs(*read_facts_) || now->facts.size < read_facts_->size) return false;
+  if (!DescriptIonRefusal({.file = now->facts}).empty()) return false;
+  if (now->facts.size == read_facts_->size) {
+    if (now->facts.modified != read_facts_->modified || now->facts.changed != read_facts_->changed) return false;
+    return true;
+  }
+  Result<std::unique_ptr<HostFile>, Errno> opened = fs_.OpenForReading(file_path_);
+  if (!opened.ok()) return false;
+  // The new bytes in one read; bytes written after the facts were taken
+  // are read with the next change.
+  std::string added(static_cast<size_t>(now->facts.size - read_facts_->size), '\0');
+  const Result<size_t, Errno> got =
+      opened.value()->ReadAt(static_cast<int64_t>(read_facts_->size),
+                             std::span<uint8_t>(reinterpret_cast<uint8_t*>(added.data()), added.size()));
+  if (!got.ok() || got.value() != added.size()) return false;
+  if (!index_.ReadAppended(std::move(added))) return false;
+  read_facts_ = now->facts;
+  return true;
+}
+
 bool DescriptIonReader::StillAsRead() {
   const std::optional<FoundFacts> now = fs_.FindFacts(read_path_);
   if (!now || !read_facts_) return false;
@@ -54,6 +87,8 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   // The directory before the search: a file created after it changes it.
   read_path_ = host_directory.empty() ? "." : host_directory;
   read_facts_.reset();
+  file_path_.clear();
+  text_ = DescriptIonText::kCp437;
   if (std::optional<FoundFacts> directory = fs_.FindFacts(read_path_)) read_facts_ = directory->facts;
   const auto stands = [&](std::string_view probe) -> Result<std::optional<FoundFacts>, std::string> {
     return fs_.FindFacts(JoinHostPath(host_directory, probe));
@@ -70,6 +105,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   const std::string path = JoinHostPath(host_directory, file.name);
   read_path_ = path;
   read_facts_ = file.facts;
+  file_path_ = path;
   DescriptIonFacts facts{.file = file.facts};
   if (!file.other.empty()) facts.second_file = file.other_facts;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
@@ -80,6 +116,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   Result<std::string, Errno> content = ReadToEnd(*opened.value());
   if (!content.ok()) return Fail(CannotRead(path, content.error()));
   facts.text = TextOfDescriptIon(content.value());
+  text_ = facts.text;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())
     return Fail(RefusedText(path, "", refusal));
   return std::optional<std::string>(std::move(content).value());

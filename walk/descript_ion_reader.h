@@ -20,7 +20,8 @@ namespace zundral {
 // size or time), so each answer is for the file as it is now: a line written
 // by hand while a run goes on is seen, and a refusal is looked at again. One
 // lookup of the file's facts tells that; where the directory had no file,
-// one of the directory's.
+// one of the directory's. After the shell was at work (MayHaveChanged), a
+// file that is the same file, only grown, has only its new bytes read.
 class DescriptIonReader {
  public:
   explicit DescriptIonReader(HostFileSystem& fs) : fs_(fs) {}
@@ -35,8 +36,16 @@ class DescriptIonReader {
   // lines added).
   void MayHaveChanged(const std::string& host_directory);
 
+  // Of the last Read: the host path of the file found (empty: none), and
+  // the kind of its text, a UTF-16 file that is refused too.
+  const std::string& FilePath() const { return file_path_; }
+  DescriptIonText Text() const { return text_; }
+
  private:
   Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
+  // Reads only the bytes appended to the last directory's file since it
+  // was read, where that is all that changed; false: it is read whole.
+  bool ReadAppended();
   // Whether what the last read rests on stands as it was.
   bool StillAsRead();
 
@@ -49,6 +58,8 @@ class DescriptIonReader {
   // where there was none, the directory as it was before the search.
   std::string read_path_;
   std::optional<FileFacts> read_facts_;
+  std::string file_path_;
+  DescriptIonText text_ = DescriptIonText::kCp437;
 };
 
 }  // namespace zundral

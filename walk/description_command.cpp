@@ -24,22 +24,19 @@ std::string FailureReason(const Result<ProgramEnd, Errno>& result, const std::st
 
 }  // namespace
 
-void ShellDescription::Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
-                                const ReportedFile& file) {
-  DescribeAs(settings, tools, counts, file, DescriptionOutcome::Change::kUnknown);
-}
-
-void ShellDescription::DescribeAs(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
-                                  const ReportedFile& file, DescriptionOutcome::Change change) {
+std::optional<DescriptionOutcome> ShellDescription::Start(const WalkSettings& settings, WalkTools& tools,
+                                                          RunCounts& counts, const ReportedFile& file,
+                                                          const StartOptions& options) {
   const std::string tail = BuildDescribeCommandTail(settings.shell_directory, file.dos_path, file.description);
   // The report line must be out before the shell writes anything.
   tools.report.Flush();
-  const Result<ProgramEnd, Errno> result = shell_.Run(tail);
+  DosProgram& shell = options.quiet && quiet_shell_ != nullptr ? *quiet_shell_ : shell_;
+  const Result<ProgramEnd, Errno> result = shell.Run(tail);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
     if (result->value == SIGINT) tools.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C
     // A shell ended by the signal that stops the run is no failure of its own.
-    if (tools.stop_signal.Pending() != 0) return;
+    if (tools.stop_signal.Pending() != 0) return std::nullopt;
   }
   DescriptionOutcome outcome;
   outcome.reason = FailureReason(result, ShellProgramPath(settings.shell_directory));
@@ -48,11 +45,16 @@ void ShellDescription::DescribeAs(const WalkSettings& settings, WalkTools& tools
     outcome.kind = DescriptionOutcome::Kind::kNotRecorded;
     if (result.ok() && result->kind == ProgramEnd::Kind::kExited) outcome.shell_exit_code = result->value;
   } else {
-    outcome.change = change;
-    if (change == DescriptionOutcome::Change::kAdded) ++counts.descriptions_added;
-    if (change == DescriptionOutcome::Change::kChanged) ++counts.descriptions_changed;
+    outcome.change = options.change;
+    if (options.change == DescriptionOutcome::Change::kAdded) ++counts.descriptions_added;
+    if (options.change == DescriptionOutcome::Change::kChanged) ++counts.descriptions_changed;
+    if (options.replaced) {
+      ++counts.descriptions_replaced;
+      outcome.previous = options.replaced;
+    }
   }
   tools.report.Description(outcome);
+  return outcome;
 }
 
 }  // namespace zundral

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "command_tail/command_tail.h"
 #include "dos/dos_program.h"
 #include "walk/description_step.h"
 
@@ -10,17 +14,40 @@ namespace zundral {
 // not recorded, with its reason, and counted; a shell that SIGINT ended asks
 // the run to stop, as the operator pressed Ctrl-C, and one ended by a signal
 // while the run is asked to stop is no failure and reports no outcome.
+//
+// `quiet_shell`, when given, is the same shell started with
+// kQuietShellVariable set: it writes no line of its own for a problem of
+// the folder's DESCRIPT.ION, which the run says once for the folder.
 class ShellDescription : public DescriptionStep {
  public:
-  explicit ShellDescription(DosProgram& shell) : shell_(shell) {}
-  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
-  // The same for a description judged first: a recorded one is reported
-  // and counted as `change` (added or changed).
-  void DescribeAs(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file,
-                  DescriptionOutcome::Change change);
+  explicit ShellDescription(DosProgram& shell, DosProgram* quiet_shell = nullptr)
+      : shell_(shell), quiet_shell_(quiet_shell) {}
+  void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override {
+    Start(settings, tools, counts, file, {});
+  }
+
+  // How one start goes beyond the command line.
+  struct StartOptions {
+    bool quiet = false;  // start the quiet shell, where there is one
+    // The other description the file's line holds: once recorded, the
+    // outcome says it was replaced, and it is counted.
+    std::optional<std::string> replaced;
+    // A description judged first: a recorded one is reported and counted
+    // as added or changed.
+    DescriptionOutcome::Change change = DescriptionOutcome::Change::kUnknown;
+  };
+  // Starts the shell as Describe does; returns the outcome reported, or
+  // nothing when none was (a stop).
+  std::optional<DescriptionOutcome> Start(const WalkSettings& settings, WalkTools& tools, RunCounts& counts,
+                                          const ReportedFile& file, const StartOptions& options);
 
  private:
   DosProgram& shell_;
+  DosProgram* quiet_shell_;
 };
+
+// The stand-in's exit code for a DESCRIPT.ION it could not read, write or
+// delete (a problem of the folder).
+inline constexpr int kShellStoreFailed = 3;
 
 }  // namespace zundral

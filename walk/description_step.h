@@ -22,6 +22,9 @@ class DescriptionStep {
   // outcome is reported as the step reports a description it cannot
   // record (not recorded; --check: would not be recorded), and counted as
   // not recorded.
+  // The walk is done with a listing's entries: what the step holds back
+  // for a folder is said now.
+  virtual void ListingDone(WalkTools&) {}
   virtual void NotDescribed(WalkTools& tools, RunCounts& counts, std::string_view reason) {
     ++counts.descriptions_not_recorded;
     tools.report.Description({DescriptionOutcome::Kind::kNotRecorded, std::string(reason), {}});

@@ -106,6 +106,7 @@ WalkStatus WalkListing(const WalkSettings& settings, WalkTools& tools, RunCounts
         WalkEntries(settings, tools, counts, listing.value(), listing_path, download_path);
     if (!walked.ok()) return Fail(walked.error());
     read = walked.value();
+    tools.describe.ListingDone(tools);
   } else if (listing.error() == DosError::kInvalidDrive) {
     unmapped_drive = tools.files.DriveWithoutFiles(listing_path);
   }

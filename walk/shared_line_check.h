@@ -22,6 +22,7 @@ class SharedLineCheck : public DescriptionStep {
  public:
   explicit SharedLineCheck(DescriptionStep& step) : step_(step) {}
   void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override;
+  void ListingDone(WalkTools& tools) override { step_.ListingDone(tools); }
   void NotDescribed(WalkTools& tools, RunCounts& counts, std::string_view reason) override {
     step_.NotDescribed(tools, counts, reason);
   }

@@ -64,13 +64,14 @@ struct RunCounts {
   int64_t descriptions_up_to_date = 0;
   int64_t descriptions_would_change = 0;
   int64_t descriptions_would_be_added = 0;
-  int64_t descriptions_kept = 0;  // --keep-existing: another description kept
+  int64_t descriptions_kept = 0;  // --keep-existing: another description kept; or the listing has none
   // --changed-only, --keep-existing, --since-last-run: what the shell did
   // (descriptions_up_to_date are those it left unchanged).
   int64_t descriptions_added = 0;
   int64_t descriptions_changed = 0;
-  int64_t descriptions_replaced = 0;  // hand-written descriptions replaced by the listing's
-  int64_t areas_left_out = 0;         // --exclude-area, --exclude-drive
+  // The shell replaced another description that the file's line held.
+  int64_t descriptions_replaced = 0;
+  int64_t areas_left_out = 0;  // --exclude-area, --exclude-drive
   // DESCRIPT.ION lines whose file is gone: found by --check, removed by
   // --remove-stale.
   int64_t stale_lines_found = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "descript_ion/descript_ion.h"
 #include "dos/dos_path.h"
 
 namespace zundral {
@@ -60,9 +61,30 @@ struct DescriptionOutcome {
   // recording did to DESCRIPT.ION.
   enum class Change { kUnknown, kAdded, kChanged };
   Kind kind = Kind::kRecorded;
-  std::string reason;                  // kNotRecorded and kWouldNotBeRecorded
+  // kNotRecorded and kWouldNotBeRecorded; kKept: why, when it is not
+  // --keep-existing ("the listing has no description"); kWouldChange:
+  // what changes beside the description, when something does
+  std::string reason;
   std::optional<int> shell_exit_code;  // kNotRecorded by a shell that exited
   Change change = Change::kUnknown;
+  // kRecorded: the other description that the file's line held and the
+  // shell replaced; kKept: the description kept (code page 437)
+  std::optional<std::string> previous = {};
+};
+
+// A folder's DESCRIPT.ION that is not code page 437 text, as DOS programs
+// read it, and what --convert-to-cp437 made of it.
+struct DescriptIonEncodingNote {
+  enum class Conversion {
+    kNotAsked,
+    kConverted,  // it is code page 437 now
+    kRefused,    // it holds a character code page 437 lacks: `detail` names it
+    kFailed,     // the store could not read or write it: `detail` says why
+  };
+  std::string_view host_path;  // the file
+  DescriptIonText text = DescriptIonText::kUtf8;
+  Conversion conversion = Conversion::kNotAsked;
+  std::string_view detail;
 };
 
 // An area the run leaves out on purpose (--exclude-area, --exclude-drive).
@@ -122,6 +144,14 @@ class WalkReport {
   // describe them all, so none is described. Said once per listing and
   // group, before the outcome of the first of them the listing names.
   virtual void NamesSharingLine(std::string_view host_directory, std::span<const std::string> names) = 0;
+  // A folder's DESCRIPT.ION is UTF-8 with a byte-order mark or UTF-16: said
+  // once per folder and run, before the outcome of the first of its files.
+  virtual void DescriptIonEncoding(const DescriptIonEncodingNote& note) = 0;
+  // One problem of a folder (its DESCRIPT.ION refused, or not writable)
+  // kept `files` of its files' descriptions from being recorded (--check:
+  // would, with `check`): said once for the folder, when the walk leaves it, after the
+  // files' own outcomes.
+  virtual void FolderProblem(std::string_view host_directory, std::string_view problem, int64_t files, bool check) = 0;
   virtual void UnreadableListing(std::string_view listing_path) = 0;
   // The listing's header counts fewer entries than follow it: those after
   // the counted ones were not read, as the DOS program reads none of them.

@@ -53,13 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "A.ZIP one\r\nB.ZIP new\r\nC.ZIP three\r\n"},
         UpdateCase{"replace_keeps_ctrl_d_information", "A.ZIP old text\x04\x01info\x04\x02more\r\nB.ZIP two\r\n",
                    "A.ZIP", "new", "A.ZIP new\x04\x01info\x04\x02more\r\nB.ZIP two\r\n"},
-        UpdateCase{"name_matches_in_any_case_and_keeps_its_spelling", "file.zip old\r\n", "FILE.ZIP", "new",
-                   "file.zip new\r\n"},
+        UpdateCase{"name_matches_in_any_case_and_is_written_as_on_disk", "file.zip old\r\n", "FILE.ZIP", "new",
+                   "FILE.ZIP new\r\n"},
+        UpdateCase{"up_to_date_line_keeps_its_spelling", "file.zip same\r\n", "FILE.ZIP", "same", "file.zip same\r\n"},
         UpdateCase{"quoted_name_is_read", "\"long name.txt\" old\r\nX y\r\n", "LONG NAME.TXT", "new",
-                   "\"long name.txt\" new\r\nX y\r\n"},
+                   "\"LONG NAME.TXT\" new\r\nX y\r\n"},
         UpdateCase{"name_with_blank_is_written_in_quotes", "", "long name.txt", "text", "\"long name.txt\" text\r\n"},
-        UpdateCase{"every_line_of_a_doubled_name_is_updated", "A.ZIP one\r\nB x\r\na.zip two\x04i\r\n", "A.ZIP", "n",
-                   "A.ZIP n\r\nB x\r\na.zip n\x04i\r\n"},
+        UpdateCase{"lines_of_a_doubled_name_fold_into_the_first", "A.ZIP one\r\nB x\r\na.zip two\x04i\r\n", "a.zip",
+                   "n", "a.zip n\x04i\r\nB x\r\n"},
+        UpdateCase{"doubled_lines_fold_even_when_both_hold_the_description", "TETRIS.ZIP t\r\ntetris.zip t\r\n",
+                   "tetris.zip", "t", "tetris.zip t\r\n"},
         UpdateCase{"tab_separator_is_kept", "A.ZIP\told\r\n", "A.ZIP", "new", "A.ZIP\tnew\r\n"},
         UpdateCase{"name_alone_gets_a_blank", "A.ZIP\r\n", "A.ZIP", "new", "A.ZIP new\r\n"},
         UpdateCase{"other_line_ends_are_kept", "A x\nB y\rC z\r\n", "B", "new", "A x\nB new\rC z\r\n"},
@@ -301,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBF"
                  "B.ZIP two\nA.ZIP one\n"},
         PlanCase{"lf_file_line_replaced", "B.ZIP two\nA.ZIP old\n", "a.zip", "one", Kind::kRewrite,
-                 "B.ZIP two\nA.ZIP one\n"},
+                 "B.ZIP two\na.zip one\n"},
+        PlanCase{"doubled_name_is_folded", "A.ZIP one\na.zip one\n", "a.zip", "one", Kind::kRewrite, "a.zip one\n"},
         PlanCase{"lf_file_with_an_end_mark", "B.ZIP two\n\x1a", "A.ZIP", "one", Kind::kRewrite,
                  "B.ZIP two\nA.ZIP one\n\x1a"},
         PlanCase{"lf_file_bytes_after_the_end_mark_do_not_count", "B.ZIP two\n\x1a\r\n", "A.ZIP", "one", Kind::kRewrite,
@@ -343,6 +347,8 @@ TEST(ClassifyDescriptionTest, JudgesAsTheUpdateWouldAct) {
       {"after Ctrl-Z end mark", "A.ZIP Hello\r\n\x1a"s, "A.ZIP", "Hello", DescriptionState::kUpToDate},
       {"other description", "A.ZIP Old\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
       {"second line differs", "A.ZIP Hello\r\nA.ZIP Old\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
+      {"two lines that agree are folded", "A.ZIP Hello\r\na.zip Hello\r\n"s, "a.zip", "Hello",
+       DescriptionState::kWouldChange},
       {"no separator", "A.ZIP\r\n"s, "A.ZIP", "Hello", DescriptionState::kWouldChange},
       {"empty description removes", "A.ZIP Old\r\nB.ZIP x\r\n"s, "A.ZIP", "", DescriptionState::kWouldChange},
       {"last line goes, file deleted", "A.ZIP Old\r\n"s, "A.ZIP", "", DescriptionState::kWouldChange},
@@ -576,6 +582,32 @@ TEST(NamePrefixTest, MatchesTheNameInAnyCaseAndNothingElse) {
       EXPECT_FALSE(prefix.Begins(changed)) << name << " changed at " << at;
     }
   }
+}
+
+// Duplicate lines are counted, so that --check can say why; with respell,
+// a line up to date but spelled otherwise than the disk would change, and
+// the update writes it so.
+TEST(ClassifyDescriptionTest, CountsDuplicateLinesAndSeesTheSpellingWhenAsked) {
+  const std::string content = "TETRIS.ZIP t\r\nDOOM.ZIP d\r\ntetris.zip t\r\n\"LONG NAME\" l\r\n";
+  const DescriptIonIndex index(content);
+  const DescriptionVerdict doubled = index.Classify("tetris.zip", "t");
+  EXPECT_EQ(doubled.state, DescriptionState::kWouldChange);
+  EXPECT_EQ(doubled.lines_of_name, 2u);
+  EXPECT_EQ(index.Classify("doom.zip", "d").state, DescriptionState::kUpToDate);
+  EXPECT_EQ(index.Classify("doom.zip", "d").lines_of_name, 0u);
+  EXPECT_EQ(index.Classify("doom.zip", "d", true).state, DescriptionState::kWouldChange);
+  EXPECT_EQ(index.Classify("DOOM.ZIP", "d", true).state, DescriptionState::kUpToDate);
+  EXPECT_EQ(index.Classify("LONG NAME", "l", true).state, DescriptionState::kUpToDate);
+  const std::optional<DescriptIonUpdate> respelled = UpdateDescriptIon(content, "doom.zip", "d", true);
+  ASSERT_TRUE(respelled);
+  EXPECT_EQ(respelled->content, "TETRIS.ZIP t\r\ndoom.zip d\r\ntetris.zip t\r\n\"LONG NAME\" l\r\n");
+  EXPECT_EQ(UpdateDescriptIon(content, "doom.zip", "d")->content, content);
+  DescriptIonPlanner planner("doom.zip", "d", true);
+  planner.Feed(content);
+  EXPECT_EQ(planner.Finish().kind, DescriptIonPlan::Kind::kRewrite);
+  DescriptIonPlanner unasked("doom.zip", "d");
+  unasked.Feed(content);
+  EXPECT_EQ(unasked.Finish().kind, DescriptIonPlan::Kind::kNothing);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -122,6 +123,69 @@ TEST(Cp437Test, EveryByteBecomesItsCodePageCharacter) {
     EXPECT_TRUE(got[b] >= 0x20 && got[b] != 0x7F && !(got[b] >= 0x80 && got[b] < 0xA0))
         << "control character from byte 0x" << std::hex << b;
   }
+}
+
+}  // namespace
+}  // namespace zundral
+
+namespace zundral {
+namespace {
+
+// Back from Unicode: every byte 0x80-0xFF comes back from its character,
+// ASCII and its control bytes stay, and the first character the code page
+// lacks is named, as is a byte sequence that is no character.
+TEST(Cp437Test, UnicodeTextComesBackAsCodePageBytes) {
+  std::string all_high;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) all_high += static_cast<char>(byte);
+  const Cp437Conversion back = Utf8AsCp437(Cp437AsUtf8(all_high) + "\r\n\tA");
+  EXPECT_EQ(back.text, all_high + "\r\n\tA");
+  EXPECT_FALSE(back.first_missing);
+
+  struct Case {
+    const char* label;
+    std::string utf8;
+    std::string text;
+    std::optional<uint32_t> first_missing;
+  };
+  const Case cases[] = {
+      {"euro and a later emoji", "5 \xE2\x82\xAC \xF0\x9F\x98\x80", "5 ? ?", 0x20AC},
+      {"a glyph of a control byte is not taken back", "\xE2\x98\xBA", "?", 0x263A},
+      {"a lone continuation byte", "a\x80z", "a?z", 0xFFFD},
+      {"a cut sequence at the end", "caf\xC3", "caf?", 0xFFFD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Cp437Conversion converted = Utf8AsCp437(c.utf8);
+    EXPECT_EQ(converted.text, c.text);
+    EXPECT_EQ(converted.first_missing, c.first_missing);
+  }
+  EXPECT_EQ(CharacterName(0x20AC), "\"\xE2\x82\xAC\" (U+20AC)");
+  EXPECT_EQ(CharacterName(0x1F600), "\"\xF0\x9F\x98\x80\" (U+1F600)");
+  EXPECT_EQ(CharacterName(0xFFFD), "(U+FFFD)");
+}
+
+TEST(Cp437Test, Utf16InEitherByteOrderComesBackAsCodePageBytes) {
+  using namespace std::string_literals;
+  EXPECT_EQ(Utf16AsCp437("\xFF\xFE"
+                         "A\0\xE9\0\r\0\n\0"s)
+                .text,
+            "A\x82\r\n");
+  EXPECT_EQ(Utf16AsCp437("\xFE\xFF"
+                         "\0A\0\xE9"s)
+                .text,
+            "A\x82");
+  // A surrogate pair is one character; a lone surrogate is none.
+  const Cp437Conversion emoji = Utf16AsCp437(
+      "\xFF\xFE"
+      "\x3D\xD8\x00\xDE"
+      "B\0"s);
+  EXPECT_EQ(emoji.text, "?B");
+  EXPECT_EQ(emoji.first_missing, 0x1F600u);
+  EXPECT_EQ(Utf16AsCp437("\xFF\xFE"
+                         "\x00\xD8"
+                         "B\0"s)
+                .first_missing,
+            0xFFFDu);
 }
 
 }  // namespace

@@ -220,7 +220,11 @@ std::vector<AreaCase> Cases() {
              Summary({.dirs = 1, .good = 2, .bad = 1, .not_recorded = 2})}),
        {Describe("C:\\FILES\\ONE.ZIP", "One"), Describe("C:\\FILES\\THREE.ZIP", "Three")},
        2,
-       {"ZUNDRAL_SHELL_EXIT=3"}},
+       {"ZUNDRAL_SHELL_EXIT=3"},
+       // Exit code 3 is the stand-in's for a DESCRIPT.ION it cannot write:
+       // said once for the folder.
+       "zundral: <c>/FILES: 2 descriptions not recorded: the shell could not write DESCRIPT.ION there (exit "
+       "code 3)\n"},
 
       {"a shell ended by a signal other than SIGINT is reported and the walk goes on",
        [](BbsRun& bbs) {
@@ -329,7 +333,10 @@ TEST(AreasE2e, EveryReportLineAndCommandLineIsExact) {
     EXPECT_EQ(AfterBanner(lines), c.report);
     EXPECT_EQ(bbs.Log(), LogOf(c.commands));
     EXPECT_TRUE(IsReadablePlainReport(run.out)) << run.out;
-    EXPECT_EQ(run.err, c.err);
+    // "<c>" in the expected text stands for the drive's host directory.
+    std::string err = c.err;
+    for (size_t at; (at = err.find("<c>")) != std::string::npos;) err.replace(at, 3, bbs.drive_c().string());
+    EXPECT_EQ(run.err, err);
   }
 }
 

@@ -3,6 +3,7 @@
 // counted by a wrapper that logs each start before it hands over to the
 // stand-in. And --check refusing a DESCRIPT.ION in the stand-in's words.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -102,10 +103,19 @@ std::vector<std::string> WithCheckCounts(std::vector<std::string> report, int up
 // The counts of what a run that judges first did, as the summary shows
 // them, before its last line.
 std::vector<std::string> WithDoneCounts(std::vector<std::string> report, int unchanged, int changed, int added) {
-  report.insert(report.end() - 1,
-                {"         Descriptions Added: " + std::to_string(added),
-                 "       Descriptions Changed: " + std::to_string(changed), "      Descriptions Replaced: 0",
-                 "     Descriptions Unchanged: " + std::to_string(unchanged)});
+  // The full run shows the replaced descriptions on a line of their own,
+  // when there are any; a run that judged first shows them among the rest.
+  const std::string replaced_label = "      Descriptions Replaced: ";
+  std::string replaced = "0";
+  const auto replaced_line = std::find_if(report.begin(), report.end(),
+                                          [&](const std::string& line) { return line.starts_with(replaced_label); });
+  if (replaced_line != report.end()) {
+    replaced = replaced_line->substr(replaced_label.size());
+    report.erase(replaced_line);
+  }
+  report.insert(report.end() - 1, {"         Descriptions Added: " + std::to_string(added),
+                                   "       Descriptions Changed: " + std::to_string(changed), replaced_label + replaced,
+                                   "     Descriptions Unchanged: " + std::to_string(unchanged)});
   return report;
 }
 
@@ -220,7 +230,9 @@ TEST(ChangedOnlyE2e, KeepExistingKeepsAHandWrittenLine) {
   std::vector<std::string> summary = WithDoneCounts(Summary({.dirs = 1, .good = 2}), 0, 0, 1);
   summary.insert(summary.end() - 1, "          Descriptions Kept: 1");
   EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
-                                 {ReportLine("OLD.ZIP", "Listing text"), ReportLine("NEW.ZIP", "New"), ""},
+                                 {ReportLine("OLD.ZIP", "Listing text"),
+                                  "  Kept: \"A longer description, written by hand after the upload\"",
+                                  ReportLine("NEW.ZIP", "New"), ""},
                                  summary}));
 
   // Again, in JSON: the kept line and the one now up to date, and the counts.
@@ -350,15 +362,21 @@ TEST(ChangedOnlyE2e, CheckRefusesAsTheStandInRefuses) {
     EXPECT_EQ(report[3], "  Description would not be recorded: " + refusal);
     check.args = {"--check", "--json", kShellDir};
     const std::string json_out = bbs.Run(check).out;
-    // The line after the data files' line.
-    const size_t second = json_out.find('\n') + 1;
-    const Json entry = Json::parse(json_out.substr(second, json_out.find('\n', second) - second));
+    // The file's entry (the data files' line and a UTF-16 file's note come before it, in objects of their own).
+    std::istringstream json_lines(json_out);
+    Json entry;
+    for (std::string line; std::getline(json_lines, line) && entry["type"] != "file";) entry = Json::parse(line);
     EXPECT_EQ(entry["reason"], refusal);
 
     // The stand-in says the same when a run asks it to write.
     const ChildResult run = bbs.Run();
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("DESCRIBE: " + refusal + "\n"), std::string::npos) << run.err;
+    // The stand-in leaves the refusal to the run, which says it once for
+    // the folder.
+    EXPECT_NE(run.err.find("zundral: " + folder.string() + ": 1 description not recorded: " + refusal + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("DESCRIBE:"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(folder / c.refused[0]), before);
   }
 }

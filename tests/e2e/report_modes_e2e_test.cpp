@@ -2,6 +2,7 @@
 // stand-in would and writes nothing, --missing-only shows only the
 // problems, --json writes JSON lines that agree with the report.
 
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -173,7 +174,10 @@ TEST(ReportModesE2e, MissingOnlySaysOnceWhatEveryFileOfAListingHas) {
   const std::vector<Json> lines = JsonLines(bbs.Run(settings).out);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0]["type"], "data_files");
-  EXPECT_EQ(lines[1], Json::parse(R"({"type":"files_with_one_problem","listing":"C:\\BBS\\GFILES\\CD.DIR","files":3,
+  const auto grouped = std::find_if(lines.begin(), lines.end(),
+                                    [](const Json& line) { return line["type"] == "files_with_one_problem"; });
+  ASSERT_NE(grouped, lines.end());
+  EXPECT_EQ(*grouped, Json::parse(R"({"type":"files_with_one_problem","listing":"C:\\BBS\\GFILES\\CD.DIR","files":3,
       "state":"not recorded","reason":"shell ended with exit code 3"})"));
 }
 

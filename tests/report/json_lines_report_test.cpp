@@ -226,6 +226,8 @@ TEST(JsonLinesReport, SummaryCarriesEveryCountTheConsoleShows) {
   counts.descriptions_would_be_added = 1051;
   counts.stale_lines_found = 1061;
   counts.stale_lines_removed = 1063;
+  counts.descriptions_kept = 1069;
+  counts.descriptions_replaced = 1087;
   for (const bool check : {false, true}) {
     SCOPED_TRACE(check ? "--check" : "a run");
     ConsoleFixture console_out;
@@ -248,9 +250,47 @@ TEST(JsonLinesReport, SummaryCarriesEveryCountTheConsoleShows) {
       EXPECT_NE(std::find(json_numbers.begin(), json_numbers.end(), number), json_numbers.end())
           << "not in the JSON summary: " << line;
     }
-    EXPECT_EQ(numbers_shown, check ? 10u : 7u);
+    EXPECT_EQ(numbers_shown, check ? 12u : 9u);
   }
 }
 
 }  // namespace
+// What became of a line the shell replaced or a line kept, and the notes
+// of a folder's DESCRIPT.ION, each in its place among the files.
+TEST(JsonLinesReport, ReplacedAndKeptLinesAndFolderNotesSaySo) {
+  ConsoleFixture out;
+  JsonLinesReport report(out.console, ReportSettings{});
+  report.ListingStart({"MAIN.DIR", "C:\\BBS\\MAIN.DIR", "", "Main", "C:\\FILES\\", ""});
+  report.PresentFile({"DOOM.ZIP", "Doom", "C:\\FILES\\DOOM.ZIP", "/c/FILES/DOOM.ZIP"});
+  report.DescriptIonEncoding({"/c/FILES/descript.ion", DescriptIonText::kUtf8,
+                              DescriptIonEncodingNote::Conversion::kRefused, "\"\xE2\x82\xAC\" (U+20AC)"});
+  DescriptionOutcome replaced;
+  replaced.previous = "Caf\x82";
+  report.Description(replaced);
+  report.PresentFile({"NODESC.ZIP", "", "C:\\FILES\\NODESC.ZIP", "/c/FILES/NODESC.ZIP"});
+  report.Description({DescriptionOutcome::Kind::kKept, "the listing has no description", {}});
+  report.PresentFile({"OLD.ZIP", "New", "C:\\FILES\\OLD.ZIP", "/c/FILES/OLD.ZIP"});
+  DescriptionOutcome kept{DescriptionOutcome::Kind::kKept, {}, {}};
+  kept.previous = "By hand";
+  report.Description(kept);
+  report.FolderProblem("/c/FILES", "refused /c/FILES/descript.ion: read-only", 3, false);
+  const std::vector<Json> lines = JsonLines(out.Output());
+  ASSERT_EQ(lines.size(), 5u) << out.Output();
+  EXPECT_EQ(lines[0]["type"], "descript_ion");
+  EXPECT_EQ(lines[0]["host_path"], "/c/FILES/descript.ion");
+  EXPECT_EQ(lines[0]["encoding"], "utf-8 with byte-order mark");
+  EXPECT_EQ(lines[0]["conversion"], "refused");
+  EXPECT_EQ(lines[0]["reason"], "\"\xE2\x82\xAC\" (U+20AC)");
+  EXPECT_EQ(lines[1]["description_state"], "recorded");
+  EXPECT_EQ(lines[1]["previous_description"], "Caf\xC3\xA9");
+  EXPECT_EQ(lines[2]["description_state"], "kept");
+  EXPECT_EQ(lines[2]["reason"], "the listing has no description");
+  EXPECT_FALSE(lines[2].contains("kept_description"));
+  EXPECT_EQ(lines[3]["kept_description"], "By hand");
+  EXPECT_EQ(lines[4]["type"], "folder_problem");
+  EXPECT_EQ(lines[4]["host_path"], "/c/FILES");
+  EXPECT_EQ(lines[4]["files"], 3);
+  EXPECT_EQ(lines[4]["check"], false);
+}
+
 }  // namespace zundral::test

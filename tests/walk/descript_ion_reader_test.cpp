@@ -39,8 +39,15 @@ TEST(DescriptIonReaderTest, ReadsOnceAndAgainAfterAChange) {
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kUpToDate);
   EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
   EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 2);
+  // The shell may have written it, but the file stands as it was read.
   reader.MayHaveChanged("/c/FILES");
   EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kUpToDate);
+  EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 2);
+  // The shell appended a line: its lines are added to the ones read.
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\nC.ZIP c\r\n");
+  reader.MayHaveChanged("/c/FILES");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "C.ZIP", "c"), DescriptionState::kUpToDate);
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
   EXPECT_EQ(fs.OpenCalls("/c/FILES/DESCRIPT.ION"), 3);
 
   // The same size, other bytes.
