@@ -51,6 +51,8 @@ class DosFiles {
   // The drive of a name that lies on a drive with no files (not mapped, or
   // mapped to no usable directory), if it does.
   std::optional<char> DriveWithoutFiles(std::string_view name) { return paths_.DriveWithoutFiles(name); }
+  // DosPathTranslator::HostNames.
+  std::vector<std::string> HostNames(const std::string& name) const { return paths_.HostNames(name); }
   // DosPathTranslator::HostPathTried.
   std::optional<std::string> HostPathTried(std::string_view name) { return paths_.HostPathTried(name); }
   // The hints said for drives with no files (DosPathTranslator).

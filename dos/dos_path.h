@@ -126,6 +126,11 @@ class DosPathTranslator {
 
   // The names in a host directory, sorted in byte order, read once.
   const std::vector<std::string>* Listing(const std::string& host_dir);
+  // The host names a DOS name's bytes (code page 437) may stand under, in
+  // the order a look-up tries them: the bytes as they are (POSIX), the
+  // code page's characters in UTF-8, and on Windows the ANSI code page's
+  // characters; a name of ASCII bytes only is itself.
+  std::vector<std::string> HostNames(const std::string& name) const;
 
  private:
   struct DirectoryIndex {
@@ -163,9 +168,6 @@ class DosPathTranslator {
   // each exact first, then case-insensitively.
   std::optional<FoundComponent> FindComponent(const std::string& host_dir, const std::string& name);
   std::optional<FoundComponent> FindHostName(const std::string& host_dir, const std::string& name);
-  // The host names a DOS name's bytes may stand under, in the order tried.
-  std::vector<std::string> HostNames(const std::string& name) const;
-
   // The start of a DOS path that makes it a host path of its own.
   bool IsHostPath(std::string_view dos_path) const;
   bool IsHostAbsolute(std::string_view host_path) const;

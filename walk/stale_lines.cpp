@@ -27,10 +27,13 @@ bool OnReadOnlyFileSystem(const StoreError& error) { return error.error.value ==
 }  // namespace
 
 std::vector<std::string> StaleLineNames(const std::vector<std::string_view>& line_names,
-                                        const std::vector<std::string>& entries) {
+                                        const std::vector<std::string>& entries, const HostNamesOf& host_names) {
   std::vector<std::string> stale;
   for (const std::string_view name : line_names) {
-    if (name.empty() || NamedIn(name, entries)) continue;
+    if (name.empty()) continue;
+    const std::vector<std::string> forms = host_names(std::string(name));
+    if (std::any_of(forms.begin(), forms.end(), [&](const std::string& form) { return NamedIn(form, entries); }))
+      continue;
     if (!NamedIn(name, stale)) stale.emplace_back(name);
   }
   return stale;
@@ -57,12 +60,17 @@ std::vector<std::string_view> LineNamesOf(std::string_view content) {
 
 // The stale names of the folder's lines, with a name that stands after all
 // (created since the folder was listed) taken out again.
-std::vector<std::string> StaleNamesIn(HostFileSystem& fs, const std::string& host_directory,
+std::vector<std::string> StaleNamesIn(WalkTools& tools, const std::string& host_directory,
                                       const std::vector<std::string_view>& line_names,
                                       const std::vector<std::string>& entries) {
-  std::vector<std::string> stale = StaleLineNames(line_names, entries);
-  std::erase_if(
-      stale, [&](const std::string& name) { return fs.Stat(JoinHostPath(host_directory, name)) != EntryKind::kNone; });
+  const HostNamesOf host_names = [&tools](const std::string& name) { return tools.files.HostNames(name); };
+  std::vector<std::string> stale = StaleLineNames(line_names, entries, host_names);
+  std::erase_if(stale, [&](const std::string& name) {
+    const std::vector<std::string> forms = host_names(name);
+    return std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+      return tools.files.HostFiles().Stat(JoinHostPath(host_directory, form)) != EntryKind::kNone;
+    });
+  });
   return stale;
 }
 
@@ -80,7 +88,8 @@ void StaleLineSweep::Sweep(WalkTools& tools, RunCounts& counts, const std::strin
   if (!entries.ok()) return;
   const Result<const DescriptIonIndex*, std::string> index = reader_.Read(host_directory);
   if (!index.ok()) return;
-  const std::vector<std::string> stale = StaleNamesIn(fs, host_directory, index.value()->LineNames(), entries.value());
+  const std::vector<std::string> stale =
+      StaleNamesIn(tools, host_directory, index.value()->LineNames(), entries.value());
   if (stale.empty()) return;
   counts.stale_lines_found += static_cast<int64_t>(stale.size());
   tools.report.StaleDescriptIonLines({dos_directory, host_directory, stale, StaleLines::Kind::kFound, {}});
@@ -105,7 +114,7 @@ void StaleLineSweep::Remove(WalkTools& tools, RunCounts& counts, const std::stri
     // The folder's entries as they stand now, under the lock.
     const Result<std::vector<std::string>, Errno> entries = fs.ListDirectory(host_directory);
     if (!entries.ok()) return;
-    const std::vector<std::string> stale = StaleNamesIn(fs, host_directory, LineNamesOf(file), entries.value());
+    const std::vector<std::string> stale = StaleNamesIn(tools, host_directory, LineNamesOf(file), entries.value());
     if (stale.empty()) return;
     StaleLines lines{dos_directory, host_directory, stale, StaleLines::Kind::kRemoved, {}};
     const std::optional<std::string> kept = WithoutStaleLines(file, stale);

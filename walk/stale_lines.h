@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,12 +11,17 @@
 
 namespace zundral {
 
+// The host names a line's name (code page 437) may stand under
+// (DosFiles::HostNames).
+using HostNamesOf = std::function<std::vector<std::string>(const std::string&)>;
+
 // The names of a folder's DESCRIPT.ION lines (`line_names`, in order)
 // whose file is gone: no entry of that very folder (`entries`, as listed)
-// bears the name in any letter case (a line may describe a file or a
-// folder). Each name once, as its first line writes it.
+// bears the name, under any of its host names, in any letter case (a line
+// may describe a file or a folder). Each name once, as its first line
+// writes it.
 std::vector<std::string> StaleLineNames(const std::vector<std::string_view>& line_names,
-                                        const std::vector<std::string>& entries);
+                                        const std::vector<std::string>& entries, const HostNamesOf& host_names);
 
 // The content without the lines of `stale` (names as StaleLineNames gives
 // them): every other byte stays, the byte-order mark, the line ends and a

@@ -5,14 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/cp437.h"
+
 namespace zundral::test {
 namespace {
 
-TEST(StaleLines, OnlyNamesNoEntryBearsInAnyLetterCase) {
-  const std::vector<std::string> entries = {"README.TXT", "a.zip", "Sub"};
-  EXPECT_EQ(StaleLineNames({"a.ZIP", "readme.txt", "", "GONE.ZIP", "sub", "gone.zip", "Long Name.txt"}, entries),
-            (std::vector<std::string>{"GONE.ZIP", "Long Name.txt"}));
-  EXPECT_TRUE(StaleLineNames({"A.ZIP"}, entries).empty());
+TEST(StaleLines, OnlyNamesNoEntryBearsInAnyLetterCaseUnderAnyHostName) {
+  const std::vector<std::string> entries = {"README.TXT", "a.zip", "Sub", "caf\u00e9.zip"};
+  // A name's bytes as they are, and their code page 437 letters in UTF-8,
+  // as the translator looks them up on a POSIX host.
+  const HostNamesOf host_names = [](const std::string& name) {
+    return std::vector<std::string>{name, Cp437NameAsUtf8(name)};
+  };
+  EXPECT_EQ(StaleLineNames({"a.ZIP", "readme.txt", "", "GONE.ZIP", "sub", "gone.zip", "Long Name.txt", "CAF\x82.ZIP",
+                            "NA\x8BVE.ZIP"},
+                           entries, host_names),
+            (std::vector<std::string>{"GONE.ZIP", "Long Name.txt", "NA\x8BVE.ZIP"}));
+  EXPECT_TRUE(StaleLineNames({"A.ZIP"}, entries, host_names).empty());
 }
 
 TEST(StaleLines, EveryOtherByteStays) {
