@@ -7,7 +7,7 @@
 #   BENCH_RUNS   pairs of timed runs per figure (default 5; medians are kept)
 #   BENCH_DIR    work directory for the BBS trees (default BUILD_DIR/bench-data)
 #   BENCH_OUT    the table is also written here (default BUILD_DIR/bench/results.md)
-#   BENCH_FIGURES  which figures to run (default "1 2 3 4 5 6"; 1 and 2 run together)
+#   BENCH_FIGURES  which figures to run (default "1 2 3 4 5 6 7"; 1 and 2 run together)
 #   BENCH_QUICK  1: figures 5 and 6 without the large directory, 3 pairs
 #   BENCH_FILES  N for figure 5 (default 4000), BENCH_WIDE the files of 5d (default 8000),
 #                BENCH_BIG the large directory (default 20000; 0 leaves it out),
@@ -15,10 +15,11 @@
 #                of the system-call count (default 200; 0 leaves it out);
 #                figure 6 takes BENCH_FILES too, and BENCH_CHECK_SMALL and
 #                BENCH_CHECK_LARGE, the entries of its --check trees (default
-#                10000 and 100000)
+#                10000 and 100000); figure 7 takes BENCH_FILES too, and BENCH_MOST,
+#                the files of its largest directory (default 32767; 0 leaves it out)
 #
 # Needs the targets zundral, zundral_shell, make_bbs, bench_floor,
-# bench_noop_shell, bench_record_shell and bench_describe_tail built in
+# bench_noop_shell, bench_noop_c, bench_record_shell and bench_describe_tail built in
 # BUILD_DIR. Command tails come from zundral's own runs (recorded) or from
 # bench_describe_tail, never spelled out here.
 set -euo pipefail
@@ -38,10 +39,11 @@ stand_in=$build/4dos/4DOS.COM
 make_bbs=$build/make_bbs
 floor=$build/bench/bench_floor
 noop=$build/bench/bench_noop_shell
+noop_c=$build/bench/bench_noop_c
 recorder=$build/bench/bench_record_shell
 timer=$build/bench/bench_timer
 describe_tail=$build/bench/bench_describe_tail
-for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$recorder" "$timer" "$describe_tail"; do
+for program in "$zundral" "$stand_in" "$make_bbs" "$floor" "$noop" "$noop_c" "$recorder" "$timer" "$describe_tail"; do
   [ -x "$program" ] || { echo "run_bench: $program is missing; build it first" >&2; exit 2; }
 done
 
@@ -176,7 +178,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 say "machine: $machine; load average $load_before; $runs pairs per figure"
 
-figures=" ${BENCH_FIGURES:-1 2 3 4 5 6} "
+figures=" ${BENCH_FIGURES:-1 2 3 4 5 6 7} "
 wanted() { [[ $figures == *" $1 "* ]]; }
 
 # --- 1 and 2: the whole job and the program's own cost ----------------------
@@ -320,16 +322,7 @@ row "4. growth with the file: $unit per DESCRIBE $a / $b / $c" \
   "**$r**" "<= 1.10 (linear)" "$(verdict "$r" 1.10)"
 fi
 
-# --- 5: the whole job against the physical floor -----------------------------
-# The floor (bench_floor: vfork and execve in a loop) starts the static empty
-# program once per file with the recorded command lines; zundral runs with
-# the real stand-in, which records every description. So the ratio holds all
-# that zundral and the stand-in add to the bare process starts.
-if wanted 5; then
-n=${BENCH_FILES:-4000}
-wide=${BENCH_WIDE:-8000}
-big=${BENCH_BIG:-20000}
-syscall_files=${BENCH_SYSCALL_FILES:-200}
+# A row of zundral against a floor, from compare_pairs' line on standard input.
 floor_row() {
   local label=$1 goal=$2 zw fw rw range zc fc rc
   read -r zw fw rw range zc fc rc
@@ -346,6 +339,17 @@ floor_case() {
   [ "$count" = $((areas * files)) ] || { say "run_bench: recorded $count starts, expected $((areas * files))"; exit 1; }
 }
 described_lines() { (cd "$work" && find . -iname descript.ion -print0 | xargs -0 -r cat | tr -cd '\n' | wc -c); }
+
+# --- 5: the whole job against the physical floor -----------------------------
+# The floor (bench_floor: vfork and execve in a loop) starts the static empty
+# program once per file with the recorded command lines; zundral runs with
+# the real stand-in, which records every description. So the ratio holds all
+# that zundral and the stand-in add to the bare process starts.
+if wanted 5; then
+n=${BENCH_FILES:-4000}
+wide=${BENCH_WIDE:-8000}
+big=${BENCH_BIG:-20000}
+syscall_files=${BENCH_SYSCALL_FILES:-200}
 # vs_floor NAME PAIRS: zundral with the stand-in against the floor with the
 # no-op program, on template NAME with its recorded command lines.
 vs_floor() { compare_job "$1" "$stand_in" "$noop" "$work_root/$1.commands" "$2"; }
@@ -488,6 +492,45 @@ row "6c. --check, every description would change, $check_large against $check_sm
   "<= 12" "$(verdict "$rw" 12)"
 fi
 
+# --- 7: the whole job against the static C floor ----------------------------
+# As figure 5, but the floor starts a static C no-op (bench_noop_c), the
+# cheapest program a start can run; N files, first run, in one directory
+# and in 8 directories, a second run with nothing new, names on disk in
+# lower case; one directory against 8; and the largest listing (32,767
+# files) in one directory.
+if wanted 7; then
+n=${BENCH_FILES:-4000}
+most=${BENCH_MOST:-32767}
+say "7. against the static C floor: $n files in one directory and in 8, a second run, lower case on disk; $most in one"
+c_floor() { compare_job "$1" "$stand_in" "$noop_c" "$work_root/$1.commands" "$2"; }
+floor_case c-one 1 "$n"
+floor_case c-eight 8 $((n / 8))
+floor_case c-lower 1 "$n" --lower-on-disk
+fresh_copy c-one "$stand_in"; run_zundral
+[ "$(described_lines)" = "$n" ] || { say "run_bench: the stand-in did not describe all $n files"; exit 1; }
+rm -rf "$work_root/c-again"; cp -a "$work" "$work_root/c-again"
+cp "$work_root/c-one.commands" "$work_root/c-again.commands"
+say "7a. $n files in one directory, first run"
+floor_row "7a. $n files in one directory, first run, against the C floor" 1.10 < <(c_floor c-one "$runs")
+say "7b. 8 directories of $((n / 8)), first run"
+floor_row "7b. 8 directories of $((n / 8)) files, first run, against the C floor" 1.10 < <(c_floor c-eight "$runs")
+say "7c. a second run, nothing new"
+floor_row "7c. second run, $n files in one directory, nothing new, against the C floor" 1.10 < <(c_floor c-again "$runs")
+say "7d. names on disk in lower case"
+floor_row "7d. $n files in one directory, names on disk in lower case, first run, against the C floor" 1.10 \
+  < <(c_floor c-lower "$runs")
+say "7e. one directory against 8"
+read -r aw bw rw range ac bc rc < <(compare_pairs "$runs" "zundral c-one $stand_in" "zundral c-eight $stand_in")
+row "7e. $n files in one directory against 8 directories of $((n / 8)), first run" \
+  "wall $(seconds "$aw") s / $(seconds "$bw") s; CPU $(seconds "$ac") s / $(seconds "$bc") s" \
+  "**$rw** ($range); CPU $rc" "<= 1.03" "$(verdict "$rw" 1.03)"
+if [ "$most" -gt 0 ]; then
+  say "7f. $most files in one directory, first run"
+  floor_case c-most 1 "$most"
+  floor_row "7f. $most files in one directory, first run, against the C floor" 1.5 < <(c_floor c-most "${BENCH_BIG_RUNS:-3}")
+fi
+fi
+
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 {
   echo "Machine: $machine. Date: $started. Load average before: $load_before, after: $load_after."
@@ -496,6 +539,7 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   echo "whole process tree. Figure 4: medians of $runs runs of ${describes:-200} DESCRIBEs each. Figure 5: zundral with the"
   echo "stand-in against the floor (bench_floor starting the static no-op program with vfork and execve, with the"
   echo "recorded command lines), medians of $runs pairs (5e: ${BENCH_BIG_RUNS:-3}); 5d: zundral on the two trees, side by side."
+  echo "Figure 7: as figure 5 against bench_floor starting the static C no-op (bench_noop_c), medians of $runs pairs (7f: ${BENCH_BIG_RUNS:-3})."
   echo "Figure 6: zundral --changed-only against zundral on the same tree (6a, 6b), --check on two trees (6c), $runs pairs."
   echo
   echo "| Figure | Measured | Ratio | Goal | |"

@@ -1,5 +1,6 @@
 #include "descript_ion/descript_ion.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,67 @@ void ForEachLine(std::string_view content, Visit visit) {
   }
 }
 
+// The line breaks (CR, LF) among the 64 bytes at `p`, one bit each.
+uint64_t LineBreaksOfSixtyFour(const char* p) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  // Written out, not as a loop: a build for size would keep the loop.
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+  const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+  const auto m0 =
+      static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b0, cr), _mm_cmpeq_epi8(b0, lf))));
+  const auto m1 =
+      static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b1, cr), _mm_cmpeq_epi8(b1, lf))));
+  const auto m2 =
+      static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b2, cr), _mm_cmpeq_epi8(b2, lf))));
+  const auto m3 =
+      static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b3, cr), _mm_cmpeq_epi8(b3, lf))));
+  const uint64_t breaks = uint64_t{m0} | uint64_t{m1} << 16 | uint64_t{m2} << 32 | uint64_t{m3} << 48;
+  return breaks;
+#else
+  uint64_t breaks = 0;
+  for (int i = 0; i < 64; ++i)
+    if (p[i] == '\r' || p[i] == '\n') breaks |= uint64_t{1} << i;
+  return breaks;
+#endif
+}
+
+// Calls visit(text) for each line of `content` whose first bytes `picked`
+// takes (it gets them up to the content's end), `text` as ForEachLine
+// gives it; stops when visit returns false. A line begins at the content's
+// start and at each byte after a CR or LF that is neither (the LF of a CR
+// LF begins none). Only the line breaks are looked for, 64 bytes at a
+// time; a line that is not picked is never walked.
+template <typename Picked, typename Visit>
+void ForEachPickedLine(std::string_view content, Picked picked, Visit visit) {
+  const char* const end = content.data() + content.size();
+  uint64_t after_break = 1;  // the content's first byte begins a line
+  for (const char* p = content.data(); p < end; p += 64) {
+    uint64_t breaks = 0;
+    uint64_t in_content = ~uint64_t{0};
+    if (end - p >= 64) {
+      breaks = LineBreaksOfSixtyFour(p);
+    } else {
+      // The last bytes, copied where 64 can be read.
+      char last[64] = {};
+      const auto size = static_cast<size_t>(end - p);
+      std::memcpy(last, p, size);
+      breaks = LineBreaksOfSixtyFour(last);
+      in_content = (uint64_t{1} << size) - 1;
+    }
+    uint64_t starts = ((breaks << 1) | after_break) & ~breaks & in_content;
+    after_break = breaks >> 63;
+    for (; starts != 0; starts &= starts - 1) {
+      const char* line = p + std::countr_zero(starts);
+      if (picked(line, end) && !visit(std::string_view(line, static_cast<size_t>(FindLineBreak(line, end) - line))))
+        return;
+    }
+  }
+}
+
 // Reads the name field at the start of a line's text into `line` (name_field
 // and name; the name stays empty when the line names no file) and returns
 // where the field ends; npos for an unclosed quote.
@@ -100,21 +162,38 @@ uint64_t LoadEight(const char* bytes) {
 
 }  // namespace
 
-// The name in upper case, eight bytes to a word; a last part shorter than
-// eight is compared as the eight bytes that end the name.
+// The name eight bytes to a word; a last part shorter than eight is
+// compared as the eight bytes that end the name.
+NamePrefix::Word NamePrefix::WordOf(const char* bytes, size_t size) {
+  char folded[8] = {};
+  char letters[8] = {};
+  for (size_t i = 0; i < size; ++i) {
+    folded[i] = AsciiLower(bytes[i]);
+    letters[i] = AsciiUpper(bytes[i]) != AsciiLower(bytes[i]) ? 0x20 : 0;
+  }
+  return Word{LoadEight(folded), LoadEight(letters)};
+}
+
 NamePrefix::NamePrefix(std::string_view name) : name_(name) {
+  const size_t first_size = std::min<size_t>(name.size(), 8);
+  first_ = WordOf(name.data(), first_size);
+  const char keep[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  char kept[8] = {};
+  std::memcpy(kept, keep, first_size);
+  first_keep_ = LoadEight(kept);
   if (name.size() < 8) return;
-  for (size_t at = 0; at + 8 <= name.size(); at += 8) words_.push_back(AsciiUpperEight(LoadEight(name.data() + at)));
-  if (name.size() % 8 != 0) words_.push_back(AsciiUpperEight(LoadEight(name.data() + name.size() - 8)));
+  for (size_t at = 0; at + 8 <= name.size(); at += 8) words_.push_back(WordOf(name.data() + at, 8));
+  if (name.size() % 8 != 0) words_.push_back(WordOf(name.data() + name.size() - 8, 8));
 }
 
 bool NamePrefix::Begins(std::string_view text) const {
   if (text.size() < name_.size()) return false;
   if (words_.empty()) return SameIgnoringAsciiCase(text.substr(0, name_.size()), name_);
+  auto same = [&](size_t at, const Word& word) { return (LoadEight(text.data() + at) | word.letters) == word.folded; };
   const size_t whole_words = name_.size() / 8;
   for (size_t i = 0; i < whole_words; ++i)
-    if (AsciiUpperEight(LoadEight(text.data() + i * 8)) != words_[i]) return false;
-  return whole_words == words_.size() || AsciiUpperEight(LoadEight(text.data() + name_.size() - 8)) == words_.back();
+    if (!same(i * 8, words_[i])) return false;
+  return whole_words == words_.size() || same(name_.size() - 8, words_.back());
 }
 
 namespace {
@@ -194,10 +273,12 @@ bool DescriptIonPlanner::FeedText(std::string_view bytes) {
 }
 
 bool DescriptIonPlanner::ReadLines(std::string_view lines) {
-  ForEachLine(lines, [&](std::string_view text, std::string_view) {
-    // Most lines name another file, which their first bytes show: only a
-    // line that begins with the name, or with a quote, is read further.
-    if ((text.empty() || text[0] != '"') && !name_prefix_.Begins(text)) return true;
+  // Most lines name another file, which their first bytes show: only a
+  // line that begins with the name, or with a quote, is read further. A
+  // name holds no line break, so bytes that begin with it begin a line
+  // with it.
+  auto may_name = [&](const char* from, const char* end) { return *from == '"' || name_prefix_.MayBegin(from, end); };
+  ForEachPickedLine(lines, may_name, [&](std::string_view text) {
     DescriptIonLine line;
     const size_t name_end = ReadNameField(text, line);
     if (name_end == std::string_view::npos || line.name.empty() || !SameDescriptIonName(line.name, name_)) return true;

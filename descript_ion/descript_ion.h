@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,10 +135,29 @@ class NamePrefix {
  public:
   explicit NamePrefix(std::string_view name);
   bool Begins(std::string_view text) const;
+  // A quick first test for the bytes from `p` to `end`: false only when
+  // they do not begin with the name (their first eight bytes, or fewer for
+  // a shorter name, differ from it); Begins decides the rest.
+  bool MayBegin(const char* p, const char* end) const {
+    if (end - p < 8) return true;
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return ((word | first_.letters) & first_keep_) == first_.folded;
+  }
 
  private:
+  // Eight bytes of the name in lower case, and 0x20 in each byte that is a
+  // letter: bytes b match when (b | letters) == folded, in any letter case.
+  struct Word {
+    uint64_t folded = 0;
+    uint64_t letters = 0;
+  };
+  static Word WordOf(const char* bytes, size_t size);
+
   std::string_view name_;
-  std::vector<uint64_t> words_;  // the name in upper case; empty for a name shorter than a word
+  std::vector<Word> words_;  // the name's words; empty for a name shorter than a word
+  Word first_;               // its first eight bytes, or all of a shorter name
+  uint64_t first_keep_ = 0;  // the bytes of first_ that hold the name
 };
 
 // The plan made from the file's bytes in pieces, as they are read, so

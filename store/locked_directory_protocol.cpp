@@ -76,9 +76,10 @@ class ProtocolLockedDirectory : public LockedDirectory {
     if (!file_open_) return false;
     // A large DESCRIPT.ION is scanned at every start of the shell, and in a
     // process that lives a millisecond each fresh page of memory costs about
-    // as much as eight reads. Two pages at a time came out best overall
-    // against one and four, timed on directories of 1,000 to 8,000 lines.
-    constexpr size_t kPiece = 8192;
+    // as much as three reads. Four pages at a time came out best overall
+    // against two and eight, timed start by start on files of 220 KB (all
+    // alike) and 900 KB (18 us less per start than two pages).
+    constexpr size_t kPiece = 16384;
     std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPiece);
     for (uint64_t offset = 0;;) {
       Result<size_t, Errno> n = host_->ReadAt(offset, piece.get(), kPiece);

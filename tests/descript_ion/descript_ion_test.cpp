@@ -318,7 +318,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "B.ZIP two\r\nA.ZIP one\r\n"},
         PlanCase{"new_file_gets_a_crlf_line", "", "A.ZIP", "one", Kind::kAppend, "A.ZIP one\r\n"},
         PlanCase{"one_line_without_an_end_shows_no_lf_file", "B.ZIP two", "A.ZIP", "one", Kind::kAppend,
-                 "B.ZIP two\r\nA.ZIP one\r\n"}),
+                 "B.ZIP two\r\nA.ZIP one\r\n"},
+        // The scan looks at 64 bytes at a time: a line break as the last
+        // byte of such a block, a CR LF split between two, a lone CR there,
+        // names shorter and longer than a word, a name in the last bytes.
+        PlanCase{"name_after_a_break_ending_a_block", std::string(62, 'x') + "\r\na.zip one\r\n", "A.ZIP", "one",
+                 Kind::kNothing},
+        PlanCase{"name_after_a_crlf_split_between_blocks", std::string(63, 'x') + "\r\nA.ZIP old\r\n", "A.ZIP", "one",
+                 Kind::kRewrite},
+        PlanCase{"name_after_a_lone_cr_ending_a_block", std::string(63, 'x') + "\rA.ZIP old\r\n", "A.ZIP", "one",
+                 Kind::kRewrite},
+        PlanCase{"name_after_an_lf_beginning_a_block", std::string(64, 'x') + "\nA.ZIP old\n", "A.ZIP", "one",
+                 Kind::kRewrite},
+        PlanCase{"short_name_in_the_last_bytes", std::string(70, 'x') + "\r\nAB x\r\nb one", "b", "one",
+                 Kind::kNothing},
+        PlanCase{"long_name_in_another_case_after_blocks",
+                 std::string(100, 'y') + "\r\nLONGNAME.ZIPX two\r\nLONGNAMF.ZIP two\r\n\"longname.zip\" old\r\n",
+                 "LongName.Zip", "one", Kind::kRewrite},
+        PlanCase{"long_name_only_in_longer_names_after_blocks",
+                 std::string(100, 'y') + "\r\nLONGNAME.ZIPX two\r\nXLONGNAME.ZIP two\r\n", "LongName.Zip", "one",
+                 Kind::kAppend}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
