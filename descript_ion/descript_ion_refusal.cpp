@@ -40,6 +40,7 @@ std::string_view DescriptIonRefusal(const DescriptIonFacts& facts) {
     return "both hold descriptions; merge them into one file (descript.ion) and delete the other";
   }
   if (const std::string_view kind = NotRegularFile(facts.file.kind); !kind.empty()) return kind;
+  if (facts.on_read_only_file_system) return "on a read-only file system";
 #ifdef _WIN32
   if (facts.file.read_only) return "read-only (the read-only attribute is set)";
 #else

@@ -21,6 +21,9 @@ struct DescriptIonFacts {
   FileFacts file = {};  // of the file, not followed
   // This user may write it (an open for writing was not denied).
   bool writable = true;
+  // Its directory is on a file system mounted read-only: nothing there can
+  // be written, a new file no more than this one.
+  bool on_read_only_file_system = false;
   DescriptIonText text = DescriptIonText::kCp437;  // of its bytes, once read
 };
 
@@ -29,6 +32,7 @@ struct DescriptIonFacts {
 //    between them, and DOS programs see only one (when one of them is
 //    empty, the sysop is told to delete that one);
 //  - anything but a regular file (a link is never followed);
+//  - a read-only file system, where no description can be written;
 //  - read-only, or not writable by this user: replacing it would hand it
 //    to this user;
 //  - other hard links: an append would reach them and a replace would

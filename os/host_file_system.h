@@ -69,6 +69,10 @@ class HostFileSystem {
   // The absolute path of an existing entry with no ".", ".." or symbolic
   // link in it.
   virtual Result<std::string, Errno> CanonicalPath(const std::string& path) = 0;
+  // Whether the file system that holds the directory `path` is mounted
+  // read-only (a CD-ROM, a read-only mount or share): nothing in it can be
+  // written. False when that cannot be learnt.
+  virtual bool OnReadOnlyFileSystem(const std::string& path) = 0;
 };
 
 // Reads `file` from its start to its end, but never more than `limit` + 1

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <climits>
@@ -69,6 +70,12 @@ std::optional<FoundFacts> PosixHostFileSystem::FindFacts(const std::string& path
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
   return FoundFacts{SplitHostPath(path).name, FileFactsOf(st)};
+}
+
+bool PosixHostFileSystem::OnReadOnlyFileSystem(const std::string& path) {
+  if (Unnameable(path)) return false;
+  struct statvfs file_system {};
+  return ::statvfs(path.empty() ? "." : path.c_str(), &file_system) == 0 && (file_system.f_flag & ST_RDONLY) != 0;
 }
 
 Result<std::vector<std::string>, Errno> PosixHostFileSystem::ListDirectory(const std::string& path) {

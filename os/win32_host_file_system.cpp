@@ -123,6 +123,16 @@ std::optional<FoundFacts> Win32HostFileSystem::FindFacts(const std::string& path
   return FoundFacts{std::move(found->name), FileFactsOf(info)};
 }
 
+bool Win32HostFileSystem::OnReadOnlyFileSystem(const std::string& path) {
+  if (Unnameable(path)) return false;
+  UniqueHandle handle(::CreateFileW(WideFromUtf8(path.empty() ? "." : path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  DWORD flags = 0;
+  return handle && ::GetVolumeInformationByHandleW(handle.get(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+         (flags & FILE_READ_ONLY_VOLUME) != 0;
+}
+
 Result<std::vector<std::string>, Errno> Win32HostFileSystem::ListDirectory(const std::string& path) {
   if (Unnameable(path)) return Fail(Errno{ENOENT});
   // A device holds no names, and is not searched as a directory.

@@ -18,6 +18,7 @@ class Win32HostFileSystem : public HostFileSystem {
   std::optional<FoundEntry> Find(const std::string& path) override;
   // A reparse point is looked at as itself; a device name is kDevice.
   std::optional<FoundFacts> FindFacts(const std::string& path) override;
+  bool OnReadOnlyFileSystem(const std::string& path) override;
   Result<std::vector<std::string>, Errno> ListDirectory(const std::string& path) override;
   // Only a file on disk opens: a directory fails with EISDIR, a device or
   // pipe with EACCES.

@@ -126,7 +126,8 @@ void ConsoleReport::FilesWithOneProblem(const SharedProblem& problem) {
       console_.Write(": " + std::string(problem.reason));
       break;
     case SharedProblem::Kind::kNotRecorded:
-      console_.Write("Description not recorded: " + std::string(problem.reason));
+      console_.Write("Description not recorded: ");
+      console_.WriteHostText(problem.reason);
       break;
     case SharedProblem::Kind::kWouldNotBeRecorded:
       console_.Write("Description would not be recorded: ");
@@ -197,7 +198,10 @@ void ConsoleReport::Description(const DescriptionOutcome& outcome) {
       return;
     case Kind::kNotRecorded:
       console_.SetColour(Colour::kRed);
-      console_.WriteLine("  Description not recorded: " + outcome.reason);
+      // The reason names host paths (the shell's program, a refused file).
+      console_.Write("  Description not recorded: ");
+      console_.WriteHostText(outcome.reason);
+      console_.WriteLine();
       return;
     case Kind::kWouldNotBeRecorded:
       console_.SetColour(Colour::kRed);

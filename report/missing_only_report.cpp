@@ -57,12 +57,10 @@ void MissingOnlyReport::Description(const DescriptionOutcome& outcome) {
   const bool failed = outcome.kind == Kind::kNotRecorded || outcome.kind == Kind::kWouldNotBeRecorded;
   if (present_) {
     if (failed) {
-      Offer({*present_,
-             outcome.kind == Kind::kNotRecorded ? SharedProblem::Kind::kNotRecorded
-                                                : SharedProblem::Kind::kWouldNotBeRecorded,
-             0,
-             {},
-             outcome});
+      HeldProblem problem{*present_, outcome.kind == Kind::kNotRecorded ? SharedProblem::Kind::kNotRecorded
+                                                                        : SharedProblem::Kind::kWouldNotBeRecorded};
+      problem.outcome = outcome;
+      Offer(std::move(problem));
     } else {
       EndSharing();
     }

@@ -56,6 +56,9 @@ std::string NewCount(int64_t count, int64_t new_count) {
   return std::to_string(new_count) + " new";
 }
 
+// A news line's text (code page 437, as the report's DOS paths and
+// descriptions are); a line with a reason ends in ": ", and the reason,
+// which names host paths, follows as host text (ItemReason).
 std::string ItemLine(const NewsItem& item) {
   using Kind = NewsItem::Kind;
   const std::string files = " (" + Plural(item.files, "file", "files") + ")";
@@ -71,10 +74,10 @@ std::string ItemLine(const NewsItem& item) {
     case Kind::kDescriptionRemoved:
       return "Description removed: " + item.place + " is no longer in " + item.listing;
     case Kind::kNotRecorded:
-      if (item.files == 1) return "Description not recorded: " + item.place + ": " + item.reason;
-      return "Descriptions not recorded in " + item.place + files + ": " + item.reason;
+      if (item.files == 1) return "Description not recorded: " + item.place + ": ";
+      return "Descriptions not recorded in " + item.place + files + ": ";
     case Kind::kNotSearchable:
-      return "Folder not searchable: " + item.place + files + ": " + item.reason;
+      return "Folder not searchable: " + item.place + files + ": ";
     case Kind::kDriveNotMapped:
       return std::string("Drive ") + item.drive + ": Not Mapped" + files;
     case Kind::kListingUnreadable:
@@ -86,9 +89,16 @@ std::string ItemLine(const NewsItem& item) {
     case Kind::kStaleLineRemoved:
       return "DESCRIPT.ION line removed, file gone: " + item.place;
     case Kind::kStaleLinesNotRemoved:
-      return "DESCRIPT.ION lines of files gone not removed in " + item.place + files + ": " + item.reason;
+      return "DESCRIPT.ION lines of files gone not removed in " + item.place + files + ": ";
   }
   return {};
+}
+
+std::string_view ItemReason(const NewsItem& item) {
+  using Kind = NewsItem::Kind;
+  const bool has_reason =
+      item.kind == Kind::kNotRecorded || item.kind == Kind::kNotSearchable || item.kind == Kind::kStaleLinesNotRemoved;
+  return has_reason ? std::string_view(item.reason) : std::string_view();
 }
 
 std::string KnownLine(const KnownProblem& known) {
@@ -303,7 +313,11 @@ void WriteNews(Console& console, ReportFormat format, const RunNews& news, const
   }
   console.WriteLine(news.first_run ? "ZUNDRAL: first run with this state file; what it found:"
                                    : "ZUNDRAL: news since the last run:");
-  for (const NewsItem& item : news.items) console.WriteLine(ItemLine(item));
+  for (const NewsItem& item : news.items) {
+    console.Write(ItemLine(item));
+    console.WriteHostText(ItemReason(item));
+    console.WriteLine();
+  }
   if (news.first_run && (counts.descriptions_added != 0 || counts.descriptions_changed != 0))
     console.WriteLine(Plural(counts.descriptions_added, "description", "descriptions") + " added, " +
                       std::to_string(counts.descriptions_changed) + " changed");

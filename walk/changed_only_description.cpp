@@ -73,6 +73,7 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
     const bool folder_refused = judgement.state == DescriptionState::kRefused && judgement.folder_refused;
     if (folder_refused && folder_.problem.empty()) folder_.problem = judgement.refusal;
     start.quiet = !folder_.problem.empty();
+    if (folder_refused) start.known_refusal = judgement.refusal;
     const std::optional<DescriptionOutcome> outcome = shell_.Start(settings, tools, counts, file, start);
     reader_.MayHaveChanged(judgement.directory);
     if (outcome && outcome->kind == DescriptionOutcome::Kind::kNotRecorded) {

@@ -19,6 +19,7 @@ std::string CannotRead(const std::string& path, Errno error) {
 
 Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::string& host_directory) {
   const bool same_directory = last_directory_ == host_directory;
+  if (!same_directory) read_only_file_system_ = fs_.OnReadOnlyFileSystem(host_directory.empty() ? "." : host_directory);
   if (same_directory && !stale_ && StillAsRead()) {
     if (last_error_) return Fail(*last_error_);
     return &index_;

@@ -40,6 +40,9 @@ class DescriptIonReader {
   // the kind of its text, a UTF-16 file that is refused too.
   const std::string& FilePath() const { return file_path_; }
   DescriptIonText Text() const { return text_; }
+  // Whether the last Read's directory is on a read-only file system, where
+  // the shell can write nothing (learnt once per directory in turn).
+  bool OnReadOnlyFileSystem() const { return read_only_file_system_; }
 
  private:
   Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
@@ -60,6 +63,7 @@ class DescriptIonReader {
   std::optional<FileFacts> read_facts_;
   std::string file_path_;
   DescriptIonText text_ = DescriptIonText::kCp437;
+  bool read_only_file_system_ = false;
 };
 
 }  // namespace zundral

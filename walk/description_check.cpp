@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dos/cp437.h"
+#include "descript_ion/descript_ion_name.h"
+#include "descript_ion/descript_ion_refusal.h"
 #include "dos/dos_path.h"
 #include "os/host_path.h"
 
@@ -51,6 +53,18 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
   const DescriptionVerdict verdict = index.value()->Classify(name, file.description, respell);
   judgement.state = verdict.state;
   judgement.refusal = verdict.refusal;
+  // A change on a read-only file system cannot be made: a fact of the
+  // folder, said in the words of the one refusal decision. What is up to
+  // date there stays up to date.
+  if ((verdict.state == DescriptionState::kWouldChange || verdict.state == DescriptionState::kWouldBeAdded) &&
+      reader.OnReadOnlyFileSystem()) {
+    judgement.state = DescriptionState::kRefused;
+    const std::string path = judgement.descript_ion_path.empty()
+                                 ? JoinHostPath(judgement.directory, kNewDescriptIonName)
+                                 : judgement.descript_ion_path;
+    judgement.refusal = RefusedText(path, "", DescriptIonRefusal({.on_read_only_file_system = true}));
+    judgement.folder_refused = true;
+  }
   judgement.lines_of_name = verdict.lines_of_name;
   // What the shell's update would replace: each other text among the
   // name's lines (their lines fold into one).

@@ -44,6 +44,9 @@ std::optional<DescriptionOutcome> ShellDescription::Start(const WalkSettings& se
     ++counts.descriptions_not_recorded;
     outcome.kind = DescriptionOutcome::Kind::kNotRecorded;
     if (result.ok() && result->kind == ProgramEnd::Kind::kExited) outcome.shell_exit_code = result->value;
+    // The quiet shell said nothing of the folder's problem: the run names it.
+    if (!options.known_refusal.empty() && outcome.shell_exit_code == kShellStoreFailed)
+      outcome.reason = options.known_refusal;
   } else {
     outcome.change = options.change;
     if (options.change == DescriptionOutcome::Change::kAdded) ++counts.descriptions_added;

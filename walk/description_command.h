@@ -29,6 +29,10 @@ class ShellDescription : public DescriptionStep {
   // How one start goes beyond the command line.
   struct StartOptions {
     bool quiet = false;  // start the quiet shell, where there is one
+    // Why the run judged that the shell cannot record it (a refusal of the
+    // folder's DESCRIPT.ION): the reason reported when the shell fails to
+    // store it, in place of the shell's exit code.
+    std::string_view known_refusal = {};
     // The other description the file's line holds: once recorded, the
     // outcome says it was replaced, and it is counted.
     std::optional<std::string> replaced;

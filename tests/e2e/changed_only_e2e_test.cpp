@@ -192,8 +192,14 @@ TEST(ChangedOnlyE2e, EndsAsAFullRunWithFewerShellStarts) {
     EXPECT_EQ(changed_run.exit_code, 2);
     EXPECT_EQ(full_run.exit_code, 2);
     EXPECT_EQ(WithoutRoot(changed_run.err, changed), WithoutRoot(full_run.err, full));
-    EXPECT_EQ(ReportOf(changed_run),
-              WithDoneCounts(ReportOf(full_run), round.up_to_date, round.would_change, round.would_be_added));
+    // Refusals name host paths, which differ between the two boards.
+    const auto without_root = [](std::vector<std::string> lines, BbsRun& bbs) {
+      for (std::string& line : lines) line = WithoutRoot(line, bbs);
+      return lines;
+    };
+    EXPECT_EQ(without_root(ReportOf(changed_run), changed),
+              WithDoneCounts(without_root(ReportOf(full_run), full), round.up_to_date, round.would_change,
+                             round.would_be_added));
     // The full run started the shell for every present file (with the new
     // description in the last round).
     if (&round == &rounds[0]) {

@@ -229,7 +229,9 @@ TEST(HandEditsE2e, AReadOnlyFolderIsOneLineOnStandardErrorAndALineForEachFile) {
             std::vector<std::string>{"zundral: " + folder.string() + ": 200 descriptions not recorded: refused " +
                                      file.string() + ": read-only (no write permission bit)"});
   const std::vector<std::string> report = ReportOf(run);
-  EXPECT_EQ(std::count(report.begin(), report.end(), NotRecorded("shell ended with exit code 3")), 200);
+  EXPECT_EQ(std::count(report.begin(), report.end(),
+                       NotRecorded("refused " + file.string() + ": read-only (no write permission bit)")),
+            200);
   EXPECT_EQ(ReadFile(file), "F1.ZIP Old\r\n");
 }
 

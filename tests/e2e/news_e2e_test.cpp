@@ -2,6 +2,7 @@
 // the state in a temporary directory; the areas and drives left out; the
 // exit codes of --fail-on-missing.
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,18 +86,45 @@ TEST(NewsE2e, ThreeNightsOnOneBoard) {
   LayOutBoard(bbs, {Present("A.ZIP", "Aaa"), Present("B.ZIP", "Bee, edited"), Absent("GONE.ZIP", "Gone long ago"),
                     Present("NEW1.ZIP", "One"), Present("NEW2.ZIP", "Two")});
   fs::remove(bbs.drive_c() / "FILES" / "A.ZIP");
+  // Descriptions of GAMES that the stand-in must write: changed in the
+  // listing, into a folder it may not write (by its permissions for a user
+  // other than root; for root, on a read-only bind mount where one can be
+  // made).
+  const auto games_entries = bbs.tree.listings[1].entries;
+  bbs.tree.listings[1].entries = {Present("DOOM.ZIP", "Doom II"), Present("KEEN.ZIP", "Keen 4")};
+  tools::LayOutTree(bbs.tree);
+  const std::string games_path = games.string();
+  bool read_only = false;
   if (!root) {
-    // Descriptions of GAMES that the stand-in must write: changed in the
-    // listing, into a folder it may not write.
-    bbs.tree.listings[1].entries = {Present("DOOM.ZIP", "Doom II"), Present("KEEN.ZIP", "Keen 4")};
-    tools::LayOutTree(bbs.tree);
     fs::permissions(games, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+    read_only = true;
+  } else if (::mount(games_path.c_str(), games_path.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+    read_only = ::mount(nullptr, games_path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (!read_only) ::umount2(games_path.c_str(), MNT_DETACH);
   }
+  if (!read_only) {
+    // Nothing to make read-only here: GAMES stays as it was.
+    bbs.tree.listings[1].entries = games_entries;
+    tools::LayOutTree(bbs.tree);
+  }
+  fs::remove(bbs.drive_c() / "FILES" / "A.ZIP");  // laid out again with the tree
   const ChildResult third = night({"--fail-on-missing"});
-  if (!root) fs::permissions(games, fs::perms::owner_write, fs::perm_options::add);
+  if (root && read_only) {
+    // Night 4, the folder still on its read-only file system: a problem
+    // known from the night before, which the shell is not left to say
+    // again, so nothing at all.
+    const ChildResult fourth = night();
+    EXPECT_EQ(fourth.out, "");
+    EXPECT_EQ(fourth.err, "");
+    EXPECT_EQ(fourth.exit_code, 0);
+  }
+  if (!root)
+    fs::permissions(games, fs::perms::owner_write, fs::perm_options::add);
+  else if (read_only)
+    ::umount2(games_path.c_str(), MNT_DETACH);
   std::vector<std::string> expected = {"ZUNDRAL: news since the last run:"};
-  if (!root) expected.push_back("Descriptions not recorded in C:\\GAMES\\ (2 files): ");
+  if (read_only) expected.push_back("Descriptions not recorded in C:\\GAMES\\ (2 files): ");
   expected.insert(expected.end(),
                   {"Newly missing: C:\\FILES\\A.ZIP", "Description changed: C:\\FILES\\B.ZIP = Bee, edited",
                    "Description added: C:\\FILES\\NEW1.ZIP = One", "Description added: C:\\FILES\\NEW2.ZIP = Two", "",
@@ -104,7 +132,7 @@ TEST(NewsE2e, ThreeNightsOnOneBoard) {
   std::vector<std::string> news = news_lines(third.out);
   ASSERT_GE(news.size(), expected.size()) << third.out;
   news.resize(expected.size());
-  if (!root) news[1] = news[1].substr(0, news[1].find("): ") + 3);  // the stand-in's reason
+  if (read_only) news[1] = news[1].substr(0, news[1].find("): ") + 3);  // the reason
   EXPECT_EQ(news, expected) << third.out;
   EXPECT_NE(third.out.find("Descriptions Added: 2"), std::string::npos) << third.out;
   EXPECT_NE(third.out.find("Descriptions Changed: 1"), std::string::npos) << third.out;

@@ -246,6 +246,13 @@ EntryKind FakeHostFileSystem::Stat(const std::string& path) {
   return entry ? entry->kind : EntryKind::kNone;
 }
 
+bool FakeHostFileSystem::OnReadOnlyFileSystem(const std::string& path) {
+  const std::string normalized = Normalize(path.empty() ? "." : path);
+  for (const std::string& top : read_only_file_systems_)
+    if (normalized == top || normalized.starts_with(top == "/" ? top : top + "/")) return true;
+  return false;
+}
+
 std::optional<FoundFacts> FakeHostFileSystem::FindFacts(const std::string& path) {
   if (path.empty()) return std::nullopt;
   const std::string normalized = Normalize(path);

@@ -44,6 +44,8 @@ class FakeHostFileSystem : public HostFileSystem {
   void SetReadOnly(const std::string& path);
   // Replaces the bytes of an existing file, or adds it.
   void SetContents(const std::string& path, std::string_view bytes) { AddFile(path, bytes); }
+  // Everything at and below `path` is on a read-only file system.
+  void SetReadOnlyFileSystem(const std::string& path) { read_only_file_systems_.insert(Normalize(path)); }
   // Removes an entry (and everything below it).
   void Remove(const std::string& path);
 
@@ -97,6 +99,7 @@ class FakeHostFileSystem : public HostFileSystem {
   Result<std::string, Errno> CurrentDirectory() override { return current_directory_; }
   // The normalised path of an existing entry (the fake has no links).
   Result<std::string, Errno> CanonicalPath(const std::string& path) override;
+  bool OnReadOnlyFileSystem(const std::string& path) override;
 
  private:
   struct Entry {
@@ -128,6 +131,7 @@ class FakeHostFileSystem : public HostFileSystem {
   std::map<std::string, int> open_failures_;
   std::map<std::string, ReadFailure> read_failures_;
   std::set<std::string> failing_closes_;
+  std::set<std::string> read_only_file_systems_;  // normalised paths of their tops
   std::map<std::string, int> listing_failures_;
   std::map<std::string, int> list_calls_;
   std::map<std::string, int> open_calls_;

@@ -528,6 +528,37 @@ TEST_F(ListingWalkTest, FilesWhoseNamesDifferOnlyInLetterCaseAreNotDescribed) {
   }
 }
 
+// On a read-only file system nothing can be written: a description that
+// would change or be added is refused there in the words of the one
+// refusal decision, for the folder (so the shell that would fail is started
+// quietly and the folder is named once); one that is up to date stays up
+// to date, and a folder on a writable file system is judged as ever.
+TEST_F(ListingWalkTest, ChangesOnAReadOnlyFileSystemAreRefusedForTheFolder) {
+  f.fs.AddFile("/c/FILES/SAME.ZIP");
+  f.fs.AddFile("/c/FILES/NEW.ZIP");
+  f.fs.AddFile("/c/FILES/DESCRIPT.ION", "SAME.ZIP Same\r\n");
+  f.fs.AddDirectory("/c/OTHER");
+  f.fs.AddFile("/c/OTHER/NEW.ZIP");
+  f.fs.SetReadOnlyFileSystem("/c/FILES");
+  DescriptIonReader reader(f.fs);
+  const auto judge = [&](const char* dos_path, const char* host_path, const char* description) {
+    return JudgeDescription(reader, f.files, ReportedFile{"", description, dos_path, host_path}, false);
+  };
+  const DescriptionJudgement same = judge("C:\\FILES\\SAME.ZIP", "/c/FILES/SAME.ZIP", "Same");
+  EXPECT_EQ(same.state, DescriptionState::kUpToDate);
+  const DescriptionJudgement added = judge("C:\\FILES\\NEW.ZIP", "/c/FILES/NEW.ZIP", "New");
+  EXPECT_EQ(added.state, DescriptionState::kRefused);
+  EXPECT_TRUE(added.folder_refused);
+  EXPECT_EQ(added.refusal, "refused /c/FILES/DESCRIPT.ION: on a read-only file system");
+  const DescriptionJudgement changed = judge("C:\\FILES\\SAME.ZIP", "/c/FILES/SAME.ZIP", "Other");
+  EXPECT_EQ(changed.state, DescriptionState::kRefused);
+  const DescriptionJudgement elsewhere = judge("C:\\OTHER\\NEW.ZIP", "/c/OTHER/NEW.ZIP", "New");
+  EXPECT_EQ(elsewhere.state, DescriptionState::kWouldBeAdded);
+  f.fs.Remove("/c/FILES/DESCRIPT.ION");
+  const DescriptionJudgement no_file = judge("C:\\FILES\\NEW.ZIP", "/c/FILES/NEW.ZIP", "New");
+  EXPECT_EQ(no_file.refusal, "refused /c/FILES/descript.ion: on a read-only file system") << "the name a new file gets";
+}
+
 // The --missing-only filter in front of the console report: a listing whose
 // files are all present and described shows nothing; a present file shows
 // only with the description the shell did not record, after its shell ran.
