@@ -55,6 +55,7 @@ void RecordingReport::Description(const DescriptionOutcome& outcome) {
   }
   if (outcome.change == DescriptionOutcome::Change::kAdded) file.change = RecordedFile::Change::kAdded;
   if (outcome.change == DescriptionOutcome::Change::kChanged) file.change = RecordedFile::Change::kChanged;
+  if (outcome.kind == Kind::kRecorded && outcome.previous) file.previous = *outcome.previous;
 }
 
 void RecordingReport::UnreadableListing(std::string_view) { listing_.state = RecordedListing::State::kUnreadable; }

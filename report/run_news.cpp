@@ -70,7 +70,8 @@ std::string ItemLine(const NewsItem& item) {
     case Kind::kDescriptionAdded:
       return "Description added: " + item.place + " = " + item.description;
     case Kind::kDescriptionChanged:
-      return "Description changed: " + item.place + " = " + item.description;
+      return "Description changed: " + item.place + " = " + item.description +
+             (item.previous.empty() ? "" : " (it said \"" + item.previous + "\")");
     case Kind::kDescriptionRemoved:
       return "Description removed: " + item.place + " is no longer in " + item.listing;
     case Kind::kNotRecorded:
@@ -210,8 +211,10 @@ RunNews NewsSince(const RunRecord* before, const RunRecord& now) {
           }
         } else if (file.change != RecordedFile::Change::kNone && !news.first_run) {
           const bool added = file.change == RecordedFile::Change::kAdded;
-          described.push_back({added ? NewsItem::Kind::kDescriptionAdded : NewsItem::Kind::kDescriptionChanged,
-                               file.dos_path, file.description});
+          NewsItem item{added ? NewsItem::Kind::kDescriptionAdded : NewsItem::Kind::kDescriptionChanged, file.dos_path,
+                        file.description};
+          item.previous = file.previous;
+          described.push_back(std::move(item));
         }
         break;
       case State::kNotSearchable:
@@ -295,6 +298,7 @@ void WriteNews(Console& console, ReportFormat format, const RunNews& news, const
       if (!item.listing.empty()) line["listing"] = Cp437AsUtf8(item.listing);
       if (item.kind == NewsItem::Kind::kDescriptionAdded || item.kind == NewsItem::Kind::kDescriptionChanged)
         line["description"] = Cp437AsUtf8(item.description);
+      if (!item.previous.empty()) line["previous_description"] = Cp437AsUtf8(item.previous);
       if (!item.reason.empty()) line["reason"] = item.reason;
       if (item.drive != 0) line["drive"] = std::string(1, item.drive);
       line["files"] = item.files;

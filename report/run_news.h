@@ -37,6 +37,7 @@ struct NewsItem {
   std::string listing = {};      // kDescriptionRemoved: the listing it was in
   char drive = 0;
   int64_t files = 1;
+  std::string previous = {};  // kDescriptionChanged: the other text the line held, when known
 };
 
 // A problem known from the last run, summed up in one line: the files (or

@@ -25,6 +25,8 @@ struct RecordedFile {
   // This run only (never kept): what recording did to DESCRIPT.ION.
   enum class Change { kNone, kAdded, kChanged };
   Change change = Change::kNone;
+  // This run only: kChanged, the other text the line held (code page 437).
+  std::string previous = {};
 };
 
 struct RecordedListing {

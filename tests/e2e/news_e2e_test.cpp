@@ -125,10 +125,10 @@ TEST(NewsE2e, ThreeNightsOnOneBoard) {
     ::umount2(games_path.c_str(), MNT_DETACH);
   std::vector<std::string> expected = {"ZUNDRAL: news since the last run:"};
   if (read_only) expected.push_back("Descriptions not recorded in C:\\GAMES\\ (2 files): ");
-  expected.insert(expected.end(),
-                  {"Newly missing: C:\\FILES\\A.ZIP", "Description changed: C:\\FILES\\B.ZIP = Bee, edited",
-                   "Description added: C:\\FILES\\NEW1.ZIP = One", "Description added: C:\\FILES\\NEW2.ZIP = Two", "",
-                   "2 files missing, 1 new"});
+  expected.insert(expected.end(), {"Newly missing: C:\\FILES\\A.ZIP",
+                                   "Description changed: C:\\FILES\\B.ZIP = Bee, edited (it said \"Bee\")",
+                                   "Description added: C:\\FILES\\NEW1.ZIP = One",
+                                   "Description added: C:\\FILES\\NEW2.ZIP = Two", "", "2 files missing, 1 new"});
   std::vector<std::string> news = news_lines(third.out);
   ASSERT_GE(news.size(), expected.size()) << third.out;
   news.resize(expected.size());

@@ -528,6 +528,7 @@ TEST_F(ListingWalkTest, FilesWhoseNamesDifferOnlyInLetterCaseAreNotDescribed) {
   }
 }
 
+#ifndef _WIN32  // the fake file system has Linux rules
 // On a read-only file system nothing can be written: a description that
 // would change or be added is refused there in the words of the one
 // refusal decision, for the folder (so the shell that would fail is started
@@ -558,6 +559,7 @@ TEST_F(ListingWalkTest, ChangesOnAReadOnlyFileSystemAreRefusedForTheFolder) {
   const DescriptionJudgement no_file = judge("C:\\FILES\\NEW.ZIP", "/c/FILES/NEW.ZIP", "New");
   EXPECT_EQ(no_file.refusal, "refused /c/FILES/descript.ion: on a read-only file system") << "the name a new file gets";
 }
+#endif
 
 // The --missing-only filter in front of the console report: a listing whose
 // files are all present and described shows nothing; a present file shows
