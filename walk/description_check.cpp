@@ -67,12 +67,14 @@ DescriptionJudgement JudgeDescription(DescriptIonReader& reader, DosFiles& files
   }
   judgement.lines_of_name = verdict.lines_of_name;
   // What the shell's update would replace: each other text among the
-  // name's lines (their lines fold into one).
+  // name's lines (their lines fold into one). A line without a description
+  // holds no text to lose.
   const std::string clean = DescriptionForDescriptIon(file.description, judgement.text);
   const std::vector<DescriptIonLine> lines = index.value()->LinesOf(name);
   std::vector<std::string_view> replaced;
   for (const DescriptIonLine& line : lines)
-    if (line.description != clean && std::find(replaced.begin(), replaced.end(), line.description) == replaced.end())
+    if (!line.description.empty() && line.description != clean &&
+        std::find(replaced.begin(), replaced.end(), line.description) == replaced.end())
       replaced.push_back(line.description);
   if (!lines.empty()) {
     judgement.has_line = true;

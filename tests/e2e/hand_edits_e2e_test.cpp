@@ -126,30 +126,33 @@ TEST(HandEditsE2e, AUtf8FileWithACharacterCodePage437LacksIsNotConverted) {
 
 TEST(HandEditsE2e, AHandEditedLineThatIsReplacedIsSaidCountedAndInJson) {
   BbsRun bbs;
-  const fs::path folder = LayOutArea(bbs, {Present("DOOM.ZIP", "Doom shareware"), Present("KEEN.ZIP", "Keen")});
-  WriteFile(folder / "DESCRIPT.ION", "DOOM.ZIP My own words for Doom\r\nKEEN.ZIP Keen\r\n");
+  const fs::path folder = LayOutArea(
+      bbs, {Present("DOOM.ZIP", "Doom shareware"), Present("KEEN.ZIP", "Keen"), Present("BARE.ZIP", "Bare")});
+  WriteFile(folder / "DESCRIPT.ION", "DOOM.ZIP My own words for Doom\r\nKEEN.ZIP Keen\r\nBARE.ZIP\r\n");
 
   const ChildResult json = bbs.Run(WithArgs({"--json", kShellDir}));
   EXPECT_EQ(json.exit_code, 0) << json.err;
   const std::vector<Json> objects = ObjectsOf(json);
   EXPECT_EQ(FileEntry(objects, "DOOM.ZIP")["previous_description"], "My own words for Doom");
   EXPECT_FALSE(FileEntry(objects, "KEEN.ZIP").contains("previous_description"));
+  EXPECT_FALSE(FileEntry(objects, "BARE.ZIP").contains("previous_description")) << "a line without text loses none";
   EXPECT_EQ(objects.back()["replaced"], 1);
 
-  WriteFile(folder / "DESCRIPT.ION", "DOOM.ZIP My own words for Doom\r\nKEEN.ZIP Keen\r\n");
+  WriteFile(folder / "DESCRIPT.ION", "DOOM.ZIP My own words for Doom\r\nKEEN.ZIP Keen\r\nBARE.ZIP\r\n");
   const ChildResult run = bbs.Run();
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  std::vector<std::string> summary = Summary({.dirs = 1, .good = 2});
+  std::vector<std::string> summary = Summary({.dirs = 1, .good = 3});
   summary.insert(summary.end() - 1, "      Descriptions Replaced: 1");
   EXPECT_EQ(ReportOf(run), Join({Processing("MAIN.DIR"),
                                  {ReportLine("DOOM.ZIP", "Doom shareware"), "  Replaced: \"My own words for Doom\"",
-                                  ReportLine("KEEN.ZIP", "Keen"), ""},
+                                  ReportLine("KEEN.ZIP", "Keen"), ReportLine("BARE.ZIP", "Bare"), ""},
                                  summary}));
-  EXPECT_EQ(ReadFile(folder / "DESCRIPT.ION"), "DOOM.ZIP Doom shareware\r\nKEEN.ZIP Keen\r\n");
+  EXPECT_EQ(ReadFile(folder / "DESCRIPT.ION"), "DOOM.ZIP Doom shareware\r\nKEEN.ZIP Keen\r\nBARE.ZIP Bare\r\n");
   // Run again, nothing is replaced.
   EXPECT_EQ(ReportOf(bbs.Run()), Join({Processing("MAIN.DIR"),
-                                       {ReportLine("DOOM.ZIP", "Doom shareware"), ReportLine("KEEN.ZIP", "Keen"), ""},
-                                       Summary({.dirs = 1, .good = 2})}));
+                                       {ReportLine("DOOM.ZIP", "Doom shareware"), ReportLine("KEEN.ZIP", "Keen"),
+                                        ReportLine("BARE.ZIP", "Bare"), ""},
+                                       Summary({.dirs = 1, .good = 3})}));
 }
 
 TEST(HandEditsE2e, AnEmptyListingDescriptionKeepsTheHandWrittenLine) {
