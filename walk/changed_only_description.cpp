@@ -1,9 +1,38 @@
 #include "walk/changed_only_description.h"
 
+#include "descript_ion/descript_ion_hint.h"
 #include "walk/descript_ion_conversion.h"
 #include "walk/description_check.h"
 
 namespace zundral {
+namespace {
+
+// The hint for the shell's start, from the judgement and the file as the
+// reader read it; empty where the judgement is neither that the line is up
+// to date nor that a line goes at the end, or the bytes judged are not
+// known to be the file's as its facts say.
+std::string HintFor(const DescriptIonReader& reader, const DescriptionJudgement& judgement, const ReportedFile& file) {
+  const std::optional<FileFacts> facts = reader.FactsOfBytesRead();
+  if (!facts || judgement.name.empty()) return {};
+  DescriptIonHint hint;
+  if (judgement.state == DescriptionState::kUpToDate) {
+    hint.judged = DescriptIonHint::Judged::kUpToDate;
+  } else if (judgement.state == DescriptionState::kWouldBeAdded) {
+    const std::optional<bool> lf = reader.LastIndex().AppendLineEndIsLf();
+    if (!lf) return {};
+    hint.judged = DescriptIonHint::Judged::kAppend;
+    hint.text = judgement.text;
+    hint.lf_line_end = *lf;
+  } else {
+    return {};
+  }
+  hint.file = *facts;
+  hint.name = judgement.name;
+  hint.description = file.description;
+  return WriteDescriptIonHint(hint);
+}
+
+}  // namespace
 
 void ChangedOnlyDescription::NoteEncoding(WalkTools& tools, const ReportedFile& file, DescriptionJudgement& judgement) {
   if (!FirstNoteOfEncoding(encoding_noted_, judgement)) return;
@@ -73,6 +102,7 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
     const bool folder_refused = judgement.state == DescriptionState::kRefused && judgement.folder_refused;
     if (folder_refused && folder_.problem.empty()) folder_.problem = judgement.refusal;
     start.quiet = !folder_.problem.empty();
+    start.hint = HintFor(reader_, judgement, file);
     const std::optional<DescriptionOutcome> outcome = shell_.Start(settings, tools, counts, file, start);
     reader_.MayHaveChanged(judgement.directory);
     if (outcome && outcome->kind == DescriptionOutcome::Kind::kNotRecorded) {

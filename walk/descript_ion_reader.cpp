@@ -72,7 +72,13 @@ bool DescriptIonReader::ReadAppended() {
   if (!got.ok() || got.value() != added.size()) return false;
   if (!index_.ReadAppended(std::move(added))) return false;
   read_facts_ = now->facts;
+  facts_match_bytes_ = true;
   return true;
+}
+
+std::optional<FileFacts> DescriptIonReader::FactsOfBytesRead() const {
+  if (file_path_.empty() || last_error_ || stale_ || !read_facts_ || !facts_match_bytes_) return std::nullopt;
+  return read_facts_;
 }
 
 bool DescriptIonReader::StillAsRead() {
@@ -87,6 +93,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   // The directory before the search: a file created after it changes it.
   read_path_ = host_directory.empty() ? "." : host_directory;
   read_facts_.reset();
+  facts_match_bytes_ = false;
   file_path_.clear();
   text_ = DescriptIonText::kCp437;
   if (std::optional<FoundFacts> directory = fs_.FindFacts(read_path_)) read_facts_ = directory->facts;
@@ -115,6 +122,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   if (!opened.ok()) return Fail(CannotRead(path, opened.error()));
   Result<std::string, Errno> content = ReadToEnd(*opened.value());
   if (!content.ok()) return Fail(CannotRead(path, content.error()));
+  facts_match_bytes_ = content.value().size() == file.facts.size;
   facts.text = TextOfDescriptIon(content.value());
   text_ = facts.text;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())

@@ -40,6 +40,12 @@ class DescriptIonReader {
   // the kind of its text, a UTF-16 file that is refused too.
   const std::string& FilePath() const { return file_path_; }
   DescriptIonText Text() const { return text_; }
+  // Of the last Read that found a file: its facts as taken before its bytes
+  // were read, when the bytes read are as many as those facts say; nothing
+  // otherwise. The shell's hint (DescriptIonHint) rests on them.
+  std::optional<FileFacts> FactsOfBytesRead() const;
+  // The index of the last Read.
+  const DescriptIonIndex& LastIndex() const { return index_; }
 
  private:
   Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
@@ -58,6 +64,7 @@ class DescriptIonReader {
   // where there was none, the directory as it was before the search.
   std::string read_path_;
   std::optional<FileFacts> read_facts_;
+  bool facts_match_bytes_ = false;  // the bytes read are as many as read_facts_ says
   std::string file_path_;
   DescriptIonText text_ = DescriptIonText::kCp437;
 };
