@@ -93,8 +93,8 @@ class DescribeRun {
       hint = std::move(hint_);
     hint_.reset();
     for (int attempt = 1;; ++attempt) {
-      Status<StoreError> recorded = attempt == 1 && hint ? RecordAsHinted(target, *hint, *locked.value())
-                                                         : RecordOnce(target, *locked.value());
+      Status<StoreError> recorded =
+          attempt == 1 && hint ? RecordAsHinted(target, *hint, *locked.value()) : RecordOnce(target, *locked.value());
       if (recorded.ok()) return true;
       if (!recorded.error().changed) return false;  // reported already
       if (attempt == kAttempts) {

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   // What the run knew of the folder's DESCRIPT.ION; checked against the
   // file before it is used.
   std::optional<zundral::DescriptIonHint> hint;
-  if (const std::optional<std::string> text = environment.Get(zundral::kDescriptIonHintVariable); text && !text->empty())
+  if (const std::optional<std::string> text = environment.Get(zundral::kDescriptIonHintVariable);
+      text && !text->empty())
     hint = zundral::ReadDescriptIonHint(*text);
   return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine, quiet && !quiet->empty(),
                                  std::move(hint));
