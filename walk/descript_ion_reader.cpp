@@ -19,6 +19,7 @@ std::string CannotRead(const std::string& path, Errno error) {
 
 Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::string& host_directory) {
   const bool same_directory = last_directory_ == host_directory;
+  if (!same_directory) expected_line_.clear();
   if (same_directory && !stale_ && StillAsRead()) {
     if (last_error_) return Fail(*last_error_);
     return &index_;
@@ -43,8 +44,10 @@ Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::
   return &index_;
 }
 
-void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
-  if (last_directory_ == host_directory) stale_ = true;
+void DescriptIonReader::MayHaveChanged(const std::string& host_directory, std::string expected_line) {
+  if (last_directory_ != host_directory) return;
+  stale_ = true;
+  expected_line_ = std::move(expected_line);
 }
 
 bool DescriptIonReader::ReadAppended() {
@@ -59,6 +62,7 @@ bool DescriptIonReader::ReadAppended() {
   if (!DescriptIonRefusal({.file = now->facts}).empty()) return false;
   if (now->facts.size == read_facts_->size) {
     if (now->facts.modified != read_facts_->modified || now->facts.changed != read_facts_->changed) return false;
+    expected_line_.clear();
     return true;
   }
   Result<std::unique_ptr<HostFile>, Errno> opened = fs_.OpenForReading(file_path_);
@@ -70,9 +74,11 @@ bool DescriptIonReader::ReadAppended() {
       opened.value()->ReadAt(static_cast<int64_t>(read_facts_->size),
                              std::span<uint8_t>(reinterpret_cast<uint8_t*>(added.data()), added.size()));
   if (!got.ok() || got.value() != added.size()) return false;
+  const bool expected = !expected_line_.empty() && added == expected_line_;
   if (!index_.ReadAppended(std::move(added))) return false;
   read_facts_ = now->facts;
-  facts_match_bytes_ = true;
+  facts_match_bytes_ = facts_match_bytes_ && expected;
+  expected_line_.clear();
   return true;
 }
 

@@ -33,16 +33,21 @@ class DescriptIonReader {
 
   // The shell may have written the directory's DESCRIPT.ION: the next Read
   // of it reads the file again (and, when the file only grew, only the
-  // lines added).
-  void MayHaveChanged(const std::string& host_directory);
+  // lines added). `expected_line`: the line the shell was told, by a hint,
+  // that it may append without reading the file.
+  void MayHaveChanged(const std::string& host_directory, std::string expected_line = {});
 
   // Of the last Read: the host path of the file found (empty: none), and
   // the kind of its text, a UTF-16 file that is refused too.
   const std::string& FilePath() const { return file_path_; }
   DescriptIonText Text() const { return text_; }
   // Of the last Read that found a file: its facts as taken before its bytes
-  // were read, when the bytes read are as many as those facts say; nothing
-  // otherwise. The shell's hint (DescriptIonHint) rests on them.
+  // were read, when the bytes read are as many as those facts say and are
+  // known to be the file's; nothing otherwise. The shell's hint
+  // (DescriptIonHint) rests on them. Bytes that a file grew by are taken
+  // as appended to the bytes read before; that holds them known only where
+  // they are the line a hinted shell was expected to append (no other
+  // writer rewrote the file meanwhile), until the file is read whole again.
   std::optional<FileFacts> FactsOfBytesRead() const;
   // The index of the last Read.
   const DescriptIonIndex& LastIndex() const { return index_; }
@@ -65,6 +70,7 @@ class DescriptIonReader {
   std::string read_path_;
   std::optional<FileFacts> read_facts_;
   bool facts_match_bytes_ = false;  // the bytes read are as many as read_facts_ says
+  std::string expected_line_;       // what a hinted shell may have appended since
   std::string file_path_;
   DescriptIonText text_ = DescriptIonText::kCp437;
 };
