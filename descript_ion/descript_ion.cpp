@@ -313,14 +313,19 @@ DescriptIonPlan DescriptIonPlanner::Finish() {
   plan.kind = DescriptIonPlan::Kind::kAppend;
   const std::string_view line_end = LineEndToWrite(has_cr_, has_lf_);
   if (has_text_ && last_byte_ != '\n' && last_byte_ != '\r') plan.appended = line_end;
-  plan.appended += NameField(name_);
-  plan.appended += ' ';
-  plan.appended += clean_;
-  plan.appended += line_end;
+  plan.appended += AppendedLine(name_, clean_, line_end);
   if (!has_text_ && text_kind_ == DescriptIonText::kCp437 &&
       TextOfDescriptIon(plan.appended) != DescriptIonText::kCp437)
     return DescriptIonPlan{};  // UpdateDescriptIon puts an empty line first
   return plan;
+}
+
+std::string AppendedLine(std::string_view name, std::string_view clean, std::string_view line_end) {
+  std::string line = NameField(name);
+  line += ' ';
+  line += clean;
+  line += line_end;
+  return line;
 }
 
 bool UpdateKeepsLine(const DescriptIonLine& line, std::string_view clean) {
@@ -447,10 +452,7 @@ std::optional<DescriptIonUpdate> UpdateDescriptIon(std::string_view old_content,
   const bool found = first != nullptr;
   if (!found && !clean.empty()) {
     if (!parsed.lines.empty() && parsed.lines.back().line_end.empty()) out += line_end;
-    out += NameField(name);
-    out += ' ';
-    out += clean;
-    out += line_end;
+    out += AppendedLine(name, clean, line_end);
   }
   out += parsed.after_end_mark;
   // A first line whose name begins with the bytes of a byte-order mark would

@@ -70,6 +70,11 @@ std::string NameField(std::string_view name);
 // the text is converted to UTF-8.
 std::string DescriptionForDescriptIon(std::string_view description, DescriptIonText text = DescriptIonText::kCp437);
 
+// The line that an update adds for `name` when the file has none: the name
+// field, one blank, `clean` (as DescriptionForDescriptIon writes it) and
+// `line_end`.
+std::string AppendedLine(std::string_view name, std::string_view clean, std::string_view line_end);
+
 // Whether the update that writes `clean` (a description as
 // DescriptionForDescriptIon writes it) for a line's name writes that line
 // back byte for byte: it has a separator and holds `clean` already, and

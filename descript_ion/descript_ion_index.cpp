@@ -36,6 +36,8 @@ void DescriptIonIndex::ReadAfresh(std::optional<std::string> content) {
   const std::string_view text = text_ == DescriptIonText::kUtf8 ? bytes.substr(kUtf8Mark.size()) : bytes;
   only_blank_bytes_ = HoldsOnlyBlankBytes(text);
   whole_last_line_ = EndsWholeLine(text);
+  has_cr_ = text.find('\r') != std::string_view::npos;
+  has_lf_ = text.find('\n') != std::string_view::npos;
   if (text_ != DescriptIonText::kUtf16) AddLines(bytes);
 }
 
@@ -96,7 +98,16 @@ void DescriptIonIndex::AddPiece(std::string bytes) {
   size_ += added.size();
   only_blank_bytes_ = only_blank_bytes_ && HoldsOnlyBlankBytes(added);
   whole_last_line_ = EndsWholeLine(added);
+  has_cr_ = has_cr_ || added.find('\r') != std::string_view::npos;
+  has_lf_ = has_lf_ || added.find('\n') != std::string_view::npos;
   AddLines(added);
+}
+
+std::optional<bool> DescriptIonIndex::AppendLineEndIsLf() const {
+  const size_t mark = text_ == DescriptIonText::kUtf8 ? kUtf8Mark.size() : 0;
+  if (!exists_ || text_ == DescriptIonText::kUtf16 || !whole_last_line_ || size_ <= mark) return std::nullopt;
+  // As an update chooses it: LF where every line end is one.
+  return has_lf_ && !has_cr_;
 }
 
 bool DescriptIonIndex::HoldsLineOf(std::string_view name) const { return first_of_name_.contains(name); }

@@ -35,6 +35,11 @@ class DescriptIonIndex {
   std::vector<DescriptIonLine> LinesOf(std::string_view name) const;
   // The kind of text of the file as read.
   DescriptIonText Text() const { return text_; }
+  // Whether a line added for a name the file lacks goes at its very end
+  // with nothing before it: the file has text after any byte-order mark,
+  // ends in a line end and has no end mark, and is no UTF-16 file. Then the
+  // line end that line takes: true for LF, false for CR LF.
+  std::optional<bool> AppendLineEndIsLf() const;
 
   // The names of the file's lines, in their order (a line without a name
   // is none); valid until the next Reread.
@@ -70,6 +75,8 @@ class DescriptIonIndex {
   DescriptIonText text_ = DescriptIonText::kCp437;
   bool only_blank_bytes_ = true;  // after any byte-order mark
   bool whole_last_line_ = true;   // the text ends in a line end (or is empty) and has no end mark
+  bool has_cr_ = false;           // the bytes hold a CR
+  bool has_lf_ = false;           // the bytes hold an LF
   // The bytes as read, in pieces: the first read, then what was appended
   // since. The lines' views point into them, so pieces never move.
   std::vector<std::unique_ptr<std::string>> pieces_;

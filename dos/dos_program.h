@@ -18,7 +18,9 @@ class DosProgram {
 
   // Starts the program with the command line as its one argument and waits
   // for it; a NUL byte, which no argument can hold, goes as a blank.
-  Result<ProgramEnd, Errno> Run(std::string_view command_line);
+  // `variable`, when not empty, is an entry NAME=value that the program's
+  // environment holds for this start only, in place of any of that name.
+  Result<ProgramEnd, Errno> Run(std::string_view command_line, std::string_view variable = {});
 
  private:
   ProgramRunner& runner_;

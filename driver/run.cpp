@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "descript_ion/descript_ion_hint.h"
 #include "dos/cp437.h"
 #include "dos/drive_map.h"
 #include "dos/host_text.h"
@@ -335,6 +336,9 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   DosFiles files(paths, platform.host_files, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   std::map<std::string, std::string> shell_variables = DriveVariables(drives);
+  // Empty, so that no hint from this process's own environment reaches a
+  // start; a start with a hint puts its own in place of it.
+  shell_variables[kDescriptIonHintVariable] = "";
   ReportTools run{console, files, platform.environment.WithVariables(shell_variables), drives};
   shell_variables[kQuietShellVariable] = "1";
   run.quiet_shell_environment = platform.environment.WithVariables(shell_variables);

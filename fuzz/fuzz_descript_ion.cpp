@@ -19,6 +19,8 @@
 //    empty one only the lines that carry
 //    other programs' information (Ctrl-D) stay; that information is kept;
 //  - updating twice gives the same bytes as updating once;
+//  - where the index says a line goes at the end with nothing before it,
+//    the shell's hint (DescriptIonHint) appends what the update appends;
 //  - the index (DescriptIonIndex, which --check and --changed-only judge
 //    with) classifies as the update acts: refused when it refuses, up to
 //    date when it leaves the bytes, would change when the name has a line
@@ -28,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,7 @@
 #include "dos/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "descript_ion/descript_ion.h"
+#include "descript_ion/descript_ion_hint.h"
 #include "descript_ion/descript_ion_index.h"
 #include "tests/support/descript_ion_whole.h"
 
@@ -204,6 +208,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     acted = DescriptionState::kUpToDate;
   FUZZ_CHECK(index.Classify(name, description).state == acted, why);
   FUZZ_CHECK(index.HoldsLineOf(name) == had_line, why);
+  // The shell's hint to append, where the index gives one, adds what the
+  // update adds, and reads back as written.
+  if (const std::optional<bool> lf = index.AppendLineEndIsLf(); lf && acted == DescriptionState::kWouldBeAdded) {
+    DescriptIonHint hint;
+    hint.judged = DescriptIonHint::Judged::kAppend;
+    hint.text = index.Text();
+    hint.lf_line_end = *lf;
+    hint.name = std::string(name);
+    hint.description = std::string(description);
+    FUZZ_CHECK(std::string(old_content) + hint.Appended() == result, why);
+    const std::optional<DescriptIonHint> read = ReadDescriptIonHint(WriteDescriptIonHint(hint));
+    FUZZ_CHECK(
+        read && read->name == hint.name && read->description == hint.description && read->Appended() == hint.Appended(),
+        why);
+  }
   // Read again after the update: the same answers as a fresh read, for
   // this name and for the names of the new file's first lines.
   const std::optional<std::string> now = update->delete_file ? std::nullopt : std::optional<std::string>(result);

@@ -45,11 +45,13 @@ struct Target {
 class DescribeRun {
  public:
   DescribeRun(DosPathTranslator& translator, DirectoryStore& store,
-              const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems)
+              const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems,
+              std::optional<DescriptIonHint> hint)
       : translator_(translator),
         store_(store),
         report_error_(report_error),
-        quiet_folder_problems_(quiet_folder_problems) {}
+        quiet_folder_problems_(quiet_folder_problems),
+        hint_(std::move(hint)) {}
 
   int Run(const ShellCommand& command) {
     std::vector<Target> targets;
@@ -85,8 +87,14 @@ class DescribeRun {
   bool Record(const Target& target) {
     Result<std::unique_ptr<LockedDirectory>, StoreError> locked = store_.Lock(target.directory);
     if (!locked.ok()) return StoreFail("cannot lock the directory", locked.error());
+    // The hint is for one request, and only before anything was written.
+    std::optional<DescriptIonHint> hint;
+    if (hint_ && hint_->name == target.name && hint_->description == target.request->description)
+      hint = std::move(hint_);
+    hint_.reset();
     for (int attempt = 1;; ++attempt) {
-      Status<StoreError> recorded = RecordOnce(target, *locked.value());
+      Status<StoreError> recorded =
+          attempt == 1 && hint ? RecordAsHinted(target, *hint, *locked.value()) : RecordOnce(target, *locked.value());
       if (recorded.ok()) return true;
       if (!recorded.error().changed) return false;  // reported already
       if (attempt == kAttempts) {
@@ -96,6 +104,19 @@ class DescribeRun {
         return false;
       }
     }
+  }
+
+  // Where the open file is the one the hint describes, unchanged, the
+  // hint's judgement stands in for reading it; otherwise it is read as
+  // with no hint. A file changed after the open is found by Append's own
+  // check, and the update is then read and planned again.
+  Status<StoreError> RecordAsHinted(const Target& target, const DescriptIonHint& hint, LockedDirectory& locked) {
+    Result<std::optional<FileFacts>, StoreError> opened = locked.Open();
+    if (opened.ok() && opened.value() && hint.Describes(*opened.value())) {
+      if (hint.judged == DescriptIonHint::Judged::kUpToDate) return {};
+      if (locked.CanAppend()) return Reported("cannot write", locked.Append(hint.Appended()));
+    }
+    return RecordOnce(target, locked);
   }
 
   // One read, plan and write. Fails with `changed` set when the file
@@ -169,18 +190,20 @@ class DescribeRun {
   DirectoryStore& store_;
   const std::function<void(const std::string&)>& report_error_;
   const bool quiet_folder_problems_;
+  std::optional<DescriptIonHint> hint_;
 };
 
 }  // namespace
 
 int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
-                   const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems) {
+                   const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems,
+                   std::optional<DescriptIonHint> hint) {
   const Result<ShellCommand, std::string> command = ParseCommandTail(tail);
   if (!command.ok()) {
     report_error(std::string(kPrefix) + Cp437AsUtf8(command.error()));
     return shell_exit::kBadCommandLine;
   }
-  return DescribeRun(translator, store, report_error, quiet_folder_problems).Run(command.value());
+  return DescribeRun(translator, store, report_error, quiet_folder_problems, std::move(hint)).Run(command.value());
 }
 
 }  // namespace zundral

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "descript_ion/descript_ion_hint.h"
 #include "dos/dos_path.h"
 #include "store/directory_store.h"
 
@@ -24,8 +26,11 @@ inline constexpr int kStoreFailed = 3;     // DESCRIPT.ION could not be read, wr
 // `quiet_folder_problems` (kQuietShellVariable set), a problem of the
 // folder's DESCRIPT.ION (a refusal, a failed lock, read, write or delete)
 // is left to the caller, who says it once for the folder: only the exit
-// code tells it.
+// code tells it. `hint` (kDescriptIonHintVariable) spares reading the
+// directory's DESCRIPT.ION for the request it names, when the file opened
+// under the lock is the one it describes, unchanged.
 int RunCommandTail(std::string_view tail, DosPathTranslator& translator, DirectoryStore& store,
-                   const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems = false);
+                   const std::function<void(const std::string&)>& report_error, bool quiet_folder_problems = false,
+                   std::optional<DescriptIonHint> hint = std::nullopt);
 
 }  // namespace zundral

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command_tail/command_tail.h"
+#include "descript_ion/descript_ion_hint.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
 #include "os/host_platform.h"
@@ -29,5 +30,12 @@ int main(int argc, char** argv) {
   zundral::DirectoryStoreOfThisHost store;
   const std::string tail = zundral::OwnCommandTail(argc, argv);
   const std::optional<std::string> quiet = environment.Get(zundral::kQuietShellVariable);
-  return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine, quiet && !quiet->empty());
+  // What the run knew of the folder's DESCRIPT.ION; checked against the
+  // file before it is used.
+  std::optional<zundral::DescriptIonHint> hint;
+  if (const std::optional<std::string> text = environment.Get(zundral::kDescriptIonHintVariable);
+      text && !text->empty())
+    hint = zundral::ReadDescriptIonHint(*text);
+  return zundral::RunCommandTail(tail, translator, store, zundral::WriteErrorLine, quiet && !quiet->empty(),
+                                 std::move(hint));
 }

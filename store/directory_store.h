@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "os/error_codes.h"
+#include "os/file_facts.h"
 #include "os/result.h"
 
 namespace zundral {
@@ -60,6 +62,14 @@ class LockedDirectory {
     const std::optional<std::string_view>& file = content.value();
     if (file) visit(*file);
     return file.has_value();
+  }
+  // Finds, checks and opens the file as Read does, without reading any of
+  // it: the open file's facts, or nothing when the directory has none.
+  // Append then adds to it, Replace and Remove rest on it as on a Read.
+  // Where the store cannot tell the facts of the file it holds, it fails
+  // with ENOSYS, and the caller reads the file.
+  virtual Result<std::optional<FileFacts>, StoreError> Open() {
+    return Fail(StoreError{Errno{ENOSYS}, FilePath(), {}});
   }
   // The host path of the file that Read found, or of the one that Replace
   // would create.

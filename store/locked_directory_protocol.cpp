@@ -92,6 +92,13 @@ class ProtocolLockedDirectory : public LockedDirectory {
     return true;
   }
 
+  Result<std::optional<FileFacts>, StoreError> Open() override {
+    if (Status<StoreError> status = OpenFile(); !status.ok()) return Fail(status.error());
+    read_ = true;
+    if (!file_open_) return std::optional<FileFacts>();
+    return std::optional<FileFacts>(file_facts_);
+  }
+
   std::string FilePath() const override { return host_->PathOf(name_.empty() ? kNewName : name_); }
 
   bool CanAppend() const override { return file_open_ && appendable_; }

@@ -1,9 +1,39 @@
 #include "walk/changed_only_description.h"
 
+#include "descript_ion/descript_ion_hint.h"
 #include "walk/descript_ion_conversion.h"
 #include "walk/description_check.h"
 
 namespace zundral {
+namespace {
+
+// The hint for the shell's start, from the judgement and the file as the
+// reader read it; nothing where the judgement is neither that the line is up
+// to date nor that a line goes at the end, or the bytes judged are not
+// known to be the file's as its facts say.
+std::optional<DescriptIonHint> HintFor(const DescriptIonReader& reader, const DescriptionJudgement& judgement,
+                                       const ReportedFile& file) {
+  const std::optional<FileFacts> facts = reader.FactsOfBytesRead();
+  if (!facts || judgement.name.empty()) return std::nullopt;
+  DescriptIonHint hint;
+  if (judgement.state == DescriptionState::kUpToDate) {
+    hint.judged = DescriptIonHint::Judged::kUpToDate;
+  } else if (judgement.state == DescriptionState::kWouldBeAdded) {
+    const std::optional<bool> lf = reader.LastIndex().AppendLineEndIsLf();
+    if (!lf) return std::nullopt;
+    hint.judged = DescriptIonHint::Judged::kAppend;
+    hint.text = judgement.text;
+    hint.lf_line_end = *lf;
+  } else {
+    return std::nullopt;
+  }
+  hint.file = *facts;
+  hint.name = judgement.name;
+  hint.description = file.description;
+  return hint;
+}
+
+}  // namespace
 
 void ChangedOnlyDescription::NoteEncoding(WalkTools& tools, const ReportedFile& file, DescriptionJudgement& judgement) {
   if (!FirstNoteOfEncoding(encoding_noted_, judgement)) return;
@@ -74,8 +104,11 @@ void ChangedOnlyDescription::Describe(const WalkSettings& settings, WalkTools& t
     if (folder_refused && folder_.problem.empty()) folder_.problem = judgement.refusal;
     start.quiet = !folder_.problem.empty();
     if (folder_refused) start.known_refusal = judgement.refusal;
+    const std::optional<DescriptIonHint> hint = HintFor(reader_, judgement, file);
+    if (hint) start.hint = WriteDescriptIonHint(*hint);
     const std::optional<DescriptionOutcome> outcome = shell_.Start(settings, tools, counts, file, start);
-    reader_.MayHaveChanged(judgement.directory);
+    reader_.MayHaveChanged(judgement.directory,
+                           hint && hint->judged == DescriptIonHint::Judged::kAppend ? hint->Appended() : std::string());
     if (outcome && outcome->kind == DescriptionOutcome::Kind::kNotRecorded) {
       if (folder_.problem.empty() && outcome->shell_exit_code == kShellStoreFailed) {
         folder_.problem = "the shell could not write DESCRIPT.ION there (exit code 3)";

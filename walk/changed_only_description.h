@@ -43,6 +43,10 @@ namespace zundral {
 // After each start the directory's file is read again before its next
 // file is judged, so a name listed twice is judged against what the shell
 // wrote for its first entry.
+// Where the judgement is that the line is up to date, or that a line goes
+// at the file's end, the shell gets it as a hint (DescriptIonHint) with the
+// file's facts as they were read, after the last start ended; the shell
+// then spares reading the file when it is still that file, unchanged.
 // What the step may write itself, through the store, beside the shell.
 struct OwnDescriptIonWrites {
   DirectoryStore* store = nullptr;

@@ -19,7 +19,10 @@ std::string CannotRead(const std::string& path, Errno error) {
 
 Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::string& host_directory) {
   const bool same_directory = last_directory_ == host_directory;
-  if (!same_directory) read_only_file_system_ = fs_.OnReadOnlyFileSystem(host_directory.empty() ? "." : host_directory);
+  if (!same_directory) {
+    read_only_file_system_ = fs_.OnReadOnlyFileSystem(host_directory.empty() ? "." : host_directory);
+    expected_line_.clear();
+  }
   if (same_directory && !stale_ && StillAsRead()) {
     if (last_error_) return Fail(*last_error_);
     return &index_;
@@ -44,8 +47,10 @@ Result<const DescriptIonIndex*, std::string> DescriptIonReader::Read(const std::
   return &index_;
 }
 
-void DescriptIonReader::MayHaveChanged(const std::string& host_directory) {
-  if (last_directory_ == host_directory) stale_ = true;
+void DescriptIonReader::MayHaveChanged(const std::string& host_directory, std::string expected_line) {
+  if (last_directory_ != host_directory) return;
+  stale_ = true;
+  expected_line_ = std::move(expected_line);
 }
 
 bool DescriptIonReader::ReadAppended() {
@@ -60,6 +65,7 @@ bool DescriptIonReader::ReadAppended() {
   if (!DescriptIonRefusal({.file = now->facts}).empty()) return false;
   if (now->facts.size == read_facts_->size) {
     if (now->facts.modified != read_facts_->modified || now->facts.changed != read_facts_->changed) return false;
+    expected_line_.clear();
     return true;
   }
   Result<std::unique_ptr<HostFile>, Errno> opened = fs_.OpenForReading(file_path_);
@@ -71,9 +77,17 @@ bool DescriptIonReader::ReadAppended() {
       opened.value()->ReadAt(static_cast<int64_t>(read_facts_->size),
                              std::span<uint8_t>(reinterpret_cast<uint8_t*>(added.data()), added.size()));
   if (!got.ok() || got.value() != added.size()) return false;
+  const bool expected = !expected_line_.empty() && added == expected_line_;
   if (!index_.ReadAppended(std::move(added))) return false;
   read_facts_ = now->facts;
+  facts_match_bytes_ = facts_match_bytes_ && expected;
+  expected_line_.clear();
   return true;
+}
+
+std::optional<FileFacts> DescriptIonReader::FactsOfBytesRead() const {
+  if (file_path_.empty() || last_error_ || stale_ || !read_facts_ || !facts_match_bytes_) return std::nullopt;
+  return read_facts_;
 }
 
 bool DescriptIonReader::StillAsRead() {
@@ -88,6 +102,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   // The directory before the search: a file created after it changes it.
   read_path_ = host_directory.empty() ? "." : host_directory;
   read_facts_.reset();
+  facts_match_bytes_ = false;
   file_path_.clear();
   text_ = DescriptIonText::kCp437;
   if (std::optional<FoundFacts> directory = fs_.FindFacts(read_path_)) read_facts_ = directory->facts;
@@ -116,6 +131,7 @@ Result<std::optional<std::string>, std::string> DescriptIonReader::ReadFile(cons
   if (!opened.ok()) return Fail(CannotRead(path, opened.error()));
   Result<std::string, Errno> content = ReadToEnd(*opened.value());
   if (!content.ok()) return Fail(CannotRead(path, content.error()));
+  facts_match_bytes_ = content.value().size() == file.facts.size;
   facts.text = TextOfDescriptIon(content.value());
   text_ = facts.text;
   if (const std::string_view refusal = DescriptIonRefusal(facts); !refusal.empty())

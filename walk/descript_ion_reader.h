@@ -33,8 +33,9 @@ class DescriptIonReader {
 
   // The shell may have written the directory's DESCRIPT.ION: the next Read
   // of it reads the file again (and, when the file only grew, only the
-  // lines added).
-  void MayHaveChanged(const std::string& host_directory);
+  // lines added). `expected_line`: the line the shell was told, by a hint,
+  // that it may append without reading the file.
+  void MayHaveChanged(const std::string& host_directory, std::string expected_line = {});
 
   // Of the last Read: the host path of the file found (empty: none), and
   // the kind of its text, a UTF-16 file that is refused too.
@@ -43,6 +44,16 @@ class DescriptIonReader {
   // Whether the last Read's directory is on a read-only file system, where
   // the shell can write nothing (learnt once per directory in turn).
   bool OnReadOnlyFileSystem() const { return read_only_file_system_; }
+  // Of the last Read that found a file: its facts as taken before its bytes
+  // were read, when the bytes read are as many as those facts say and are
+  // known to be the file's; nothing otherwise. The shell's hint
+  // (DescriptIonHint) rests on them. Bytes that a file grew by are taken
+  // as appended to the bytes read before; that holds them known only where
+  // they are the line a hinted shell was expected to append (no other
+  // writer rewrote the file meanwhile), until the file is read whole again.
+  std::optional<FileFacts> FactsOfBytesRead() const;
+  // The index of the last Read.
+  const DescriptIonIndex& LastIndex() const { return index_; }
 
  private:
   Result<std::optional<std::string>, std::string> ReadFile(const std::string& host_directory);
@@ -61,6 +72,8 @@ class DescriptIonReader {
   // where there was none, the directory as it was before the search.
   std::string read_path_;
   std::optional<FileFacts> read_facts_;
+  bool facts_match_bytes_ = false;  // the bytes read are as many as read_facts_ says
+  std::string expected_line_;       // what a hinted shell may have appended since
   std::string file_path_;
   DescriptIonText text_ = DescriptIonText::kCp437;
   bool read_only_file_system_ = false;

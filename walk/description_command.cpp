@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "command_tail/command_tail.h"
+#include "descript_ion/descript_ion_hint.h"
 #include "os/stop_signal.h"
 #include "os/errno_text.h"
 
@@ -31,7 +32,9 @@ std::optional<DescriptionOutcome> ShellDescription::Start(const WalkSettings& se
   // The report line must be out before the shell writes anything.
   tools.report.Flush();
   DosProgram& shell = options.quiet && quiet_shell_ != nullptr ? *quiet_shell_ : shell_;
-  const Result<ProgramEnd, Errno> result = shell.Run(tail);
+  const std::string hint =
+      options.hint.empty() ? std::string() : std::string(kDescriptIonHintVariable) + "=" + options.hint;
+  const Result<ProgramEnd, Errno> result = shell.Run(tail, hint);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
     if (result->value == SIGINT) tools.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C

@@ -39,6 +39,10 @@ class ShellDescription : public DescriptionStep {
     // A description judged first: a recorded one is reported and counted
     // as added or changed.
     DescriptionOutcome::Change change = DescriptionOutcome::Change::kUnknown;
+    // What the run knows of the folder's DESCRIPT.ION for this start
+    // (WriteDescriptIonHint), handed to the shell in kDescriptIonHintVariable;
+    // empty: no hint.
+    std::string hint;
   };
   // Starts the shell as Describe does; returns the outcome reported, or
   // nothing when none was (a stop).

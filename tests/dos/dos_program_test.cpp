@@ -34,6 +34,22 @@ TEST(DosProgram, StartsItsProgramWithTheWholeCommandLineAndItsEnvironment) {
   EXPECT_EQ(runner.calls()[0].environment, (EnvironmentBlock{"ZUNDRAL_DRIVE_C=/srv/dos/c", "HOME=/home/sysop"}));
 }
 
+// A variable for one start takes the place of the entry of its name, or
+// is added, and is gone again for the next start.
+TEST(DosProgram, AVariableForOneStartOnly) {
+  FakeProgramRunner runner;
+  DosProgram program(runner, "/4DOS.COM", {"A=1", "HINT=", "HINTED=2"});
+  EXPECT_TRUE(program.Run("/C EXIT", "HINT=H1 U").ok());
+  EXPECT_TRUE(program.Run("/C EXIT").ok());
+  EXPECT_TRUE(program.Run("/C EXIT", "NEW=x").ok());
+  EXPECT_TRUE(program.Run("/C EXIT").ok());
+  ASSERT_EQ(runner.calls().size(), 4u);
+  EXPECT_EQ(runner.calls()[0].environment, (EnvironmentBlock{"A=1", "HINT=H1 U", "HINTED=2"}));
+  EXPECT_EQ(runner.calls()[1].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2"}));
+  EXPECT_EQ(runner.calls()[2].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2", "NEW=x"}));
+  EXPECT_EQ(runner.calls()[3].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2"}));
+}
+
 TEST(DosProgram, WritesNulAsABlank) {
   FakeProgramRunner runner;
   DosProgram program(runner, "/4DOS.COM", {});

@@ -24,6 +24,42 @@ DescriptionState StateOf(DescriptIonReader& reader, const std::string& directory
 // when a writer may have changed it or it no longer stands as read: grown
 // (a line written by hand between two judgements), rewritten, deleted or
 // created.
+// The facts a hint rests on are given only while the bytes read are known
+// to be the file's: after a whole read, and after growth by exactly the
+// line a hinted shell was to append; growth by anything else may hide a
+// rewrite of the bytes before it, and gives none until a whole read.
+TEST(DescriptIonReaderTest, FactsForAHintOnlyWhileTheBytesAreKnown) {
+  FakeHostFileSystem fs;
+  fs.AddFile("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\n");
+  DescriptIonReader reader(fs);
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kWouldBeAdded);
+  const auto facts_now = [&] { return fs.FindFacts("/c/FILES/DESCRIPT.ION")->facts; };
+  ASSERT_TRUE(reader.FactsOfBytesRead());
+  EXPECT_EQ(reader.FactsOfBytesRead()->size, 9u);
+
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\n");
+  reader.MayHaveChanged("/c/FILES", "B.ZIP y\r\n");
+  EXPECT_FALSE(reader.FactsOfBytesRead());  // not read since
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "B.ZIP", "y"), DescriptionState::kUpToDate);
+  ASSERT_TRUE(reader.FactsOfBytesRead());
+  EXPECT_EQ(reader.FactsOfBytesRead()->size, facts_now().size);
+
+  // Grown by another line than the one expected.
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\nD.ZIP d\r\n");
+  reader.MayHaveChanged("/c/FILES", "C.ZIP c\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "D.ZIP", "d"), DescriptionState::kUpToDate);
+  EXPECT_FALSE(reader.FactsOfBytesRead());
+  // Grown with no shell at work: none either, even for the expected line.
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\nB.ZIP y\r\nD.ZIP d\r\nC.ZIP c\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "C.ZIP", "c"), DescriptionState::kUpToDate);
+  EXPECT_FALSE(reader.FactsOfBytesRead());
+  // Read whole again (rewritten shorter): known again.
+  fs.SetContents("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\n");
+  EXPECT_EQ(StateOf(reader, "/c/FILES", "A.ZIP", "x"), DescriptionState::kUpToDate);
+  ASSERT_TRUE(reader.FactsOfBytesRead());
+  EXPECT_EQ(reader.FactsOfBytesRead()->size, 9u);
+}
+
 TEST(DescriptIonReaderTest, ReadsOnceAndAgainAfterAChange) {
   FakeHostFileSystem fs;
   fs.AddFile("/c/FILES/DESCRIPT.ION", "A.ZIP x\r\n");
