@@ -1,28 +1,32 @@
 #include "dos/dos_program.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zundral {
 
-Result<ProgramEnd, Errno> DosProgram::Run(std::string_view command_line, std::string_view variable) {
+Result<ProgramEnd, Errno> DosProgram::Run(std::string_view command_line, std::span<const std::string> variables) {
   std::string argument(command_line);
   std::replace(argument.begin(), argument.end(), '\0', ' ');
-  if (variable.empty()) return runner_.Run(host_path_, argument, environment_);
-  // The entry goes in for this start and out again: the block is not built
+  // The entries go in for this start and out again: the block is not built
   // anew for every start.
-  const std::string_view name = variable.substr(0, variable.find('=') + 1);
-  const auto same = std::find_if(environment_.begin(), environment_.end(),
-                                 [&](const std::string& entry) { return entry.starts_with(name); });
-  if (same == environment_.end()) {
-    environment_.emplace_back(variable);
-    Result<ProgramEnd, Errno> result = runner_.Run(host_path_, argument, environment_);
-    environment_.pop_back();
-    return result;
+  const size_t size_before = environment_.size();
+  std::vector<std::pair<size_t, std::string>> replaced;  // place and entry held before
+  for (const std::string& variable : variables) {
+    const std::string_view name = std::string_view(variable).substr(0, variable.find('=') + 1);
+    const auto same = std::find_if(environment_.begin(), environment_.end(),
+                                   [&](const std::string& entry) { return entry.starts_with(name); });
+    if (same == environment_.end()) {
+      environment_.push_back(variable);
+    } else {
+      replaced.emplace_back(static_cast<size_t>(same - environment_.begin()), variable);
+      same->swap(replaced.back().second);
+    }
   }
-  std::string kept(variable);
-  same->swap(kept);
   Result<ProgramEnd, Errno> result = runner_.Run(host_path_, argument, environment_);
-  same->swap(kept);
+  for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) environment_[it->first].swap(it->second);
+  environment_.resize(size_before);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,9 @@ class DosProgram {
 
   // Starts the program with the command line as its one argument and waits
   // for it; a NUL byte, which no argument can hold, goes as a blank.
-  // `variable`, when not empty, is an entry NAME=value that the program's
-  // environment holds for this start only, in place of any of that name.
-  Result<ProgramEnd, Errno> Run(std::string_view command_line, std::string_view variable = {});
+  // `variables` are entries NAME=value that the program's environment
+  // holds for this start only, each in place of any of its name.
+  Result<ProgramEnd, Errno> Run(std::string_view command_line, std::span<const std::string> variables = {});
 
  private:
   ProgramRunner& runner_;

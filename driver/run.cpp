@@ -55,9 +55,6 @@ struct ReportTools {
   // The environment of every shell started: it carries the drive map.
   EnvironmentBlock shell_environment;
   const DriveMap& drives;
-  // The same with kQuietShellVariable set, for the shell that leaves a
-  // problem of a folder's DESCRIPT.ION to the run.
-  EnvironmentBlock quiet_shell_environment = {};
 };
 
 // The line for standard error that names the host path a file that could
@@ -136,10 +133,7 @@ Result<ExitCode, RunStop> RunPhases(RunPlatform& platform, ReportTools& run, Con
   if (options.full_descriptions) settings.description_length = DescriptionLength::kWhole;
   // What is done with descriptions, as the options ask.
   DosProgram shell_program(platform.runner, shell->host_program, run.shell_environment);
-  // The same shell, leaving a problem of a folder's DESCRIPT.ION for the
-  // run to say once for the folder.
-  DosProgram quiet_shell_program(platform.runner, shell->host_program, run.quiet_shell_environment);
-  ShellDescription shell_description(shell_program, &quiet_shell_program);
+  ShellDescription shell_description(shell_program);
   DescriptIonReader descript_ion_reader(platform.host_files);
   DescriptionCheck description_check(descript_ion_reader, options.respell_names);
   using Mode = ChangedOnlyDescription::Mode;
@@ -336,12 +330,12 @@ RunOutcome AnswerOnConsole(RunPlatform& platform, ConsoleAnswer answer, const Co
   DosFiles files(paths, platform.host_files, write_error_line);
   // The shell translates the same DOS paths: it gets the same drive map.
   std::map<std::string, std::string> shell_variables = DriveVariables(drives);
-  // Empty, so that no hint from this process's own environment reaches a
-  // start; a start with a hint puts its own in place of it.
+  // Empty, so that no hint or quiet mode from this process's own
+  // environment reaches a start; a start that needs one puts its own in
+  // place (ShellDescription::StartOptions).
   shell_variables[kDescriptIonHintVariable] = "";
+  shell_variables[kQuietShellVariable] = "";
   ReportTools run{console, files, platform.environment.WithVariables(shell_variables), drives};
-  shell_variables[kQuietShellVariable] = "1";
-  run.quiet_shell_environment = platform.environment.WithVariables(shell_variables);
 
   RunProgress progress;
   ChosenReport chosen(console, ReportSettingsOf(command_line), write_error_line);

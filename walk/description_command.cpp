@@ -1,6 +1,8 @@
 #include "walk/description_command.h"
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "command_tail/command_tail.h"
 #include "descript_ion/descript_ion_hint.h"
@@ -31,10 +33,10 @@ std::optional<DescriptionOutcome> ShellDescription::Start(const WalkSettings& se
   const std::string tail = BuildDescribeCommandTail(settings.shell_directory, file.dos_path, file.description);
   // The report line must be out before the shell writes anything.
   tools.report.Flush();
-  DosProgram& shell = options.quiet && quiet_shell_ != nullptr ? *quiet_shell_ : shell_;
-  const std::string hint =
-      options.hint.empty() ? std::string() : std::string(kDescriptIonHintVariable) + "=" + options.hint;
-  const Result<ProgramEnd, Errno> result = shell.Run(tail, hint);
+  std::vector<std::string> variables;
+  if (options.quiet) variables.push_back(std::string(kQuietShellVariable) + "=1");
+  if (!options.hint.empty()) variables.push_back(std::string(kDescriptIonHintVariable) + "=" + options.hint);
+  const Result<ProgramEnd, Errno> result = shell_.Run(tail, variables);
 
   if (result.ok() && result->kind == ProgramEnd::Kind::kSignaled) {
     if (result->value == SIGINT) tools.stop_signal.Raise(SIGINT);  // the operator pressed Ctrl-C

@@ -14,21 +14,19 @@ namespace zundral {
 // not recorded, with its reason, and counted; a shell that SIGINT ended asks
 // the run to stop, as the operator pressed Ctrl-C, and one ended by a signal
 // while the run is asked to stop is no failure and reports no outcome.
-//
-// `quiet_shell`, when given, is the same shell started with
-// kQuietShellVariable set: it writes no line of its own for a problem of
-// the folder's DESCRIPT.ION, which the run says once for the folder.
 class ShellDescription : public DescriptionStep {
  public:
-  explicit ShellDescription(DosProgram& shell, DosProgram* quiet_shell = nullptr)
-      : shell_(shell), quiet_shell_(quiet_shell) {}
+  explicit ShellDescription(DosProgram& shell) : shell_(shell) {}
   void Describe(const WalkSettings& settings, WalkTools& tools, RunCounts& counts, const ReportedFile& file) override {
     Start(settings, tools, counts, file, {});
   }
 
   // How one start goes beyond the command line.
   struct StartOptions {
-    bool quiet = false;  // start the quiet shell, where there is one
+    // The shell is started with kQuietShellVariable set: it writes no line
+    // of its own for a problem of the folder's DESCRIPT.ION, which the run
+    // says once for the folder.
+    bool quiet = false;
     // Why the run judged that the shell cannot record it (a refusal of the
     // folder's DESCRIPT.ION): the reason reported when the shell fails to
     // store it, in place of the shell's exit code.
@@ -51,7 +49,6 @@ class ShellDescription : public DescriptionStep {
 
  private:
   DosProgram& shell_;
-  DosProgram* quiet_shell_;
 };
 
 // The stand-in's exit code for a DESCRIPT.ION it could not read, write or

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -34,20 +37,26 @@ TEST(DosProgram, StartsItsProgramWithTheWholeCommandLineAndItsEnvironment) {
   EXPECT_EQ(runner.calls()[0].environment, (EnvironmentBlock{"ZUNDRAL_DRIVE_C=/srv/dos/c", "HOME=/home/sysop"}));
 }
 
-// A variable for one start takes the place of the entry of its name, or
-// is added, and is gone again for the next start.
-TEST(DosProgram, AVariableForOneStartOnly) {
+// Variables for one start take the place of the entries of their names, or
+// are added, and are gone again for the next start.
+TEST(DosProgram, VariablesForOneStartOnly) {
   FakeProgramRunner runner;
-  DosProgram program(runner, "/4DOS.COM", {"A=1", "HINT=", "HINTED=2"});
-  EXPECT_TRUE(program.Run("/C EXIT", "HINT=H1 U").ok());
+  DosProgram program(runner, "/4DOS.COM", {"A=1", "HINT=", "HINTED=2", "QUIET="});
+  const std::vector<std::string> hint_and_quiet = {"HINT=H1 U", "QUIET=1"};
+  const std::vector<std::string> one_new = {"NEW=x"};
+  const std::vector<std::string> new_and_quiet = {"NEW=x", "QUIET=1"};
+  EXPECT_TRUE(program.Run("/C EXIT", hint_and_quiet).ok());
   EXPECT_TRUE(program.Run("/C EXIT").ok());
-  EXPECT_TRUE(program.Run("/C EXIT", "NEW=x").ok());
+  EXPECT_TRUE(program.Run("/C EXIT", one_new).ok());
+  EXPECT_TRUE(program.Run("/C EXIT", new_and_quiet).ok());
   EXPECT_TRUE(program.Run("/C EXIT").ok());
-  ASSERT_EQ(runner.calls().size(), 4u);
-  EXPECT_EQ(runner.calls()[0].environment, (EnvironmentBlock{"A=1", "HINT=H1 U", "HINTED=2"}));
-  EXPECT_EQ(runner.calls()[1].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2"}));
-  EXPECT_EQ(runner.calls()[2].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2", "NEW=x"}));
-  EXPECT_EQ(runner.calls()[3].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2"}));
+  ASSERT_EQ(runner.calls().size(), 5u);
+  const EnvironmentBlock plain = {"A=1", "HINT=", "HINTED=2", "QUIET="};
+  EXPECT_EQ(runner.calls()[0].environment, (EnvironmentBlock{"A=1", "HINT=H1 U", "HINTED=2", "QUIET=1"}));
+  EXPECT_EQ(runner.calls()[1].environment, plain);
+  EXPECT_EQ(runner.calls()[2].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2", "QUIET=", "NEW=x"}));
+  EXPECT_EQ(runner.calls()[3].environment, (EnvironmentBlock{"A=1", "HINT=", "HINTED=2", "QUIET=1", "NEW=x"}));
+  EXPECT_EQ(runner.calls()[4].environment, plain);
 }
 
 TEST(DosProgram, WritesNulAsABlank) {
