@@ -147,9 +147,13 @@ std::vector<Row> RunInTmux(BbsRun& bbs, const std::string& tmux_program, int col
 // Row 2 names the data files' host folder; a folder too long for the
 // screen's `width` goes on over the rows below, which are checked and taken
 // out, so that the report's rows follow as on a DOS screen.
+// The folder may hold letters beyond ASCII: the screen's rows are counted in
+// characters (each one column wide here), not in UTF-8 bytes.
 void ExpectDataFilesRows(std::vector<Row>& screen, const std::string& folder, size_t width) {
   const std::string line = "Data files in " + folder;
-  const size_t rows = (line.size() + width - 1) / width;
+  const size_t columns = static_cast<size_t>(
+      std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  const size_t rows = (columns + width - 1) / width;
   ASSERT_GT(screen.size(), rows);
   std::string shown;
   for (size_t row = 1; row <= rows; ++row) shown += screen[row].text;
