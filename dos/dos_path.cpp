@@ -323,9 +323,9 @@ std::vector<std::string> DosPathTranslator::HostNames(const std::string& name) c
         ansi.push_back(c);
         continue;
       }
-      const std::string& character = ansi_code_page_[byte - 0x80];
       // A byte without a character there: DOSBox 0.74 cannot have made it.
-      if (character.empty()) return names;
+      if (ansi_code_page_.size() <= byte - 0x80u || ansi_code_page_[byte - 0x80].empty()) return names;
+      const std::string& character = ansi_code_page_[byte - 0x80];
       ansi += character;
     }
     if (ansi != names.front()) names.push_back(std::move(ansi));

@@ -4,10 +4,10 @@
 // "\" and "/" both separate components and "\" joins them; on POSIX only
 // "/" does, and "\" is a character of names.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zundral {
 
@@ -22,9 +22,10 @@ inline constexpr HostPathRules kHostPathRules = HostPathRules::kPosix;
 // The characters of the host's ANSI code page (Windows) for the bytes
 // 0x80-0xFF, each as UTF-8; empty for a byte the code page gives no
 // character. A program that names files through the ANSI file functions
-// (DOSBox 0.74 on Windows) gives a DOS name's byte that character. All
-// empty on a host without one.
-using AnsiCodePageCharacters = std::array<std::string, 128>;
+// (DOSBox 0.74 on Windows) gives a DOS name's byte that character. No
+// entries at all on a host without one, so that a start of the shell there
+// spends no memory on them.
+using AnsiCodePageCharacters = std::vector<std::string>;
 
 // True when `path` begins with a drive letter and a colon ("C:\X", "c:X"),
 // as a DOS path and a Windows host path may.

@@ -34,7 +34,7 @@ bool IsValidUtf8(std::string_view utf8) {
 }
 
 AnsiCodePageCharacters AnsiCodePageOfThisProcess() {
-  AnsiCodePageCharacters characters;
+  AnsiCodePageCharacters characters(128);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const char c = static_cast<char>(byte);
     wchar_t wide[2] = {};
