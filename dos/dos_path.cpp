@@ -323,10 +323,11 @@ std::vector<std::string> DosPathTranslator::HostNames(const std::string& name) c
         ansi.push_back(c);
         continue;
       }
-      // A byte without a character there: DOSBox 0.74 cannot have made it.
-      if (ansi_code_page_.size() <= byte - 0x80u || ansi_code_page_[byte - 0x80].empty()) return names;
-      const std::string& character = ansi_code_page_[byte - 0x80];
-      ansi += character;
+      // A byte without a character there (or no code page at all): DOSBox
+      // 0.74 cannot have made it.
+      const size_t index = byte - 0x80u;
+      if (index >= ansi_code_page_.size() || ansi_code_page_[index].empty()) return names;
+      ansi += ansi_code_page_[index];
     }
     if (ansi != names.front()) names.push_back(std::move(ansi));
   }
